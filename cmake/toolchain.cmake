@@ -16,6 +16,7 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 add_compile_options(
     -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
+    -Wno-deprecated-declarations # std::stable_sort of libstdc++ 12 trips it.
     -ffp-contract=off # Peers must compute the same terrain and flights.
     -pthread
     "SHELL:-Xclang -fno-pch-timestamp")
