@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnex {
+
+/// A program started without a shell. It inherits no open file or socket, and is ended with this object.
+class ChildProcess {
+public:
+    /// `command[0]` is looked up in PATH unless it holds a slash. Both output streams are appended to `output`.
+    /// Throws when the program can't be started.
+    ChildProcess(const std::vector<std::string>& command, const std::filesystem::path& output);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    /// None while it runs; 128 plus the signal's number when a signal ended it.
+    [[nodiscard]] std::optional<int> ExitCode();
+    /// The exit code, or none if it still runs after `seconds`.
+    std::optional<int> Wait(double seconds);
+
+    void Signal(int number);
+    /// Asks it to end, kills it if it hasn't after `graceSeconds`, and returns its exit code.
+    int Stop(double graceSeconds = 5);
+    /// Lets it outlive this object.
+    void Detach() { detached = true; }
+
+private:
+    int id = 0;
+    std::optional<int> exitCode;
+    bool detached = false;
+};
+
+/// Hands a web address to the desktop's browser. False for anything but http and https, or when there is no opener.
+bool OpenLink(std::string_view url);
+
+}  // namespace tarnex

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/http_headers.h"
+
+namespace tarnex {
+
+struct ServedRequest {
+    std::string method = "POST";
+    std::string path;  ///< Decoded, without the query.
+    HttpHeaders headers{};
+    std::string body{};  ///< Whole and unpacked.
+    std::string remoteAddress{};
+    int remotePort = 0;
+    std::string localAddress{};  ///< The address by which the caller reached this machine.
+};
+
+struct ServedReply {
+    int status = 200;
+    std::string body{};
+    std::string contentType = "application/json";
+};
+
+/// An HTTP server that takes one request per connection, bounded in size and time before the handler sees it.
+class HttpListener {
+public:
+    struct Settings {
+        std::string address = "127.0.0.1";  ///< "0.0.0.0" is every interface.
+        int port = 0;                       ///< 0 takes a free one.
+        int threads = 8;
+        std::size_t maxBodyBytes = 256U << 10;  ///< Both as sent and unpacked.
+        double transferSeconds = 5;             ///< To receive a whole request, and again to send its reply.
+    };
+
+    /// Runs on the listener's threads, several at a time. An exception answers 500.
+    using Handler = std::function<ServedReply(const ServedRequest&)>;
+
+    /// Serves from now on. Throws when the port can't be had.
+    HttpListener(const Settings& settings, Handler handler);
+    /// Waits for running handlers, so release any that wait for the calling thread first.
+    ~HttpListener();
+
+    [[nodiscard]] int Port() const;
+
+private:
+    class Server;
+
+    std::unique_ptr<Server> server;
+};
+
+}  // namespace tarnex

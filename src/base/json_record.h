@@ -1,0 +1,129 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "base/ordered_map.h"
+
+// JSON for plain records, which list their members once:
+//
+//     struct Price {
+//         std::string Currency;
+//         int Amount = 0;
+//         void Fields(auto&& field) { field("Currency", Currency)("Amount", Amount); }
+//     };
+//
+// Members may be bools, integers, enumerations (as numbers), texts, Json, other records, and optionals, vectors and
+// text-keyed OrderedMaps of those.
+
+namespace tarnex::json_record {
+
+enum class UnknownMembers { Ignore, Refuse };
+
+template <class T>
+Json Write(const T& value);
+template <class T>
+void ReadInto(const Json& json, T& value, UnknownMembers unknown);
+
+/// Absent and null members keep their defaults. Throws a JsonError, naming the member, for a value of the wrong kind.
+template <class T>
+[[nodiscard]] T Read(const Json& json, UnknownMembers unknown = UnknownMembers::Ignore) {
+    T value{};
+    ReadInto(json, value, unknown);
+    return value;
+}
+
+struct FieldWriter {
+    template <class T>
+    FieldWriter& operator()(std::string_view name, const T& value) {
+        if (Json member = Write(value); !member.IsNull()) object.Set(name, std::move(member));
+        return *this;
+    }
+
+    Json object = Json::Object();
+};
+
+struct FieldReader {
+    template <class T>
+    FieldReader& operator()(std::string_view name, T& value) {
+        names.push_back(name);
+        try {
+            ReadInto(object.Get(name), value, unknown);
+        } catch (const JsonError& error) {
+            throw JsonError(std::string(name) + ": " + error.what());
+        }
+        return *this;
+    }
+
+    void CheckMembers() const {
+        for (const Json::Member& member : object.Members()) {
+            if (unknown == UnknownMembers::Refuse && std::ranges::find(names, member.first) == names.end()) {
+                throw JsonError(member.first + ": there is no such field");
+            }
+        }
+    }
+
+    const Json& object;
+    UnknownMembers unknown;
+    std::vector<std::string_view> names{};
+};
+
+template <class T, template <class...> class Family>
+constexpr bool kIs = false;
+template <template <class...> class Family, class... Args>
+constexpr bool kIs<Family<Args...>, Family> = true;
+
+template <class T>
+Json Write(const T& value) {
+    if constexpr (kIs<T, std::optional>) {
+        return value ? Write(*value) : Json();
+    } else if constexpr (kIs<T, std::vector>) {
+        Json array = Json::Array();
+        for (const auto& item : value) array.Push(Write(item));
+        return array;
+    } else if constexpr (kIs<T, OrderedMap>) {
+        Json object = Json::Object();
+        for (const auto& [key, item] : value) object.Set(key, Write(item));
+        return object;
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<int>(value);
+    } else if constexpr (std::is_convertible_v<T, Json>) {
+        return value;
+    } else {
+        FieldWriter writer;
+        const_cast<T&>(value).Fields(writer);  // one list serves both directions; the writer only reads
+        return std::move(writer.object);
+    }
+}
+
+template <class T>
+void ReadInto(const Json& json, T& value, UnknownMembers unknown) {
+    if (json.IsNull()) return;
+    if constexpr (kIs<T, std::optional>) {
+        ReadInto(json, value.emplace(), unknown);
+    } else if constexpr (kIs<T, std::vector>) {
+        value.clear();
+        for (const Json& item : json.Items()) ReadInto(item, value.emplace_back(), unknown);
+    } else if constexpr (kIs<T, OrderedMap>) {
+        value.Clear();
+        for (const auto& [key, item] : json.Members()) ReadInto(item, value[key], unknown);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        value = json;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        value = json.AsString();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        value = json.AsBool();
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        value = json.AsInt64();
+    } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
+        value = static_cast<T>(json.AsInt());
+    } else {
+        FieldReader reader{json, unknown};
+        value.Fields(reader);
+        reader.CheckMembers();
+    }
+}
+
+}  // namespace tarnex::json_record

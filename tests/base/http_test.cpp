@@ -1,0 +1,187 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <future>
+#include <thread>
+
+#include "base/child_process.h"
+#include "base/error.h"
+#include "base/gzip.h"
+#include "base/http_client.h"
+#include "base/http_listener.h"
+#include "base/sockets.h"
+#include "support/program.h"
+
+namespace tarnex {
+namespace {
+
+using testing::AnyOf;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+constexpr std::size_t kLimit = 10'000;
+
+/// A bare socket on loopback, for what no well-behaved client would send.
+class RawSocket {
+public:
+    RawSocket(int type, int port, int (*attach)(int, const sockaddr*, socklen_t)) : id(socket(AF_INET, type, 0)) {
+        const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
+        Check(attach(id, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0, "No socket");
+    }
+    ~RawSocket() { close(id); }
+
+    bool Write(std::string_view data) const { return send(id, data.data(), data.size(), MSG_NOSIGNAL) > 0; }
+
+    /// Empty when the other side has closed.
+    std::string Read() const {
+        std::string data(1024, '\0');
+        data.resize(static_cast<std::size_t>(std::max<ssize_t>(recv(id, data.data(), data.size(), 0), 0)));
+        return data;
+    }
+
+private:
+    int id;
+};
+
+ServedReply Echo(const ServedRequest& request) {
+    if (request.path == "/missing") return {404, "nothing here"};
+    return {200, std::string(request.headers.Get("x-prefix")) + request.body};
+}
+
+class Http : public testing::Test {
+protected:
+    std::string Url(const std::string& path = "/") const { return HttpOrigin("127.0.0.1", listener.Port()) + path; }
+
+    HttpListener listener{{.maxBodyBytes = kLimit, .transferSeconds = kPatienceSeconds}, Echo};
+};
+
+TEST_F(Http, CompletesOnlyInsidePumpOnThePumpingThread) {
+    HttpClient client;
+    std::optional<std::thread::id> thread;
+    const auto transfer = client.Send({.url = Url(), .headers = {{"X-Prefix", "a"}}, .body = "b"},
+                                      [&](const HttpReply&) { thread = std::this_thread::get_id(); });
+    ASSERT_TRUE(WaitUntil([&] { return transfer->Progress() == 1; }));
+    EXPECT_FALSE(thread || transfer->IsDone());
+
+    ASSERT_TRUE(WaitUntil([&] { return client.Pump(), client.IsIdle(); }));
+    EXPECT_EQ(thread, std::this_thread::get_id());
+    EXPECT_EQ(transfer->Reply().body, "ab");
+}
+
+TEST_F(Http, ThrowingCallbackLosesNoOtherCompletion) {
+    HttpClient client;
+    for (int i = 0; i < 3; ++i) client.Send({.url = Url()}, [](const HttpReply&) { Fail("broken"); });
+    int thrown = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        try {
+            client.Pump();
+        } catch (const Failure&) {
+            ++thrown;
+        }
+        return client.IsIdle();
+    }));
+    EXPECT_EQ(thrown, 3);
+}
+
+TEST_F(Http, TellsAnErrorStatusFromNoAnswer) {
+    const HttpReply missing = SendAndWait({.url = Url("/missing"), .method = "GET"});
+    EXPECT_THAT(missing.error, IsEmpty());
+    EXPECT_EQ(missing.FailureText(), "404 Not Found");
+    EXPECT_EQ(missing.body, "nothing here");
+
+    for (const HttpCall& call : {HttpCall{.url = HttpOrigin("127.0.0.1", FindFreePort())},
+                                 HttpCall{.url = "file:///etc/passwd", .method = "GET"},
+                                 HttpCall{.url = Url(), .body = std::string(5000, 'x'), .maxReplyBytes = 4999}}) {
+        const HttpReply reply = SendAndWait(call);
+        EXPECT_NE(reply.error, "") << call.url;
+        EXPECT_EQ(reply.status, 0);
+        EXPECT_THAT(reply.body, IsEmpty());
+    }
+}
+
+TEST_F(Http, GzipWorksBothWaysInCapitals) {
+    const std::string text(kLimit, 'x');
+    const HttpReply reply = SendAndWait(
+        {.url = Url(), .headers = {{"Content-Encoding", "GZIP"}, {"Accept-Encoding", "GZIP"}}, .body = Gzip(text)});
+    EXPECT_EQ(reply.body, text);
+    EXPECT_LT(std::stoul(std::string(reply.headers.Get("Content-Length"))), kLimit / 10);
+    EXPECT_THAT(reply.headers.Get("Content-Encoding"), IsEmpty());
+}
+
+TEST_F(Http, RefusesOversizedAndDamagedBodiesAndServesTheNext) {
+    const HttpHeaders packed{{"Content-Encoding", "gzip"}};
+    for (const HttpCall& call :
+         {HttpCall{.url = Url(), .body = std::string(kLimit + 1, 'x')},
+          HttpCall{.url = Url(), .headers = {{"Transfer-Encoding", "chunked"}}, .body = std::string(kLimit + 1, 'x')},
+          HttpCall{.url = Url(), .body = std::string(1000 * kLimit, 'x')},
+          HttpCall{.url = Url(), .headers = packed, .body = Gzip(std::string(100 * kLimit, 'x'))},
+          HttpCall{.url = Url(), .headers = packed, .body = Gzip("cut short").substr(0, 15)}}) {
+        EXPECT_FALSE(SendAndWait(call).Succeeded()) << call.body.size();
+        EXPECT_EQ(SendAndWait({.url = Url(), .body = "next"}).body, "next");
+    }
+}
+
+TEST_F(Http, ClosesOnAnEndlessHead) {
+    const RawSocket flood(SOCK_STREAM, listener.Port(), connect);
+    flood.Write("POST / HTTP/1.1\r\nX-Long: ");
+    EXPECT_TRUE(WaitUntil([&] { return !flood.Write(std::string(4096, 'x')); }, kPatienceSeconds / 2));
+}
+
+TEST(HttpListener, ClosesAStalledAndADrippingConnection) {
+    const HttpListener listener({.transferSeconds = 0.2}, Echo);
+    const RawSocket stalled(SOCK_STREAM, listener.Port(), connect);
+    const RawSocket dripping(SOCK_STREAM, listener.Port(), connect);
+    dripping.Write("POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\n");
+
+    EXPECT_TRUE(WaitUntil([&] { return !dripping.Write("x"); }));
+    EXPECT_THAT(stalled.Read(), AnyOf(IsEmpty(), StartsWith("HTTP/1.1 400")));
+}
+
+TEST_F(Http, BusyPortIsReported) {
+    EXPECT_THAT([&] { HttpListener({.port = listener.Port()}, Echo); },
+                testing::ThrowsMessage<Failure>(HasSubstr("in use")));
+}
+
+TEST(HttpClient, GivesUpOnASilentServerByTimeOutOrAbort) {
+    std::promise<void> release;
+    const HttpListener silent({}, [released = release.get_future().share()](const ServedRequest&) {
+        released.wait();
+        return ServedReply{};
+    });
+    const std::string url = HttpOrigin("127.0.0.1", silent.Port());
+
+    HttpClient client;
+    const auto timed = client.Send({.url = url, .timeoutSeconds = 0.05});
+    const auto aborted = client.Send({.url = url});
+    aborted->Abort();
+    const bool ended = WaitUntil([&] { return client.Pump(), client.IsIdle(); });
+    release.set_value();
+
+    ASSERT_TRUE(ended);
+    EXPECT_THAT(timed->Reply().error, HasSubstr("Timeout"));
+    EXPECT_THAT(aborted->Reply().error, HasSubstr("aborted"));
+}
+
+TEST(UdpSender, DeliversADatagram) {
+    const int port = FindFreePort();
+    const RawSocket receiver(SOCK_DGRAM, port, bind);
+    ASSERT_TRUE(UdpSender("localhost", port).Send("hello"));
+    EXPECT_EQ(receiver.Read(), "hello");
+}
+
+TEST(ChildProcess, ReportsHowItEnded) {
+    EXPECT_EQ(ChildProcess({"sh", "-c", "exit 3"}, "/dev/null").Wait(kPatienceSeconds), 3);
+    EXPECT_EQ(ChildProcess({"sleep", "1000"}, "/dev/null").Stop(kPatienceSeconds), 128 + SIGTERM);
+    EXPECT_THROW(ChildProcess({"/no/such/program"}, "/dev/null"), Failure);
+}
+
+TEST(OpenLink, RefusesAnythingButAWebAddress) {
+    for (const char* url : {"", "--help", "/etc/passwd", "file:///etc/passwd"}) EXPECT_FALSE(OpenLink(url)) << url;
+}
+
+}  // namespace
+}  // namespace tarnex
