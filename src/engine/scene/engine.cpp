@@ -1,0 +1,125 @@
+#include "engine/scene/engine.h"
+
+#include <atomic>
+
+#include "base/clock.h"
+#include "engine/scene/content.h"
+#include "engine/scene/scene_state.h"
+
+namespace tarnex {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+std::atomic<bool> quitRequested = false;
+std::atomic<int> exitStatus = 0;
+bool quitting = false;
+bool isPaused = false;
+bool isFocused = true;
+int targetFrameRate = kDefaultFrameRate;
+double clockSpeed = 1;
+
+}  // namespace
+
+float Time::Now() { return static_cast<float>(SceneState::Get().now); }
+float Time::Delta() { return SceneState::Get().delta; }
+float Time::RealNow() { return static_cast<float>(SceneState::Get().realNow); }
+float Time::RealDelta() { return SceneState::Get().realDelta; }
+float Time::SinceSceneLoad() { return static_cast<float>(SceneState::Get().now - SceneState::Get().sceneLoadedAt); }
+std::int64_t Time::FrameCount() { return SceneState::Get().frameCount; }
+float Time::Scale() { return SceneState::Get().timeScale; }
+void Time::SetScale(float scale) { SceneState::Get().timeScale = std::max(scale, 0.0F); }
+
+RunFlags& Engine::Flags() {
+    static RunFlags flags;
+    return flags;
+}
+
+Signal<>& Engine::On(Phase phase) {
+    static auto& signals = *new std::array<Signal<>, static_cast<std::size_t>(Phase::Reset) + 1>;
+    return signals[static_cast<std::size_t>(phase)];
+}
+
+void Engine::Step(double realSeconds) { SceneState::Get().Step(realSeconds); }
+
+int Engine::Run() {
+    double last = Clock::Monotonic();
+    double nextFrame = last;
+    while (!quitRequested) {
+        const double start = Clock::Monotonic();
+        Step((start - last) * clockSpeed);
+        last = start;
+        if (targetFrameRate <= 0) continue;
+        // Aiming at a fixed grid keeps the rate exact, but a late frame isn't made up for.
+        const double finished = Clock::Monotonic();
+        nextFrame = std::max(nextFrame + 1 / (targetFrameRate * clockSpeed), finished);
+        Clock::Sleep(nextFrame - finished);
+    }
+    quitting = true;
+    SceneState::Get().BroadcastQuit();
+    Reset();
+    return exitStatus;
+}
+
+void Engine::Quit(int exitCode) {
+    exitStatus = exitCode;
+    quitRequested = true;
+}
+
+bool Engine::QuitRequested() { return quitRequested; }
+bool Engine::IsQuitting() { return quitting; }
+
+void Engine::SetTargetFrameRate(int framesPerSecond) { targetFrameRate = framesPerSecond; }
+int Engine::TargetFrameRate() { return targetFrameRate; }
+
+void Engine::SetClockSpeed(double factor) {
+    Check(factor > 0, "The clock must run forward.");
+    clockSpeed = factor;
+}
+
+void Engine::SetPaused(bool paused) {
+    if (std::exchange(isPaused, paused) != paused) SceneState::Get().BroadcastPause(paused);
+}
+
+void Engine::SetFocused(bool focused) {
+    if (std::exchange(isFocused, focused) != focused) SceneState::Get().BroadcastFocus(focused);
+}
+
+bool Engine::IsPaused() { return isPaused; }
+bool Engine::IsFocused() { return isFocused; }
+
+void Engine::Reset() {
+    SceneState::Get().Reset();
+    quitRequested = quitting = isPaused = false;
+    isFocused = true;
+    targetFrameRate = kDefaultFrameRate;
+}
+
+void Scenes::Load(std::string_view name) {
+    Check(Content::FindFile("scenes/" + std::string(name) + ".json"), "There is no scene " + std::string(name) + ".");
+    SceneState::Get().RequestScene(std::string(name));
+}
+
+void Scenes::Load(int index) { Load(Content::Project()["scenes"][index].AsString()); }
+bool Scenes::IsLoadPending() { return SceneState::Get().pendingScene.has_value(); }
+const std::string& Scenes::CurrentName() { return SceneState::Get().sceneName; }
+
+int Scenes::CurrentIndex() {
+    const std::vector<Json>& scenes = Content::Project()["scenes"].Items();
+    const auto found = std::ranges::find(scenes, CurrentName(), &Json::AsString);
+    return found == scenes.end() ? -1 : static_cast<int>(found - scenes.begin());
+}
+
+Signal<std::span<const Ref<Object>>>& Scenes::OnBuilt() {
+    static auto& signal = *new Signal<std::span<const Ref<Object>>>;
+    return signal;
+}
+
+Signal<>& Scenes::OnLoaded() {
+    static auto& signal = *new Signal<>;
+    return signal;
+}
+
+std::span<Object* const> Scenes::Roots() { return SceneState::Get().roots; }
+
+}  // namespace tarnex
