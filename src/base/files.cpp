@@ -103,4 +103,6 @@ fs::path Paths::Baked() { return Programs().parent_path() / "baked"; }
 fs::path Paths::UserData() { return UserFolder("XDG_DATA_HOME", ".local/share"); }
 fs::path Paths::UserState() { return UserFolder("XDG_STATE_HOME", ".local/state"); }
 
+fs::path Paths::UserCache() { return UserFolder("XDG_CACHE_HOME", ".cache"); }
+
 }  // namespace tarnex

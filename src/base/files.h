@@ -43,6 +43,8 @@ public:
     static std::filesystem::path UserData();
     /// "$XDG_STATE_HOME/tarnex", for logs. It may not exist yet.
     static std::filesystem::path UserState();
+    /// "$XDG_CACHE_HOME/tarnex", for what can be made again. It may not exist yet.
+    static std::filesystem::path UserCache();
 };
 
 }  // namespace tarnex
