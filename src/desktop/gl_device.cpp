@@ -1,0 +1,217 @@
+#include "desktop/gl_device.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/log.h"
+#include "desktop/gl_program.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/texture.h"
+
+namespace tarnex {
+namespace {
+
+/// A mask never takes in the wholly transparent pixels around its shape.
+constexpr float kLeastMaskAlpha = 0.5f / 255;
+
+const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+void DescribeAttribute(GLuint location, GLint size, GLenum type, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, type != GL_FLOAT, sizeof(Vertex), ByteOffset(offset));
+}
+
+void Switch(GLenum capability, bool on) { (on ? glEnable : glDisable)(capability); }
+
+void UseBlend(BlendMode mode) {
+    Switch(GL_BLEND, mode != BlendMode::Opaque);
+    glBlendFunc(mode == BlendMode::Multiply ? GL_DST_COLOR : GL_ONE,
+                mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UseState(const DrawList::State& state, const DrawPass& pass) {
+    Switch(GL_SCISSOR_TEST, state.clip.has_value());
+    if (state.clip) {
+        const Rect clip = pass.worldToClip.Around(*state.clip);
+        const auto pixel = [](float place, int side) {
+            return static_cast<GLint>(std::lround((std::clamp(place, -1.0f, 1.0f) + 1) * 0.5f * side));
+        };
+        const GLint left = pixel(clip.x, Screen::Width()), bottom = pixel(clip.y, Screen::Height());
+        glScissor(left, bottom, pixel(clip.x + clip.width, Screen::Width()) - left,
+                  pixel(clip.y + clip.height, Screen::Height()) - bottom);
+    }
+
+    const bool visible = state.maskOp == DrawList::MaskOp::Draw;
+    glColorMask(visible, visible, visible, visible);
+    Switch(GL_STENCIL_TEST, state.maskDepth >= 0);
+    glStencilFunc(GL_EQUAL, state.maskDepth, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, visible ? GL_KEEP : state.maskOp == DrawList::MaskOp::Raise ? GL_INCR : GL_DECR);
+}
+
+void Allocate(const Texture::Layout& layout, bool blendMipLevels) {
+    const bool alpha = layout.format == Texture::Format::Alpha;
+    int halvings = 0;
+    while (halvings < layout.mipLevels && std::max(layout.width, layout.height) >> (halvings + 1) > 0) ++halvings;
+    glTexStorage2D(GL_TEXTURE_2D, 1 + halvings, alpha ? GL_R8 : GL_RGBA8, layout.width, layout.height);
+
+    const GLint mipFilter = blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, halvings > 0 ? mipFilter : GL_LINEAR);
+    for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+        glTexParameteri(GL_TEXTURE_2D, axis, layout.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    }
+    if (!alpha) return;
+    for (GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+        glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
+}
+
+void Upload(const Texture& texture, const TexelRect& part) {
+    const bool alpha = texture.GetLayout().format == Texture::Format::Alpha;
+    const std::size_t first = (static_cast<std::size_t>(part.y) * texture.Width() + part.x) * (alpha ? 1 : 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, part.x, part.y, part.width, part.height, alpha ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture.Texels().data() + first);
+    if (texture.GetLayout().mipLevels > 0) glGenerateMipmap(GL_TEXTURE_2D);
+    texture.DropTexels();
+}
+
+const PropertyBlock::Property* FindProperty(const Paint& paint, PropertyId id) {
+    const PropertyBlock::Property* found = paint.properties ? paint.properties->Find(id) : nullptr;
+    return found || !paint.material ? found : paint.material->Find(id);
+}
+
+}  // namespace
+
+GlDevice::GlDevice() {
+    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRasteriser = renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(2, buffers.data());
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    DescribeAttribute(0, 2, GL_FLOAT, offsetof(Vertex, position));
+    DescribeAttribute(1, 2, GL_FLOAT, offsetof(Vertex, uv));
+    DescribeAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+    DescribeAttribute(3, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, accent));
+    DescribeAttribute(4, 2, GL_FLOAT, offsetof(Vertex, extra));
+    glDisable(GL_DITHER);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    Allocate({.width = 1, .height = 1}, false);
+    const Rgba8 texel{255, 255, 255, 255};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
+}
+
+GlDevice::~GlDevice() {
+    for (const auto& [texture, name] : textures) glDeleteTextures(1, &name);
+    glDeleteTextures(1, &white);
+    glDeleteBuffers(2, buffers.data());
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
+void GlDevice::Draw(const DrawList& list, const DrawPass& pass) {
+    glViewport(0, 0, Screen::Width(), Screen::Height());
+    UseState({}, pass);
+    GLbitfield toClear = 0;
+    if (pass.clearColor) {
+        glClearColor(pass.clearColor->r, pass.clearColor->g, pass.clearColor->b, 1);
+        toClear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (std::ranges::any_of(list.Batches(), [](const auto& batch) { return batch.state.maskDepth >= 0; })) {
+        toClear |= GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;  // They share memory, and clear faster together.
+    }
+    glClear(toClear);
+
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
+                 GL_STREAM_DRAW);
+    for (const DrawList::Batch& batch : list.Batches()) {
+        UseState(batch.state, pass);
+        UsePaint(batch, pass);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       ByteOffset(batch.firstIndex * sizeof(std::uint32_t)));
+    }
+}
+
+void GlDevice::UsePaint(const DrawList::Batch& batch, const DrawPass& pass) {
+    const Paint& paint = batch.paint;
+    const Shader* shader = paint.material ? paint.material->GetShader().Get() : nullptr;
+    const GlProgram& program =
+        ProgramFor(shader ? *shader : Shader::Standard(), batch.state.maskOp != DrawList::MaskOp::Draw);
+    UseBlend(paint.material ? paint.material->blend : BlendMode::Normal);
+
+    glUseProgram(program.id);
+    const auto& [x, y, origin] = pass.worldToClip;
+    const std::array<float, 6> matrix{x.x, x.y, y.x, y.y, origin.x, origin.y};
+    glUniformMatrix3x2fv(program.worldToClip, 1, GL_FALSE, matrix.data());
+    glUniform1f(program.time, pass.time);
+    glUniform2f(program.screenSize, Screen::Size().x, Screen::Size().y);
+    glUniform1f(program.maskCutoff, std::max(batch.state.maskCutoff, kLeastMaskAlpha));
+
+    for (const GlProgram::Binding& binding : program.bindings) {
+        const PropertyBlock::Property* property = FindProperty(paint, binding.uniform.id);
+        const Vec4 value = property ? property->value : binding.uniform.initial;
+        switch (binding.uniform.kind) {
+            case Shader::Kind::Float: glUniform1f(binding.location, value.x); break;
+            case Shader::Kind::Vec2: glUniform2f(binding.location, value.x, value.y); break;
+            case Shader::Kind::Vec4: glUniform4f(binding.location, value.x, value.y, value.z, value.w); break;
+            case Shader::Kind::Texture:
+                glUniform4f(binding.placementLocation, value.x, value.y, value.z, value.w);
+                glActiveTexture(GL_TEXTURE0 + binding.textureUnit);
+                const bool isMain = binding.textureUnit == 0;
+                Bind(isMain && paint.texture ? paint.texture : property ? property->texture.Get() : nullptr);
+        }
+    }
+}
+
+const GlProgram& GlDevice::ProgramFor(const Shader& shader, bool forMask) {
+    std::unique_ptr<GlProgram>& program = programs[&shader][forMask];
+    if (!program) {
+        try {
+            program = std::make_unique<GlProgram>(shader, forMask);
+        } catch (const Failure& failure) {
+            EngineLog::Error("The shader " + shader.Name() + " does not compile: " + failure.what());
+            program = std::make_unique<GlProgram>(Shader::Standard(), forMask);
+        }
+    }
+    return *program;
+}
+
+void GlDevice::Bind(const Texture* texture) {
+    if (!texture || texture->Width() == 0 || texture->Height() == 0) {
+        glBindTexture(GL_TEXTURE_2D, white);
+        return;
+    }
+    const auto [entry, isNew] = textures.try_emplace(texture);
+    if (isNew) glGenTextures(1, &entry->second);
+    glBindTexture(GL_TEXTURE_2D, entry->second);
+    const TexelRect changes = texture->TakeChanges();
+    if (isNew) {
+        // Blending two levels doubles the cost of a pixel, which only a processor notices.
+        Allocate(texture->GetLayout(), !softwareRasteriser);
+        Upload(*texture, {0, 0, texture->Width(), texture->Height()});
+    } else if (!changes.Empty()) {
+        Upload(*texture, changes);
+    }
+}
+
+Bitmap GlDevice::ReadPixels() {
+    Bitmap bitmap(Screen::Width(), Screen::Height());
+    glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bytes.data());
+    return bitmap;
+}
+
+void GlDevice::Forget(const Texture& texture) {
+    if (const auto entry = textures.extract(&texture)) glDeleteTextures(1, &entry.mapped());
+}
+
+void GlDevice::Forget(const Shader& shader) { programs.erase(&shader); }
+
+}  // namespace tarnex

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/graphics/draw_list.h"
+#include "engine/graphics/graphics_device.h"
+
+namespace tarnex {
+
+class GlProgram;
+
+/// Draws with OpenGL ES 3 into the context that is current for all its life, at the size of the `Screen`.
+class GlDevice : public GraphicsDevice {
+public:
+    GlDevice();
+    ~GlDevice() override;
+
+    void Draw(const DrawList& list, const DrawPass& pass) override;
+    Bitmap ReadPixels() override;
+    void Forget(const Texture& texture) override;
+    void Forget(const Shader& shader) override;
+
+private:
+    const GlProgram& ProgramFor(const Shader& shader, bool forMask);
+    void UsePaint(const DrawList::Batch& batch, const DrawPass& pass);
+    void Bind(const Texture* texture);
+
+    std::unordered_map<const Texture*, unsigned> textures;
+    /// Plain and for masks.
+    std::unordered_map<const Shader*, std::array<std::unique_ptr<GlProgram>, 2>> programs;
+    unsigned vertexArray = 0;
+    std::array<unsigned, 2> buffers{};
+    unsigned white = 0;
+    bool softwareRasteriser = false;
+};
+
+}  // namespace tarnex

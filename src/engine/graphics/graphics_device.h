@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "base/baked_art.h"
+#include "engine/graphics/vertex.h"
+
+namespace tarnex {
+
+class DrawList;
+class Shader;
+class Texture;
+
+/// How one camera's triangles get onto the screen.
+struct DrawPass {
+    /// Maps the visible world onto -1 to 1 on both axes.
+    Affine2 worldToClip;
+    std::optional<Color> clearColor;
+    /// The shaders' `uTime`, in seconds.
+    float time = 0;
+};
+
+/// What turns triangles into pixels. It makes its own copies of textures and shaders when it first meets them.
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() = default;
+
+    /// Each batch is one draw call.
+    virtual void Draw(const DrawList& list, const DrawPass& pass) = 0;
+    /// What was drawn in this frame.
+    virtual Bitmap ReadPixels() = 0;
+
+    virtual void Forget(const Texture& texture) = 0;
+    virtual void Forget(const Shader& shader) = 0;
+};
+
+}  // namespace tarnex
