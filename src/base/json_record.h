@@ -15,8 +15,9 @@
 //         void Fields(auto&& field) { field("Currency", Currency)("Amount", Amount); }
 //     };
 //
-// Members may be bools, integers, enumerations (as numbers), texts, Json, other records, and optionals, vectors and
-// text-keyed OrderedMaps of those.
+// Members may be bools, numbers, enumerations, texts, Json, other records, and optionals, vectors and text-keyed
+// OrderedMaps of those. An enumeration travels as a number, unless a function `NamesOf(value)` beside it lists pairs
+// of value and name.
 
 namespace tarnex::json_record {
 
@@ -25,7 +26,7 @@ enum class UnknownMembers { Ignore, Refuse };
 template <class T>
 Json Write(const T& value);
 template <class T>
-void ReadInto(const Json& json, T& value, UnknownMembers unknown);
+void ReadInto(const Json& json, T& value, UnknownMembers unknown = UnknownMembers::Ignore);
 
 /// Absent and null members keep their defaults. Throws a JsonError, naming the member, for a value of the wrong kind.
 template <class T>
@@ -33,6 +34,16 @@ template <class T>
     T value{};
     ReadInto(json, value, unknown);
     return value;
+}
+
+/// Runs `step`, putting `place` in front of the text of a failure.
+template <class Step>
+void Within(std::string_view place, Step step) {
+    try {
+        step();
+    } catch (const Failure& failure) {
+        throw JsonError(std::string(place) + ": " + failure.what());
+    }
 }
 
 struct FieldWriter {
@@ -49,11 +60,7 @@ struct FieldReader {
     template <class T>
     FieldReader& operator()(std::string_view name, T& value) {
         names.push_back(name);
-        try {
-            ReadInto(object.Get(name), value, unknown);
-        } catch (const JsonError& error) {
-            throw JsonError(std::string(name) + ": " + error.what());
-        }
+        Within(name, [&] { ReadInto(object.Get(name), value, unknown); });
         return *this;
     }
 
@@ -76,6 +83,11 @@ template <template <class...> class Family, class... Args>
 constexpr bool kIs<Family<Args...>, Family> = true;
 
 template <class T>
+concept TextMap = std::derived_from<T, OrderedMap<std::string, typename T::value_type::second_type>>;
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires(T value) { NamesOf(value); };
+
+template <class T>
 Json Write(const T& value) {
     if constexpr (kIs<T, std::optional>) {
         return value ? Write(*value) : Json();
@@ -83,11 +95,16 @@ Json Write(const T& value) {
         Json array = Json::Array();
         for (const auto& item : value) array.Push(Write(item));
         return array;
-    } else if constexpr (kIs<T, OrderedMap>) {
+    } else if constexpr (TextMap<T>) {
         Json object = Json::Object();
         for (const auto& [key, item] : value) object.Set(key, Write(item));
         return object;
     } else if constexpr (std::is_enum_v<T>) {
+        if constexpr (NamedEnum<T>) {
+            for (const auto& [candidate, name] : NamesOf(value)) {
+                if (candidate == value) return name;
+            }
+        }
         return static_cast<int>(value);
     } else if constexpr (std::is_convertible_v<T, Json>) {
         return value;
@@ -105,10 +122,12 @@ void ReadInto(const Json& json, T& value, UnknownMembers unknown) {
         ReadInto(json, value.emplace(), unknown);
     } else if constexpr (kIs<T, std::vector>) {
         value.clear();
-        for (const Json& item : json.Items()) ReadInto(item, value.emplace_back(), unknown);
-    } else if constexpr (kIs<T, OrderedMap>) {
+        for (const Json& item : json.Items()) {
+            Within(std::to_string(value.size()), [&] { ReadInto(item, value.emplace_back(), unknown); });
+        }
+    } else if constexpr (TextMap<T>) {
         value.Clear();
-        for (const auto& [key, item] : json.Members()) ReadInto(item, value[key], unknown);
+        for (const auto& [key, item] : json.Members()) Within(key, [&] { ReadInto(item, value[key], unknown); });
     } else if constexpr (std::is_same_v<T, Json>) {
         value = json;
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -117,6 +136,17 @@ void ReadInto(const Json& json, T& value, UnknownMembers unknown) {
         value = json.AsBool();
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         value = json.AsInt64();
+    } else if constexpr (std::is_same_v<T, float>) {
+        value = json.AsFloat();
+    } else if constexpr (std::is_same_v<T, double>) {
+        value = json.AsDouble();
+    } else if constexpr (NamedEnum<T>) {
+        for (const auto& [candidate, name] : NamesOf(value)) {
+            if (json != Json(name) && json != Json(static_cast<int>(candidate))) continue;
+            value = candidate;
+            return;
+        }
+        throw JsonError("there is no value " + json.Dump());
     } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
         value = static_cast<T>(json.AsInt());
     } else {

@@ -1,7 +1,7 @@
 #include "metagame_rules/title_content.h"
 
 #include "base/files.h"
-#include "metagame_rules/model/title_fields.h"
+#include "base/json_record.h"
 
 namespace tarnex::TarnexMetagame {
 namespace {
@@ -10,19 +10,17 @@ template <class T>
 T Load(const std::filesystem::path& file) {
     T value;
     const Json json = ReadJsonFile(file);
-    Within(file.string(), [&] { ReadJson(json, value, Unknown::Refuse); });
+    json_record::Within(file.string(),
+                        [&] { json_record::ReadInto(json, value, json_record::UnknownMembers::Refuse); });
     return value;
 }
 
 struct CardFile {
     EntityDefinition Definition;
     OrderedMap<std::string, Json> Stats;
-};
 
-void VisitFields(CardFile& record, auto field) {
-    field("Definition", record.Definition);
-    field("Stats", record.Stats);
-}
+    void Fields(auto&& field) { field("Definition", Definition)("Stats", Stats); }
+};
 
 void LoadCard(const std::filesystem::path& file, TitleData& title) {
     const auto card = Load<CardFile>(file);
@@ -30,8 +28,9 @@ void LoadCard(const std::filesystem::path& file, TitleData& title) {
     title.Entities.Add(id, card.Definition);
     for (const auto& [stat, levels] : card.Stats) {
         // A stat that is the same at every level may be a bare number.
-        Within(file.string() + ": Stats: " + stat,
-               [&] { ReadJson(levels.IsNumber() ? Json::Array({levels}) : levels, title.EntityStats[id][stat]); });
+        json_record::Within(file.string() + ": Stats: " + stat, [&] {
+            json_record::ReadInto(levels.IsNumber() ? Json::Array({levels}) : levels, title.EntityStats[id][stat]);
+        });
     }
 }
 
@@ -43,7 +42,7 @@ void LoadEntities(const std::filesystem::path& folder, TitleData& title) {
     });
     const auto file = folder / "skins.json";
     const auto skins = Load<OrderedMap<std::string, EntityDefinition>>(file);
-    Within(file.string(), [&] {
+    json_record::Within(file.string(), [&] {
         for (const auto& [id, skin] : skins) title.Entities.Add(id, skin);
     });
 }
@@ -51,7 +50,7 @@ void LoadEntities(const std::filesystem::path& folder, TitleData& title) {
 void LoadCrates(const std::filesystem::path& folder, TitleData& title) {
     for (const auto& file : ListFiles(folder / "crates", ".json")) {
         for (const CrateDefinition& crate : Load<std::vector<CrateDefinition>>(file)) {
-            Within(file.string(), [&] { title.Crates.Add(crate.Key(), crate); });
+            json_record::Within(file.string(), [&] { title.Crates.Add(crate.Key(), crate); });
         }
     }
 }
@@ -59,7 +58,7 @@ void LoadCrates(const std::filesystem::path& folder, TitleData& title) {
 /// The file holds each user-data value as plain JSON, where the stored form has it in a text.
 Json LoadNewAccount(const std::filesystem::path& file) {
     Json account = ReadJsonFile(file);
-    Within(file.string(), [&] {
+    json_record::Within(file.string(), [&] {
         for (auto& [key, value] : account.At("UserReadOnlyData").Members()) {
             value = Json::Object({{"Value", value.Dump()}});
         }

@@ -13,6 +13,8 @@ struct MatchOutcomeStatEffect {
     int Win = 0;
     int Loss = 0;
     int Draw = 0;
+
+    void Fields(auto&& field) { field("Win", Win)("Loss", Loss)("Draw", Draw); }
 };
 
 /// Applies a battle's outcome. The game server reports it to the backend; a client only applies it to its own copy.

@@ -1,15 +1,9 @@
 #include "metagame_rules/actions/metagame_action.h"
 
+#include "base/json_record.h"
 #include "metagame_rules/actions/actions.h"
-#include "metagame_rules/model/record_json.h"
 
 namespace tarnex::TarnexMetagame {
-
-static void VisitFields(MatchOutcomeStatEffect& record, auto field) {
-    field("Win", record.Win);
-    field("Loss", record.Loss);
-    field("Draw", record.Draw);
-}
 
 using ActionMakers = OrderedMap<std::string, std::shared_ptr<MetagameAction> (*)()>;
 
@@ -39,8 +33,8 @@ void MetagameAction::ReadFields(const Json& json) {
     if (json.GetString("Type") != Type) throw JsonError("Expected an action of type " + Type);
     TimeStamp = json.GetInt("TimeStamp");
     for (const Field& field : Fields()) {
-        const auto read = [&](auto* target) { ReadJson(json.Get(field.name), *target); };
-        Within(field.name, [&] { std::visit(read, field.target); });
+        const auto read = [&](auto* target) { json_record::ReadInto(json.Get(field.name), *target); };
+        json_record::Within(field.name, [&] { std::visit(read, field.target); });
     }
 }
 
@@ -48,7 +42,7 @@ Json MetagameAction::ToJson() const {
     Json json = Json::Object({{"TimeStamp", TimeStamp}, {"Type", Type}});
     // The one list of fields serves reading too, so it can't be const.
     for (const Field& field : const_cast<MetagameAction*>(this)->Fields()) {
-        json.Set(field.name, std::visit([](const auto* target) { return WriteJson(*target); }, field.target));
+        json.Set(field.name, std::visit([](const auto* target) { return json_record::Write(*target); }, field.target));
     }
     return json;
 }

@@ -1,8 +1,8 @@
 #include "metagame_rules/model/crate_definition.h"
 
+#include "base/json_record.h"
 #include "metagame_rules/host.h"
 #include "metagame_rules/model/player.h"
-#include "metagame_rules/model/title_fields.h"
 
 namespace tarnex::TarnexMetagame {
 
@@ -31,14 +31,15 @@ const CrateDefinition& CrateDefinition::PickVariant(const Player& player, std::s
 
 LootGrants LootGrants::FromJson(const Json& json) {
     LootGrants grants;
-    ReadJson(json, grants);
+    json_record::ReadInto(json, grants);
     return grants;
 }
 
-Json LootGrants::ToJson() const { return WriteJson(*this); }
+Json LootGrants::ToJson() const { return json_record::Write(*this); }
 
 Json LootGrants::Serializable() const {
-    return Json::Object({{"CurrencyGrants", WriteJson(CurrencyGrants)}, {"ItemGrants", WriteJson(ItemGrants)}});
+    return Json::Object(
+        {{"CurrencyGrants", json_record::Write(CurrencyGrants)}, {"ItemGrants", json_record::Write(ItemGrants)}});
 }
 
 static void AddGrant(RewardGrants& grants, const std::string& id, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,12 @@ class Player;
 
 enum class LootType { LootTable = 0, Item = 1, Bundle = 2, Currency = 3 };
 
+inline auto NamesOf(LootType) {
+    using enum LootType;
+    return std::to_array<std::pair<LootType, const char*>>(
+        {{LootTable, "LootTable"}, {Item, "Item"}, {Bundle, "Bundle"}, {Currency, "Currency"}});
+}
+
 struct LootEntryDefinition {
     LootType Type = LootType::LootTable;
     /// A loot table's name, an item id, a bundle id or a currency code, according to `Type`.
@@ -20,6 +27,8 @@ struct LootEntryDefinition {
     int Min = 0;
     int Max = 0;
     int Weight = 0;
+
+    void Fields(auto&& field) { field("Type", Type)("Entry", Entry)("Min", Min)("Max", Max)("Weight", Weight); }
 };
 
 struct CrateDefinition {
@@ -40,16 +49,24 @@ struct CrateDefinition {
     /// Seconds in a slot.
     int UnlockTime = 0;
     std::vector<LootEntryDefinition> Contents;
+
+    void Fields(auto&& field) {
+        field("Type", Type)("Variant", Variant)("Tags", Tags)("UnlockTime", UnlockTime)("Contents", Contents);
+    }
 };
 
 struct CrateSlotDefinition {
     int ID = 0;
     int UnlockLevel = 0;
+
+    void Fields(auto&& field) { field("ID", ID)("UnlockLevel", UnlockLevel); }
 };
 
 struct RewardGrant {
     std::string id;
     int count = 0;
+
+    void Fields(auto&& field) { field("id", id)("count", count); }
 };
 
 using RewardGrants = OrderedMap<std::string, RewardGrant>;
@@ -68,6 +85,11 @@ struct LootGrants {
     RewardGrants ItemGrants;
     std::vector<std::string> OpenedCrates;
     bool AdBonusEnabled = false;
+
+    void Fields(auto&& field) {
+        field("CurrencyGrants", CurrencyGrants)("ItemGrants", ItemGrants)("OpenedCrates", OpenedCrates);
+        field("AdBonusEnabled", AdBonusEnabled);
+    }
 };
 
 struct PiggybankLevel {
@@ -76,12 +98,18 @@ struct PiggybankLevel {
     int MaxCards = 0;
     std::vector<RewardGrant> CurrencyGrants;
     int UnlockCost = 0;
+
+    void Fields(auto&& field) {
+        field("MaxCards", MaxCards)("CurrencyGrants", CurrencyGrants)("UnlockCost", UnlockCost);
+    }
 };
 
 struct PiggybankConfiguration {
     /// Seconds that a full vault stays on offer.
     int ExpirationTime = 0;
     std::vector<PiggybankLevel> Levels;
+
+    void Fields(auto&& field) { field("ExpirationTime", ExpirationTime)("Levels", Levels); }
 };
 
 }  // namespace tarnex::TarnexMetagame

@@ -1,11 +1,16 @@
 #include "metagame_rules/model/dirty_value.h"
 
+#include "base/json_record.h"
 #include "metagame_rules/host.h"
 #include "metagame_rules/model/dirty_collections.h"
-#include "metagame_rules/model/record_json.h"
 
 namespace tarnex::TarnexMetagame {
 namespace {
+
+/// Null passes too: it stands for the defaults.
+void ExpectObject(const Json& json) {
+    if (!json.IsNull() && !json.IsObject()) throw JsonError("expected an object");
+}
 
 template <class T>
 T Sum(T a, T b) {
@@ -32,13 +37,13 @@ template <class T>
 T ReadNumber(const Json& json) {
     T number{};
     if (!json.IsString()) {
-        ReadJson(json, number);
+        json_record::ReadInto(json, number);
         return number;
     }
     // Reading the text as JSON gives it the same checks of kind and range as a number.
     std::string_view text = json.AsString();
     if (text.starts_with('+')) text.remove_prefix(1);
-    ReadJson(Json::Parse(text), number);
+    json_record::ReadInto(Json::Parse(text), number);
     return number;
 }
 
@@ -149,7 +154,7 @@ void DBool::Set(bool newValue) {
     Change1(newValue);
 }
 
-void DBool::Read(const Json& json, Form form) { ReadJson(Unwrap(json, form, "value"), value); }
+void DBool::Read(const Json& json, Form form) { json_record::ReadInto(Unwrap(json, form, "value"), value); }
 
 Json DBool::Write(Form form) const { return Wrap(value, form, "value"); }
 
@@ -160,10 +165,10 @@ void DirtyRecord::Read(const Json& json, Form form) {
             if constexpr (std::is_same_v<T, DirtyValue>) {
                 target->Read(json.Get(member.name), form);
             } else {
-                ReadJson(json.Get(member.name), *target);
+                json_record::ReadInto(json.Get(member.name), *target);
             }
         };
-        Within(member.name, [&] { std::visit(read, member.target); });
+        json_record::Within(member.name, [&] { std::visit(read, member.target); });
     }
 }
 

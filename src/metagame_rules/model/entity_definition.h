@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,13 +11,27 @@
 namespace tarnex::TarnexMetagame {
 
 enum class EntityClassDefinition { Unit = 0, Skin = 1 };
+
+inline auto NamesOf(EntityClassDefinition) {
+    using enum EntityClassDefinition;
+    return std::to_array<std::pair<EntityClassDefinition, const char*>>({{Unit, "Unit"}, {Skin, "Skin"}});
+}
+
 enum class EntityRarityDefinition { Undefined = -1, Common = 0, Rare = 1, Epic = 2, Skin = 3 };
+
+inline auto NamesOf(EntityRarityDefinition) {
+    using enum EntityRarityDefinition;
+    return std::to_array<std::pair<EntityRarityDefinition, const char*>>(
+        {{Undefined, "Undefined"}, {Common, "Common"}, {Rare, "Rare"}, {Epic, "Epic"}, {Skin, "Skin"}});
+}
 
 struct AssetDefinition {
     int Crc = 0;
     int Version = 0;
     /// The template that a battle spawns for the card.
     std::string Link;
+
+    void Fields(auto&& field) { field("Crc", Crc)("Version", Version)("Link", Link); }
 };
 
 struct EntityDefinition {
@@ -30,6 +45,12 @@ struct EntityDefinition {
     bool HiddenFromRoster = false;
     EntityRarityDefinition Rarity = EntityRarityDefinition::Common;
     bool ComingSoon = false;
+
+    void Fields(auto&& field) {
+        field("Class", Class)("Stackable", Stackable)("Asset", Asset)("MinimumLeague", MinimumLeague);
+        field("Enabled", Enabled)("IncludedAutomatically", IncludedAutomatically);
+        field("HiddenFromRoster", HiddenFromRoster)("Rarity", Rarity)("ComingSoon", ComingSoon);
+    }
 };
 
 struct EntityStatsUtil {

@@ -2,31 +2,11 @@
 
 #include <array>
 
-#include "metagame_rules/model/record_json.h"
+#include "base/json_record.h"
 
 namespace tarnex::TarnexMetagame {
 
 constexpr int kHighestFirstMmr = 500;
-
-static void VisitFields(TitleInfo& record, auto field) {
-    field("DisplayName", record.DisplayName);
-    field("Origination", record.Origination);
-    field("Created", record.Created);
-    field("LastLogin", record.LastLogin);
-    field("FirstLogin", record.FirstLogin);
-    field("isBanned", record.isBanned);
-}
-
-static void VisitFields(AccountInfo& record, auto field) {
-    field("PlayFabId", record.PlayFabId);
-    field("Created", record.Created);
-    field("Username", record.Username);
-    field("TitleInfo", record.TitleInfo);
-}
-
-static void VisitFields(MembershipModel& record, auto field) { field("MembershipId", record.MembershipId); }
-
-static void VisitFields(PlayerProfile& record, auto field) { field("Memberships", record.Memberships); }
 
 bool CurrencyConstants::HasCurrencyCode(std::string_view code) {
     static constexpr std::array AllCodes{PremiumCurrencyCurrencyCode, SoftCurrencyCurrencyCode,
@@ -81,8 +61,8 @@ std::vector<DirtyRecord::Member> Player::Members() {
 
 void Player::Read(const Json& json, Form form) {
     DirtyRecord::Read(json, form);
-    ReadJson(json.Get("AccountInfo"), AccountInfo);
-    ReadJson(json.Get("PlayerProfile"), PlayerProfile);
+    json_record::ReadInto(json.Get("AccountInfo"), AccountInfo);
+    json_record::ReadInto(json.Get("PlayerProfile"), PlayerProfile);
     if (form == Form::Stored) return;
     TitleData = std::make_shared<TarnexMetagame::TitleData>(TitleData::FromWire(json.At("TitleData")));
     TestBucket = json.GetString("TestBucket");
@@ -90,7 +70,7 @@ void Player::Read(const Json& json, Form form) {
 
 Json Player::Write(Form form) const {
     Json json = DirtyRecord::Write(form);
-    json.Set("AccountInfo", WriteJson(AccountInfo)).Set("PlayerProfile", WriteJson(PlayerProfile));
+    json.Set("AccountInfo", json_record::Write(AccountInfo)).Set("PlayerProfile", json_record::Write(PlayerProfile));
     if (form == Form::Wire) json.Set("TitleData", TitleData->ToWire()).Set("TestBucket", TestBucket);
     return json;
 }

@@ -56,6 +56,11 @@ struct TitleInfo {
     std::string LastLogin;
     std::string FirstLogin;
     bool isBanned = false;
+
+    void Fields(auto&& field) {
+        field("DisplayName", DisplayName)("Origination", Origination)("Created", Created)("LastLogin", LastLogin);
+        field("FirstLogin", FirstLogin)("isBanned", isBanned);
+    }
 };
 
 struct AccountInfo {
@@ -63,14 +68,22 @@ struct AccountInfo {
     std::string Created;
     std::string Username;
     TarnexMetagame::TitleInfo TitleInfo;
+
+    void Fields(auto&& field) {
+        field("PlayFabId", PlayFabId)("Created", Created)("Username", Username)("TitleInfo", TitleInfo);
+    }
 };
 
 struct MembershipModel {
     std::string MembershipId;
+
+    void Fields(auto&& field) { field("MembershipId", MembershipId); }
 };
 
 struct PlayerProfile {
     std::vector<MembershipModel> Memberships;
+
+    void Fields(auto&& field) { field("Memberships", Memberships); }
 };
 
 /// One player's whole state between matches. Call `Init` once after making one.

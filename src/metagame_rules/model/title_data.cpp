@@ -1,8 +1,8 @@
 #include "metagame_rules/model/title_data.h"
 
+#include "base/json_record.h"
 #include "metagame_rules/host.h"
 #include "metagame_rules/model/player.h"
-#include "metagame_rules/model/title_fields.h"
 
 namespace tarnex::TarnexMetagame {
 namespace {
@@ -20,14 +20,14 @@ const T* FindBy(const std::vector<T>& records, std::string T::* field, std::stri
 TitleData TitleData::New(const Json& raw) {
     Json wire = raw;
     for (auto& [key, value] : wire.Members()) {
-        if (key != kPlainTextKey) Within(key, [&] { value = Json::Parse(value.AsString()); });
+        if (key != kPlainTextKey) json_record::Within(key, [&] { value = Json::Parse(value.AsString()); });
     }
     return FromWire(wire);
 }
 
 TitleData TitleData::FromWire(const Json& json) {
     TitleData title;
-    ReadJson(json, title);
+    json_record::ReadInto(json, title);
     return title;
 }
 
@@ -39,7 +39,7 @@ Json TitleData::ToStored() const {
     return json;
 }
 
-Json TitleData::ToWire() const { return WriteJson(*this); }
+Json TitleData::ToWire() const { return json_record::Write(*this); }
 
 DInt& PlanetInfo::UpdateCurrentPlanet(Player& player, const std::vector<int>& requirements, int demotionThreshold) {
     const int rating = player.Statistic("Skill Rating").Value();

@@ -19,6 +19,11 @@ struct PlanetInfo {
     std::vector<int> PlanetTrophyRequirements;
     /// How far the rating may fall below a league's requirement without losing the league.
     int PlanetDemotionThreshold = 0;
+
+    void Fields(auto&& field) {
+        field("PlanetTrophyRequirements", PlanetTrophyRequirements);
+        field("PlanetDemotionThreshold", PlanetDemotionThreshold);
+    }
 };
 
 /// What a membership is good for.
@@ -30,6 +35,12 @@ struct RankTier {
     int RewardInterval = 0;
     double CrateTimerMultiplier = 0;
     int MaxCrateSlotsOverride = 0;
+
+    void Fields(auto&& field) {
+        field("MembershipId", MembershipId)("RankName", RankName)("RewardCrate", RewardCrate);
+        field("RewardInterval", RewardInterval)("CrateTimerMultiplier", CrateTimerMultiplier);
+        field("MaxCrateSlotsOverride", MaxCrateSlotsOverride);
+    }
 };
 
 struct RankConfiguration {
@@ -39,6 +50,8 @@ struct RankConfiguration {
     static const RankTier* GetPlayerDefaultRank(const Player& player);
 
     std::vector<RankTier> Ranks;
+
+    void Fields(auto&& field) { field("Ranks", Ranks); }
 };
 
 struct ConversionTier {
@@ -46,10 +59,14 @@ struct ConversionTier {
     int Max = 0;
     /// Units per gem.
     float Rate = 0;
+
+    void Fields(auto&& field) { field("Max", Max)("Rate", Rate); }
 };
 
 struct ConversionDefinition {
     std::vector<ConversionTier> CurrencyDefinitions;
+
+    void Fields(auto&& field) { field("CurrencyDefinitions", CurrencyDefinitions); }
 };
 
 struct ConversionRate {
@@ -78,21 +95,40 @@ struct MetagameConfig {
     float AiSkillRatingRatio = 0;
     int MinimumSkillRatingForAiRatioEffect = 0;
     TarnexMetagame::RankConfiguration RankConfiguration;
+
+    void Fields(auto&& field) {
+        field("SupplyCrateIntervalHours", SupplyCrateIntervalHours);
+        field("PlanetCrateWinRequirement", PlanetCrateWinRequirement)("ActionSendInterval", ActionSendInterval);
+        field("TimeBuyInterval", TimeBuyInterval)("TimeBuyPremiumPerInterval", TimeBuyPremiumPerInterval);
+        field("CrateTimeReduction", CrateTimeReduction)("MaxCrateSlots", MaxCrateSlots);
+        field("ConversionRate", ConversionRate)("PlanetInfo", PlanetInfo);
+        field("MaximumPlanetCratesPerInterval", MaximumPlanetCratesPerInterval);
+        field("PlanetCratesInterval", PlanetCratesInterval)("DailyFreeCrateType", DailyFreeCrateType);
+        field("MaximumMmrForAiIncrease", MaximumMmrForAiIncrease)("AiSkillRatingRatio", AiSkillRatingRatio);
+        field("MinimumSkillRatingForAiRatioEffect", MinimumSkillRatingForAiRatioEffect);
+        field("RankConfiguration", RankConfiguration);
+    }
 };
 
 /// Entry i holds the total XP that ends level i + 1. The top level is one less than the number of entries.
 struct PlayerLevelDefinition {
     int MinimumXP = 0;
+
+    void Fields(auto&& field) { field("MinimumXP", MinimumXP); }
 };
 
 /// Entry i holds what it takes to upgrade the ship from level i + 1.
 struct ShipLevelDefinition {
     int MinimumPlayerLevel = 0;
+
+    void Fields(auto&& field) { field("MinimumPlayerLevel", MinimumPlayerLevel); }
 };
 
 struct AIDeck {
     int MinimumMmr = 0;
     std::vector<std::string> Towers;
+
+    void Fields(auto&& field) { field("MinimumMmr", MinimumMmr)("Towers", Towers); }
 };
 
 struct AIDifficulty {
@@ -105,11 +141,20 @@ struct AIDifficulty {
     float CheatMoneyPerSecond = 0;
     float Accuracy = 0;
     int MaxActiveTurrets = 0;
+
+    void Fields(auto&& field) {
+        field("MmrMinimum", MmrMinimum)("ShipLevelAdd", ShipLevelAdd)("TurretLevelAdd", TurretLevelAdd);
+        field("DecisionMakingSkill", DecisionMakingSkill)("DecisionMakingSlowness", DecisionMakingSlowness);
+        field("TurretShootingSlowness", TurretShootingSlowness)("CheatMoneyPerSecond", CheatMoneyPerSecond);
+        field("Accuracy", Accuracy)("MaxActiveTurrets", MaxActiveTurrets);
+    }
 };
 
 struct SocialMediaReward {
     std::string RewardName;
     int RewardValue = 0;
+
+    void Fields(auto&& field) { field("RewardName", RewardName)("RewardValue", RewardValue); }
 };
 
 struct WinStreakTier {
@@ -120,6 +165,11 @@ struct WinStreakTier {
     bool IsBronzeCutoff = false;
     bool IsSilverCutoff = false;
     bool IsGoldCutoff = false;
+
+    void Fields(auto&& field) {
+        field("ChestReward", ChestReward)("CostToRecover", CostToRecover)("IsBronzeCutoff", IsBronzeCutoff);
+        field("IsSilverCutoff", IsSilverCutoff)("IsGoldCutoff", IsGoldCutoff);
+    }
 };
 
 struct TournamentDefinition {
@@ -128,12 +178,19 @@ struct TournamentDefinition {
     int TournamentPointReward = 0;
     int EntryGemCost = 0;
     std::vector<WinStreakTier> Tiers;
+
+    void Fields(auto&& field) {
+        field("DisplayName", DisplayName)("TournamentPointReward", TournamentPointReward);
+        field("EntryGemCost", EntryGemCost)("Tiers", Tiers);
+    }
 };
 
 /// The crate kind for the placements after the previous entry's, down to this one's.
 struct EventReward {
     int LowestPlacement = 0;
     std::string Reward;
+
+    void Fields(auto&& field) { field("LowestPlacement", LowestPlacement)("Reward", Reward); }
 };
 
 struct TournamentConfiguration {
@@ -146,11 +203,19 @@ struct TournamentConfiguration {
     int WinStreakRecoveryTimeout = 0;
     std::vector<TournamentDefinition> Tournaments;
     std::vector<EventReward> EventRewards;
+
+    void Fields(auto&& field) {
+        field("MinLevelRequired", MinLevelRequired)("TooLateToJoin", TooLateToJoin);
+        field("WinStreakRecoveryTimeout", WinStreakRecoveryTimeout)("Tournaments", Tournaments);
+        field("EventRewards", EventRewards);
+    }
 };
 
 struct ActiveTournament {
     std::string DisplayName;
     std::string ID;
+
+    void Fields(auto&& field) { field("DisplayName", DisplayName)("ID", ID); }
 };
 
 struct CurrentTournamentStatus {
@@ -160,6 +225,11 @@ struct CurrentTournamentStatus {
     bool Active = false;
     std::int64_t NextTournamentStart = 0;
     std::int64_t TournamentEnd = 0;
+
+    void Fields(auto&& field) {
+        field("ActiveTournaments", ActiveTournaments)("Active", Active)("NextTournamentStart", NextTournamentStart);
+        field("TournamentEnd", TournamentEnd);
+    }
 };
 
 /// The economy's configuration, the same for every player. The rules only read it.
@@ -190,6 +260,15 @@ struct TitleData {
     TarnexMetagame::PiggybankConfiguration PiggybankConfiguration;
     TarnexMetagame::TournamentConfiguration TournamentConfiguration;
     int DayCounter = 0;
+
+    void Fields(auto&& field) {
+        field("EntityStats", EntityStats)("Entities", Entities)("AIDecks", AIDecks)("AIDifficulties", AIDifficulties);
+        field("PlayerLevels", PlayerLevels)("ShipLevels", ShipLevels)("CrateSlots", CrateSlots)("Crates", Crates);
+        field("Config", Config)("CrateCycle", CrateCycle)("DailyDealRotation", DailyDealRotation);
+        field("SocialMediaRewards", SocialMediaRewards)("LootTables", LootTables);
+        field("TournamentStatus", TournamentStatus)("PiggybankConfiguration", PiggybankConfiguration);
+        field("TournamentConfiguration", TournamentConfiguration)("DayCounter", DayCounter);
+    }
 };
 
 }  // namespace tarnex::TarnexMetagame
