@@ -17,3 +17,4 @@ function(tarnex_fuzzer name)
 endfunction()
 
 tarnex_fuzzer(json base/error.cpp base/json.cpp base/json_text.cpp base/strings.cpp)
+tarnex_fuzzer(message base/error.cpp engine/net/mailbox.cpp engine/net/wire.cpp)

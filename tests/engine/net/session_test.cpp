@@ -1,0 +1,190 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include "base/random.h"
+#include "engine/net/transport.h"
+#include "net_fixture.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+
+/// Real sockets on loopback, and a process for each peer.
+class SessionTest : public NetTest {
+protected:
+    void TearDown() override {
+        for (const pid_t child : children) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+
+    static bool StepUntil(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Engine::Step(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    static Ref<ProbeManager> MakeManager(int port) {
+        const auto manager = Object::Create("Manager")->AddComponent<ProbeManager>();
+        manager->bindAddress = manager->address;
+        manager->port = port;
+        return manager;
+    }
+
+    /// Starts a process that runs `client` once Release has told it the server's port.
+    void Fork(const std::function<void(int port)>& client) {
+        if (portPipe[0] < 0) ASSERT_EQ(pipe(portPipe.data()), 0);
+        std::fflush(nullptr);
+        if (const pid_t child = fork()) return children.push_back(child);
+        close(portPipe[1]);
+        int port = 0;
+        try {
+            if (read(portPipe[0], &port, sizeof port) == sizeof port) client(port);
+        } catch (...) {
+            LogCurrentException();
+        }
+        EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+        std::fflush(nullptr);
+        _exit(HasFailure() ? 1 : 0);
+    }
+
+    void Release(int port) {
+        for (std::size_t i = 0; i < children.size(); ++i) ASSERT_GT(write(portPipe[1], &port, sizeof port), 0);
+        for (const int end : portPipe) close(end);
+    }
+
+    void ExpectChildrenToPass() {
+        EXPECT_TRUE(StepUntil([&] {
+            std::erase_if(children, [](pid_t child) {
+                int status = 0;
+                if (waitpid(child, &status, WNOHANG) == 0) return false;
+                EXPECT_EQ(status, 0);
+                return true;
+            });
+            return children.empty();
+        }));
+    }
+
+    static void Play(int port, int amount);
+    static void Attack(int port);
+
+    std::vector<pid_t> children;
+    std::array<int, 2> portPipe{-1, -1};
+};
+
+void SessionTest::Play(int port, int amount) {
+    const Ref<ProbeManager> manager = MakeManager(port);
+    manager->StartClient();
+    NetClient::Handle<&ProbeManager::OnEchoed>(ProbeManager::kEcho, manager);
+    ASSERT_TRUE(
+        StepUntil([] { return NetClient::Player() && NetClient::Player()->GetComponent<NetProbe>()->HasStarted(); }));
+    EXPECT_EQ(Scenes::CurrentName(), "Arena");
+    TakeJournal();
+    const auto player = NetClient::Player()->GetComponent<NetProbe>();
+    NetClient::Send(ProbeManager::kEcho, amount);
+    player->Send<&NetProbe::CmdAdd>(std::vector{amount});
+    ASSERT_TRUE(StepUntil([&] { return player->score != 0; }));
+
+    // As at the end of a match: the manager goes, and the client stays until the server leaves.
+    Destroy(manager->GetObject());
+    ASSERT_TRUE(StepUntil([] { return !NetClient::Connected(); }));
+    EXPECT_TRUE(NetClient::Active());
+    EXPECT_THAT(TakeJournal(), ElementsAre("echo " + std::to_string(amount + 1), "referee says one", "unit says two",
+                                           "referee says unit", "referee mood 0 to 3", "unit starts 42 0"));
+    EXPECT_EQ(player->score, amount);
+    EXPECT_EQ(Scenes::FindAll<NetProbe>().size(), 3U) << "The referee, the unit, and only its own secret";
+}
+
+void SessionTest::Attack(int port) {
+    const auto transport = Transport::Connect("127.0.0.1", port);
+    std::optional<Transport::Event> event;
+    ASSERT_TRUE(StepUntil([&] { return (event = transport->Poll()).has_value(); }));
+    RandomSource random(4);
+    // Every command it can think of, then noise, and ever more of it until the server hangs up.
+    std::size_t noise = 1;
+    ASSERT_TRUE(StepUntil([&] {
+        Mailbox mailbox;
+        for (int id = 0; id < 6; ++id) mailbox.Post(NetMessage::Command, PackMessage(100, id, std::vector{1000}));
+        transport->Send(0, Channel::Reliable, mailbox.TakeOutgoing().at(0).bytes);
+        std::vector<std::uint8_t> bytes(noise);
+        for (std::uint8_t& byte : bytes)
+            byte = static_cast<std::uint8_t>(random.Chance(0.6f) ? 0 : random.Range(0, 40));
+        if (transport->Backlog(0) < 100'000) {
+            transport->Send(0, Channel::Reliable, bytes);
+            noise = std::min<std::size_t>(noise + noise / 8 + 1, 200'000);
+        }
+        event = transport->Poll();
+        return event && event->kind == Transport::Event::Kind::Lost;
+    }));
+}
+
+TEST_F(SessionTest, TwoClientsAgreeWithTheServerWhileAThirdAttacks) {
+    std::array<int, 2> attackPipe{};
+    ASSERT_EQ(pipe(attackPipe.data()), 0);
+    Fork([](int port) { Play(port, 10); });
+    Fork([](int port) { Play(port, 20); });
+    Fork([&](int port) {
+        char go = 0;
+        if (read(attackPipe[0], &go, 1) == 1) Attack(port);
+    });
+    const Ref<ProbeManager> manager = MakeManager(0);
+    ASSERT_TRUE(manager->StartServer());
+    NetServer::Handle<&ProbeManager::OnEcho>(ProbeManager::kEcho, manager);
+    NetServer::ChangeScene("Arena");
+    Release(NetServer::Port());
+
+    ASSERT_TRUE(StepUntil([] { return std::ranges::count_if(NetServer::Connections(), &NetConnection::Ready) == 2; }));
+    const Ref<NetProbe> referee = Scenes::FindFirst<NetProbe>(), one = Make("Secret"), two = Make("Secret");
+    NetServer::SetPlayer(NetServer::Connections()[0], one->GetObject());
+    NetServer::SetPlayer(NetServer::Connections()[1], two->GetObject());
+    ASSERT_TRUE(StepUntil([&] { return one->score != 0 && two->score != 0; }));
+
+    ASSERT_EQ(write(attackPipe[1], "!", 1), 1);
+    ASSERT_TRUE(StepUntil([&] { return !manager->departures.empty(); }));
+    EXPECT_EQ(one->score + two->score + referee->score, 30);
+    for (const int end : attackPipe) close(end);
+
+    referee->Send<&NetProbe::RpcSay>("one");
+    const Ref<NetProbe> unit = Make("Unit");
+    unit->score = 42;
+    NetServer::Spawn(unit->GetObject());
+    unit->Send<&NetProbe::RpcSay>("two");
+    referee->Send<&NetProbe::RpcPoint>(unit->GetObject());
+    referee->mood = 3;
+    for (const ConnectionPtr& connection : NetServer::Connections()) connection->Disconnect();
+    ExpectChildrenToPass();
+    EXPECT_THAT(manager->departures, ElementsAre(NetError::Overloaded, NetError::Ok, NetError::Ok));
+    EXPECT_FALSE(one);
+}
+
+TEST_F(SessionTest, AClientTellsAGoodbyeFromAnErrorAndFromNoAnswer) {
+    auto server = Transport::Listen("127.0.0.1", 0, 4);
+    const Ref<ProbeManager> manager = MakeManager(server->Port());
+    EXPECT_FALSE(manager->StartServer()) << "The port is taken";
+    const auto outcome = [&](void (Transport::*hangUp)(int)) {
+        manager->ended.reset();
+        manager->StartClient();
+        EXPECT_TRUE(StepUntil([&] {
+            const auto event = server ? server->Poll() : std::nullopt;
+            if (event && event->kind == Transport::Event::Kind::Connected) ((*server).*hangUp)(event->peer);
+            return manager->ended.has_value();
+        }));
+        return manager->ended;
+    };
+    EXPECT_EQ(outcome(&Transport::Close), NetError::Ok);
+    EXPECT_EQ(outcome(&Transport::Drop), NetError::Timeout);
+    server.reset();
+    EXPECT_EQ(outcome(nullptr), NetError::Timeout);
+}
+
+}  // namespace
+}  // namespace tarnex
