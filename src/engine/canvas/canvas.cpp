@@ -51,7 +51,8 @@ void DrawGraphic(DrawList& list, UiGraphic& graphic, float alpha, const std::opt
         return;
     }
     ForEachEnabled<UiShadow>(graphic.GetObject(), [&](const UiShadow& shadow) {
-        UiDrawing beneath{drawing.toWorld, drawing.rect, shadow.color.WithAlpha(shadow.color.a * drawing.color.a), true};
+        UiDrawing beneath{drawing.toWorld, drawing.rect, shadow.color.WithAlpha(shadow.color.a * drawing.color.a),
+                          true};
         beneath.toWorld.origin = drawing.toWorld(shadow.offset);
         graphic.Draw(list, beneath);
     });
@@ -116,9 +117,7 @@ void Canvas::Describe(Type<Canvas>& type) {
         .Field<&Canvas::overrideSorting>("overrideSorting");
 }
 
-Canvas::Canvas() {
-    SetSortingLayer("UI");
-}
+Canvas::Canvas() { SetSortingLayer("UI"); }
 
 const Canvas& Canvas::Root() const {
     const Ref<Object> parent = GetObject().Parent();
@@ -141,9 +140,7 @@ float Canvas::ScaleFactor() const {
     return std::min(scales.x, scales.y);
 }
 
-bool Canvas::SortsItself() const {
-    return overrideSorting || SortingOrder() != 0 || &Root() == this;
-}
+bool Canvas::SortsItself() const { return overrideSorting || SortingOrder() != 0 || &Root() == this; }
 
 void Canvas::OnEnable() {
     Drawable::OnEnable();
@@ -181,9 +178,7 @@ void Canvas::UpdateAll() {
     Layout::Flush();
 }
 
-void Canvas::PrepareToDraw() {
-    FitToCamera();
-}
+void Canvas::PrepareToDraw() { FitToCamera(); }
 
 bool Canvas::IsShown() const {
     bool shown = SortsItself();
@@ -251,8 +246,6 @@ void CanvasGroup::RefreshControls() const {
     }
 }
 
-void UiMask::Describe(Type<UiMask>& type) {
-    type.Field<&UiMask::showGraphic>("showGraphic");
-}
+void UiMask::Describe(Type<UiMask>& type) { type.Field<&UiMask::showGraphic>("showGraphic"); }
 
 }  // namespace tarnex

@@ -38,9 +38,7 @@ ControlState UiControl::State() const {
     return held ? ControlState::Pressed : ControlState::Highlighted;
 }
 
-Ref<UiGraphic> UiControl::TargetGraphic() const {
-    return targetGraphic ? targetGraphic : GetComponent<UiGraphic>();
-}
+Ref<UiGraphic> UiControl::TargetGraphic() const { return targetGraphic ? targetGraphic : GetComponent<UiGraphic>(); }
 
 void UiControl::RefreshState() {
     if (!IsActiveAndEnabled() || !GetObject().ActiveInHierarchy()) return;
@@ -85,9 +83,7 @@ void UiControl::OnDisable() {
     if (const Ref<UiGraphic> graphic = TargetGraphic()) graphic->SetTint(Color::White());
 }
 
-void UiControl::OnParentChanged() {
-    RefreshState();
-}
+void UiControl::OnParentChanged() { RefreshState(); }
 
 void UiButton::Describe(Type<UiButton>& type) {
     type.Field<&UiButton::onClick>("onClick").Method<&UiButton::Click>("Click");
@@ -143,12 +139,11 @@ void UiToggle::OnPointerClick(const PointerInfo& pointer) {
     if (AcceptsInput() && !mustStayOn) SetOn(!isOn);
 }
 
-void ToggleGroup::Describe(Type<ToggleGroup>& type) {
-    type.Field<&ToggleGroup::allowSwitchOff>("allowSwitchOff");
-}
+void ToggleGroup::Describe(Type<ToggleGroup>& type) { type.Field<&ToggleGroup::allowSwitchOff>("allowSwitchOff"); }
 
 Ref<UiToggle> ToggleGroup::Selected() const {
-    const auto found = std::ranges::find_if(toggles, [](const Ref<UiToggle>& toggle) { return toggle && toggle->IsOn(); });
+    const auto found =
+        std::ranges::find_if(toggles, [](const Ref<UiToggle>& toggle) { return toggle && toggle->IsOn(); });
     return found == toggles.end() ? nullptr : *found;
 }
 

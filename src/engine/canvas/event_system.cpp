@@ -133,9 +133,7 @@ struct EventState {
         switch (event.kind) {
             case InputEvent::Kind::PointerDown:
             case InputEvent::Kind::PointerMove:
-            case InputEvent::Kind::PointerUp:
-                DispatchPointer(event);
-                break;
+            case InputEvent::Kind::PointerUp: DispatchPointer(event); break;
             case InputEvent::Kind::Wheel:
                 Tell(NearestWith<WheelListener>(Tracker(kMousePointer).Hit()), &WheelListener::OnWheel, event.wheel);
                 break;
@@ -145,8 +143,7 @@ struct EventState {
             case InputEvent::Kind::Text:
                 if (focus) focus->OnTyped(event.text);
                 break;
-            case InputEvent::Kind::KeyUp:
-                break;
+            case InputEvent::Kind::KeyUp: break;
         }
     }
 };
@@ -168,13 +165,9 @@ const FrameTask kForgetInput(Phase::Reset, [] {
 
 }  // namespace
 
-float EventSystem::DragThreshold() {
-    return eventState.dragThreshold;
-}
+float EventSystem::DragThreshold() { return eventState.dragThreshold; }
 
-void EventSystem::SetDragThreshold(float pixels) {
-    eventState.dragThreshold = pixels;
-}
+void EventSystem::SetDragThreshold(float pixels) { eventState.dragThreshold = pixels; }
 
 void EventSystem::RaycastAll(Vec2 screen, std::vector<Ref<Object>>& hits) {
     Canvas::RaycastAll(screen, eventState.hits);
@@ -187,13 +180,9 @@ Ref<Object> EventSystem::TopHit(Vec2 screen) {
     return eventState.hits.empty() ? nullptr : &eventState.hits.front()->GetObject();
 }
 
-Ref<Object> EventSystem::PressTarget(Vec2 screen) {
-    return NearestWith<PressListener>(TopHit(screen));
-}
+Ref<Object> EventSystem::PressTarget(Vec2 screen) { return NearestWith<PressListener>(TopHit(screen)); }
 
-Ref<KeyboardListener> EventSystem::Focus() {
-    return eventState.focus;
-}
+Ref<KeyboardListener> EventSystem::Focus() { return eventState.focus; }
 
 void EventSystem::SetFocus(const Ref<KeyboardListener>& listener) {
     if (eventState.focus == listener) return;

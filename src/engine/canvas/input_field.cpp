@@ -13,9 +13,7 @@ namespace {
 
 constexpr float kCaretBlinkPeriod = 1;
 
-int CountCharacters(std::string_view utf8) {
-    return static_cast<int>(DecodeUtf8(utf8).size());
-}
+int CountCharacters(std::string_view utf8) { return static_cast<int>(DecodeUtf8(utf8).size()); }
 
 }  // namespace
 
@@ -35,9 +33,7 @@ void InputField::Describe(Type<InputField>& type) {
         .Method<&InputField::Focus>("Focus");
 }
 
-Ref<UiText> InputField::Label() const {
-    return label ? label : GetComponent<UiText>(Reach::Children);
-}
+Ref<UiText> InputField::Label() const { return label ? label : GetComponent<UiText>(Reach::Children); }
 
 void InputField::OnEnable() {
     if (!GetComponent<UiGraphic>()) GetObject().AddComponent<HitArea>();
@@ -85,13 +81,9 @@ void InputField::SetCaretPosition(int index) {
     caretMovedAt = Time::RealNow();
 }
 
-void InputField::MoveCaretToEnd() {
-    SetCaretPosition(CountCharacters(text));
-}
+void InputField::MoveCaretToEnd() { SetCaretPosition(CountCharacters(text)); }
 
-bool InputField::IsFocused() const {
-    return EventSystem::Focus() == this;
-}
+bool InputField::IsFocused() const { return EventSystem::Focus() == this; }
 
 void InputField::Focus() {
     if (!AcceptsInput() || IsFocused()) return;
@@ -116,33 +108,19 @@ void InputField::OnPointerDown(const PointerInfo& pointer) {
     SetCaretPosition(shown->CaretIndexAt(shown->GetRect().ScreenToLocal(pointer.position, *pointer.camera).x));
 }
 
-void InputField::OnTyped(std::string_view utf8) {
-    Replace(caret, 0, utf8);
-}
+void InputField::OnTyped(std::string_view utf8) { Replace(caret, 0, utf8); }
 
 void InputField::OnKey(KeyCode key) {
     switch (key) {
         case KeyCode::Backspace:
             if (caret > 0) Replace(caret - 1, 1, {});
             break;
-        case KeyCode::Delete:
-            Replace(caret, 1, {});
-            break;
-        case KeyCode::Left:
-            SetCaretPosition(caret - 1);
-            break;
-        case KeyCode::Right:
-            SetCaretPosition(caret + 1);
-            break;
-        case KeyCode::Home:
-            SetCaretPosition(0);
-            break;
-        case KeyCode::End:
-            MoveCaretToEnd();
-            break;
-        case KeyCode::Escape:
-            Unfocus();
-            break;
+        case KeyCode::Delete: Replace(caret, 1, {}); break;
+        case KeyCode::Left: SetCaretPosition(caret - 1); break;
+        case KeyCode::Right: SetCaretPosition(caret + 1); break;
+        case KeyCode::Home: SetCaretPosition(0); break;
+        case KeyCode::End: MoveCaretToEnd(); break;
+        case KeyCode::Escape: Unfocus(); break;
         case KeyCode::Return:
         case KeyCode::KeypadEnter: {
             const std::string entered = text;
@@ -150,8 +128,7 @@ void InputField::OnKey(KeyCode key) {
             onSubmit.Fire(entered);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

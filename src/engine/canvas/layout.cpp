@@ -65,9 +65,7 @@ void Layout::Flush() {
     }
 }
 
-std::uint64_t Layout::RebuildCount() {
-    return layoutRebuilds;
-}
+std::uint64_t Layout::RebuildCount() { return layoutRebuilds; }
 
 LayoutSize Layout::Measure(const UiRect& rect, int axis) {
     LayoutSize size;
@@ -95,9 +93,7 @@ void LayoutComponent::OnEnable() {
     MarkDirty();
 }
 
-void LayoutComponent::OnDisable() {
-    MarkDirty();
-}
+void LayoutComponent::OnDisable() { MarkDirty(); }
 
 void LayoutElement::Describe(Type<LayoutElement>& type) {
     type.Field<&LayoutElement::min>("min")

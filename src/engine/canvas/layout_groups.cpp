@@ -32,9 +32,7 @@ std::vector<Ref<UiRect>> LayoutGroup::Items() const {
     return items;
 }
 
-float LayoutGroup::Room(int axis) const {
-    return GetRect().Size()[axis] - padding.Sum()[axis];
-}
+float LayoutGroup::Room(int axis) const { return GetRect().Size()[axis] - padding.Sum()[axis]; }
 
 float LayoutGroup::StartFor(int axis, float length) const {
     const Vec2 place = AlignFractions(align);
@@ -43,9 +41,8 @@ float LayoutGroup::StartFor(int axis, float length) const {
 }
 
 void LineLayout::Describe(Type<LineLayout>& type) {
-    type.Field<&LineLayout::spacing>("spacing")
-        .Field<&LineLayout::stretch>("stretch")
-        .Field<&LineLayout::equal>("equal");
+    type.Field<&LineLayout::spacing>("spacing").Field<&LineLayout::stretch>("stretch").Field<&LineLayout::equal>(
+        "equal");
 }
 
 LayoutSize LineLayout::Measure(int axis) const {
@@ -65,9 +62,7 @@ LayoutSize LineLayout::Measure(int axis) const {
     return {inner.min + around, inner.preferred + around};
 }
 
-void LineLayout::Arrange(int axis) {
-    axis == lineAxis ? ArrangeAlong() : ArrangeAcross(axis);
-}
+void LineLayout::Arrange(int axis) { axis == lineAxis ? ArrangeAlong() : ArrangeAcross(axis); }
 
 void LineLayout::ArrangeAlong() {
     const std::vector<Ref<UiRect>> items = Items();
@@ -136,7 +131,8 @@ float GridLayout::Length(int axis, int cells) const {
 LayoutSize GridLayout::Measure(int axis) const {
     const int items = static_cast<int>(Items().size());
     const float around = Padding().Sum()[axis];
-    if (axis == kHorizontal && columns <= 0 && rows <= 0) return {Length(axis, 1) + around, Length(axis, items) + around};
+    if (axis == kHorizontal && columns <= 0 && rows <= 0)
+        return {Length(axis, 1) + around, Length(axis, items) + around};
     const float length = Length(axis, CellCounts(items)[axis]) + around;
     return {length, length};
 }

@@ -40,13 +40,9 @@ void ScrollView::Describe(Type<ScrollView>& type) {
         .Property<&ScrollView::VerticalPosition, &ScrollView::SetVerticalPosition>("verticalPosition");
 }
 
-UiRect& ScrollView::Viewport() const {
-    return viewport ? *viewport : GetRect();
-}
+UiRect& ScrollView::Viewport() const { return viewport ? *viewport : GetRect(); }
 
-UiRect& ScrollView::ContentRect() const {
-    return content ? *content : *UiRect::Of(*Viewport().GetObject().Child(0));
-}
+UiRect& ScrollView::ContentRect() const { return content ? *content : *UiRect::Of(*Viewport().GetObject().Child(0)); }
 
 void ScrollView::OnValidate() {
     Check(content || (viewport ? viewport->GetObject() : GetObject()).ChildCount() > 0, "a scroll view needs content");
@@ -83,7 +79,8 @@ Vec2 ScrollView::NormalizedPosition() const {
     for (const int axis : {kHorizontal, kVertical}) {
         const Travel travel = TravelAlong(axis);
         const float range = travel.atZero - travel.atOne;
-        if (range > kArrivedDistance) normalized[axis] = (travel.atZero - ContentRect().AnchoredPosition()[axis]) / range;
+        if (range > kArrivedDistance)
+            normalized[axis] = (travel.atZero - ContentRect().AnchoredPosition()[axis]) / range;
     }
     return normalized;
 }
@@ -103,13 +100,9 @@ void ScrollView::ScrollTo(int axis, float normalized) {
     velocity[axis] = wheelDistance[axis] = 0;
 }
 
-void ScrollView::StopMovement() {
-    velocity = wheelDistance = {};
-}
+void ScrollView::StopMovement() { velocity = wheelDistance = {}; }
 
-void ScrollView::OnInitializePotentialDrag(const PointerInfo& pointer) {
-    StopMovement();
-}
+void ScrollView::OnInitializePotentialDrag(const PointerInfo& pointer) { StopMovement(); }
 
 void ScrollView::OnBeginDrag(const PointerInfo& pointer) {
     if (!IsActiveAndEnabled() || !pointer.camera) return;
@@ -155,7 +148,8 @@ float ScrollView::Coast(int axis, float position, float seconds) {
         return end;
     }
     if (wheel != 0) {
-        const float step = std::abs(wheel) < kArrivedDistance ? wheel : wheel * (1 - std::exp(-kWheelResponse * seconds));
+        const float step =
+            std::abs(wheel) < kArrivedDistance ? wheel : wheel * (1 - std::exp(-kWheelResponse * seconds));
         wheel -= step;
         if (travel.Clamped(position + step) != position + step) wheel = 0;
         return travel.Clamped(position + step);

@@ -14,9 +14,7 @@ void UiGraphic::Describe(Type<UiGraphic>& type) {
         .Property<&UiGraphic::Alpha, &UiGraphic::SetAlpha>("alpha");
 }
 
-void UiGraphic::OnEnable() {
-    UiRect::Of(GetObject());
-}
+void UiGraphic::OnEnable() { UiRect::Of(GetObject()); }
 
 void UiShadow::Describe(Type<UiShadow>& type) {
     type.Field<&UiShadow::color>("color").Field<&UiShadow::offset>("offset");

@@ -40,9 +40,7 @@ void UiImage::OnEnable() {
     Layout::MarkDirty(GetObject());
 }
 
-void UiImage::OnDisable() {
-    Layout::MarkDirty(GetObject());
-}
+void UiImage::OnDisable() { Layout::MarkDirty(GetObject()); }
 
 void UiImage::SetSprite(Ref<Sprite> value) {
     const Vec2 oldSize = NativeSize();
@@ -50,17 +48,11 @@ void UiImage::SetSprite(Ref<Sprite> value) {
     if (NativeSize() != oldSize) Layout::MarkDirty(GetObject());
 }
 
-Vec2 UiImage::NativeSize() const {
-    return sprite ? sprite->LocalRect().Size() * kCanvasUnitsPerWorldUnit : Vec2();
-}
+Vec2 UiImage::NativeSize() const { return sprite ? sprite->LocalRect().Size() * kCanvasUnitsPerWorldUnit : Vec2(); }
 
-void UiImage::SetNativeSize() {
-    GetRect().SetSize(NativeSize());
-}
+void UiImage::SetNativeSize() { GetRect().SetSize(NativeSize()); }
 
-bool UiImage::IsSliced() const {
-    return sprite && borderScale > 0 && sprite->border != Vec4();
-}
+bool UiImage::IsSliced() const { return sprite && borderScale > 0 && sprite->border != Vec4(); }
 
 LayoutSize UiImage::Measure(int axis) const {
     // A frame takes whatever size its content needs.
@@ -70,16 +62,11 @@ LayoutSize UiImage::Measure(int axis) const {
 Rect UiImage::FilledPart() const {
     const float amount = Clamp01(fillAmount);
     switch (fill) {
-        case ImageFill::Right:
-            return {0, 0, amount, 1};
-        case ImageFill::Left:
-            return {1 - amount, 0, amount, 1};
-        case ImageFill::Up:
-            return {0, 0, 1, amount};
-        case ImageFill::Down:
-            return {0, 1 - amount, 1, amount};
-        default:
-            return {0, 0, 1, 1};
+        case ImageFill::Right: return {0, 0, amount, 1};
+        case ImageFill::Left: return {1 - amount, 0, amount, 1};
+        case ImageFill::Up: return {0, 0, 1, amount};
+        case ImageFill::Down: return {0, 1 - amount, 1, amount};
+        default: return {0, 0, 1, 1};
     }
 }
 
@@ -132,8 +119,6 @@ Paint UiImage::PaintFor(const UiDrawing& drawing) const {
     return {sprite ? sprite->texture.Get() : nullptr, drawing.shadow ? nullptr : GetMaterial().Get()};
 }
 
-Rgba8 UiImage::Accent(const UiDrawing& drawing) const {
-    return Color(0, 0, 0, drawing.shadow ? 0 : glow);
-}
+Rgba8 UiImage::Accent(const UiDrawing& drawing) const { return Color(0, 0, 0, drawing.shadow ? 0 : glow); }
 
 }  // namespace tarnex

@@ -149,7 +149,8 @@ void UiRect::Place(const Geometry& geometry) {
     const Rect parent = ParentRect();
     placedParent = object.Parent().Id();
     placedPosition = AnchorPoint(geometry, parent) + geometry.position;
-    if (object.LocalPosition().XY() != placedPosition) object.SetLocalPosition({placedPosition, object.LocalPosition().z});
+    if (object.LocalPosition().XY() != placedPosition)
+        object.SetLocalPosition({placedPosition, object.LocalPosition().z});
 
     const Rect rect = RectFor(geometry, parent);
     if (std::exchange(placedRect, rect) == rect) return;
@@ -184,13 +185,9 @@ void UiRect::OnEnable() {
     Layout::MarkDirty(GetObject());
 }
 
-void UiRect::OnDisable() {
-    Layout::MarkDirty(GetObject());
-}
+void UiRect::OnDisable() { Layout::MarkDirty(GetObject()); }
 
-void UiRect::OnParentChanged() {
-    Refresh();
-}
+void UiRect::OnParentChanged() { Refresh(); }
 
 void UiRect::SetAnchorMin(Vec2 value) {
     Change([&](Geometry& geometry) { geometry.anchors.min = value; });
@@ -217,17 +214,11 @@ Vec2 UiRect::OffsetMin() const {
     return geometry.position - geometry.sizeDelta * geometry.pivot;
 }
 
-Vec2 UiRect::OffsetMax() const {
-    return OffsetMin() + SizeDelta();
-}
+Vec2 UiRect::OffsetMax() const { return OffsetMin() + SizeDelta(); }
 
-void UiRect::SetOffsetMin(Vec2 value) {
-    SetOffsets(value, OffsetMax());
-}
+void UiRect::SetOffsetMin(Vec2 value) { SetOffsets(value, OffsetMax()); }
 
-void UiRect::SetOffsetMax(Vec2 value) {
-    SetOffsets(OffsetMin(), value);
-}
+void UiRect::SetOffsetMax(Vec2 value) { SetOffsets(OffsetMin(), value); }
 
 void UiRect::SetOffsets(Vec2 min, Vec2 max) {
     Change([&](Geometry& geometry) {
@@ -236,9 +227,7 @@ void UiRect::SetOffsets(Vec2 min, Vec2 max) {
     });
 }
 
-void UiRect::SetSize(Vec2 value) {
-    SetSizeDelta(value - ParentRect().Size() * (AnchorMax() - AnchorMin()));
-}
+void UiRect::SetSize(Vec2 value) { SetSizeDelta(value - ParentRect().Size() * (AnchorMax() - AnchorMin())); }
 
 void UiRect::SetSizeAlong(int axis, float length) {
     const float delta = length - ParentRect().Size()[axis] * (AnchorMax() - AnchorMin())[axis];
@@ -263,9 +252,7 @@ void UiRect::DrivePlace(int axis, float start, float length) {
     });
 }
 
-Rect UiRect::WorldRect() const {
-    return Affine2::From(GetObject().LocalToWorld()).Around(LocalRect());
-}
+Rect UiRect::WorldRect() const { return Affine2::From(GetObject().LocalToWorld()).Around(LocalRect()); }
 
 bool UiRect::ContainsWorldPoint(Vec2 point) const {
     // Flat, like the drawing: a card that is turned about y is hit where it shows.

@@ -61,7 +61,9 @@ public:
     void SetOffsetMax(Vec2 value);
 
     /// Around the pivot, which is the object's origin.
-    [[nodiscard]] Rect LocalRect() const { return IsActiveAndEnabled() ? placedRect : RectFor(Current(), ParentRect()); }
+    [[nodiscard]] Rect LocalRect() const {
+        return IsActiveAndEnabled() ? placedRect : RectFor(Current(), ParentRect());
+    }
     [[nodiscard]] Vec2 Size() const { return LocalRect().Size(); }
     [[nodiscard]] float Width() const { return LocalRect().width; }
     [[nodiscard]] float Height() const { return LocalRect().height; }

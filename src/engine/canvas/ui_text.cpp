@@ -6,18 +6,14 @@ namespace tarnex {
 
 TARNEX_REGISTER(UiText);
 
-void UiText::Describe(Type<UiText>& type) {
-    DescribeText(type);
-}
+void UiText::Describe(Type<UiText>& type) { DescribeText(type); }
 
 void UiText::OnEnable() {
     UiGraphic::OnEnable();
     Layout::MarkDirty(GetObject());
 }
 
-void UiText::OnDisable() {
-    Layout::MarkDirty(GetObject());
-}
+void UiText::OnDisable() { Layout::MarkDirty(GetObject()); }
 
 void UiText::OnTextChanged() {
     if (IsActiveAndEnabled()) Layout::MarkDirty(GetObject());

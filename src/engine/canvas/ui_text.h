@@ -6,7 +6,8 @@
 
 namespace tarnex {
 
-/// A label. Unless told otherwise it is white, outlined and centred, wraps, shrinks to fit and lets the pointer through.
+/// A label. Unless told otherwise it is white, outlined and centred, wraps, shrinks to fit and lets the pointer
+/// through.
 class UiText : public UiGraphic, public TextBlock, public LayoutSource {
 public:
     struct Caret {

@@ -68,12 +68,8 @@ struct InputState {
         switch (event.kind) {
             case InputKind::PointerDown:
             case InputKind::PointerMove:
-            case InputKind::PointerUp:
-                ApplyPointer(event);
-                break;
-            case InputKind::Wheel:
-                wheel = wheel + event.wheel;
-                break;
+            case InputKind::PointerUp: ApplyPointer(event); break;
+            case InputKind::Wheel: wheel = wheel + event.wheel; break;
             case InputKind::KeyDown:
                 if (!keysHeld.test(key)) keysDown.set(key);
                 keysHeld.set(key);
@@ -82,21 +78,16 @@ struct InputState {
                 if (keysHeld.test(key)) keysUp.set(key);
                 keysHeld.reset(key);
                 break;
-            case InputKind::Text:
-                break;
+            case InputKind::Text: break;
         }
     }
 };
 
 InputState input;
 
-bool IsKnownKey(KeyCode key) {
-    return key > KeyCode::None && key < KeyCode::Count;
-}
+bool IsKnownKey(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
 
-bool HasKey(const KeySet& keys, KeyCode key) {
-    return IsKnownKey(key) && keys[static_cast<size_t>(key)];
-}
+bool HasKey(const KeySet& keys, KeyCode key) { return IsKnownKey(key) && keys[static_cast<size_t>(key)]; }
 
 }  // namespace
 
@@ -134,9 +125,7 @@ void Input::FeedPointerUp(Vec2 position, int pointer) {
     input.queued.push_back({.kind = InputKind::PointerUp, .pointer = pointer, .position = position});
 }
 
-void Input::FeedWheel(Vec2 notches) {
-    input.queued.push_back({.kind = InputKind::Wheel, .wheel = notches});
-}
+void Input::FeedWheel(Vec2 notches) { input.queued.push_back({.kind = InputKind::Wheel, .wheel = notches}); }
 
 void Input::FeedKeyDown(KeyCode key) {
     if (IsKnownKey(key)) input.queued.push_back({.kind = InputKind::KeyDown, .key = key});
@@ -171,8 +160,6 @@ void Input::BeginFrame() {
     for (const InputEvent& event : input.events) input.Apply(event);
 }
 
-void Input::Reset() {
-    input = {};
-}
+void Input::Reset() { input = {}; }
 
 }  // namespace tarnex

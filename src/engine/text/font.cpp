@@ -30,9 +30,7 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& fileName) {
 TARNEX_REGISTER(Font);
 TARNEX_REGISTER(SpriteSheet);
 
-void Font::Describe(Type<Font>& type) {
-    type.Source<&Font::Open>();
-}
+void Font::Describe(Type<Font>& type) { type.Source<&Font::Open>(); }
 
 Font::Font(std::unique_ptr<FontFace> face) : face(std::move(face)) {}
 Font::~Font() = default;
@@ -59,7 +57,8 @@ const Font::GlyphImage& Font::Image(unsigned glyph) {
 
 Font::GlyphImage Font::AddToAtlas(unsigned glyph) {
     if (!atlas) {
-        atlas = Assets::Create<Texture>(Name(), Texture::Layout{kGlyphAtlasSize, kGlyphAtlasSize, Texture::Format::Alpha});
+        atlas =
+            Assets::Create<Texture>(Name(), Texture::Layout{kGlyphAtlasSize, kGlyphAtlasSize, Texture::Format::Alpha});
     }
     const DistanceField field = face->Bake(glyph);
     if (field.texels.empty()) return {};
@@ -78,7 +77,8 @@ Font::GlyphImage Font::AddToAtlas(unsigned glyph) {
 
     const std::span<std::uint8_t> texels = atlas->Edit(place);
     for (int row = 0; row < field.height; ++row) {
-        std::copy_n(&field.texels[row * field.width], field.width, &texels[(place.y + row) * kGlyphAtlasSize + place.x]);
+        std::copy_n(&field.texels[row * field.width], field.width,
+                    &texels[(place.y + row) * kGlyphAtlasSize + place.x]);
     }
     const Vec2 size(field.width, field.height);
     constexpr float kEm = DistanceField::kTexelsPerEm;
@@ -90,13 +90,9 @@ void SpriteSheet::Entry::Describe(Type<Entry>& type) {
     type.Field<&Entry::name>("name").Field<&Entry::sprite>("sprite");
 }
 
-void SpriteSheet::Describe(Type<SpriteSheet>& type) {
-    type.Field<&SpriteSheet::sprites>("sprites");
-}
+void SpriteSheet::Describe(Type<SpriteSheet>& type) { type.Field<&SpriteSheet::sprites>("sprites"); }
 
-Ref<SpriteSheet> SpriteSheet::Default() {
-    return Assets::Load<SpriteSheet>("InlineSprites");
-}
+Ref<SpriteSheet> SpriteSheet::Default() { return Assets::Load<SpriteSheet>("InlineSprites"); }
 
 int SpriteSheet::IndexOf(std::string_view name) const {
     const auto found = std::ranges::find(sprites, name, &Entry::name);

@@ -45,9 +45,9 @@ std::unique_ptr<icu::DecimalFormat> MakeNumberFormat(const std::string& tag, std
     const std::string_view rest = format.substr(format.empty() ? 0 : 1);
     const bool isPattern = letter == '0' || letter == '#';
     int digits = letter == 'D' ? 1 : 2;
-    const bool isStandard = std::string_view("GNFPD").find(letter) != std::string_view::npos &&
-                            std::from_chars(rest.data(), rest.data() + rest.size(), digits).ptr ==
-                                rest.data() + rest.size();
+    const bool isStandard =
+        std::string_view("GNFPD").find(letter) != std::string_view::npos &&
+        std::from_chars(rest.data(), rest.data() + rest.size(), digits).ptr == rest.data() + rest.size();
 
     UErrorCode status = U_ZERO_ERROR;
     const UNumberFormatStyle style = letter == 'P' ? UNUM_PERCENT : UNUM_DECIMAL;
@@ -88,13 +88,9 @@ const std::vector<Locale>& Locale::All() {
     return all;
 }
 
-const Locale& Locale::Device() {
-    return DeviceLocale();
-}
+const Locale& Locale::Device() { return DeviceLocale(); }
 
-void Locale::SetDevice(Locale locale) {
-    DeviceLocale() = std::move(locale);
-}
+void Locale::SetDevice(Locale locale) { DeviceLocale() = std::move(locale); }
 
 std::string Locale::EnglishName() const {
     icu::UnicodeString name;
@@ -129,8 +125,6 @@ std::string Locale::Format(std::int64_t number, std::string_view format) const {
     return FromIcu(NumberFormatFor(tag, format).format(number, text));
 }
 
-std::string Locale::Format(int number, std::string_view format) const {
-    return Format(std::int64_t{number}, format);
-}
+std::string Locale::Format(int number, std::string_view format) const { return Format(std::int64_t{number}, format); }
 
 }  // namespace tarnex

@@ -23,21 +23,15 @@ Ref<Material> StandardTextMaterial() {
 
 }  // namespace
 
-std::uint64_t TextBlock::WorkCount() {
-    return textWorkCount;
-}
+std::uint64_t TextBlock::WorkCount() { return textWorkCount; }
 
 void TextBlock::SetText(std::string_view value) {
     if (text != value) Change(text, std::string(value));
 }
 
-void TextBlock::SetFont(Ref<Font> value) {
-    Change(font, value);
-}
+void TextBlock::SetFont(Ref<Font> value) { Change(font, value); }
 
-void TextBlock::SetSprites(Ref<SpriteSheet> value) {
-    Change(sprites, value);
-}
+void TextBlock::SetSprites(Ref<SpriteSheet> value) { Change(sprites, value); }
 
 void TextBlock::SetAutoSizeRange(float min, float max) {
     Change(minSize, min);
@@ -139,8 +133,8 @@ void TextBlock::DrawPictures(DrawList& list, const Affine2& toWorld, const Ink& 
         const float size = layout.FontSize() * character.scale;
         const Vec2 middle{character.advance * layout.FontSize() / 2, shapedFont->Face().CapHeight() * size / 2};
         const Vec2 extent = Vec2(shapedSprites->Aspect(character.sprite), 1) * (TextLayout::kSpriteHeight * size);
-        list.AddSprite(*shapedSprites->sprites[character.sprite].sprite, Rect::FromCenter(character.pen + middle, extent),
-                       toWorld, style);
+        list.AddSprite(*shapedSprites->sprites[character.sprite].sprite,
+                       Rect::FromCenter(character.pen + middle, extent), toWorld, style);
     }
 }
 

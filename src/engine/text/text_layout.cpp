@@ -14,9 +14,7 @@ constexpr float kFitSlackEms = 0.002f;
 /// On either side of an inline picture.
 constexpr float kSpriteMarginEms = 0.04f;
 
-bool IsBreakingSpace(char32_t code) {
-    return code == U' ' || code == U'\t';
-}
+bool IsBreakingSpace(char32_t code) { return code == U' ' || code == U'\t'; }
 
 }  // namespace
 
@@ -87,9 +85,7 @@ TextLayout::Extent TextLayout::MeasureEms(float maxEms) const {
     return extent;
 }
 
-float TextLayout::FullSize() const {
-    return format.autoSize && format.maxSize > 0 ? format.maxSize : format.size;
-}
+float TextLayout::FullSize() const { return format.autoSize && format.maxSize > 0 ? format.maxSize : format.size; }
 
 Vec2 TextLayout::Measure(float width) const {
     return MeasureEms(width > 0 ? width / FullSize() : kInfinity).ems * FullSize();

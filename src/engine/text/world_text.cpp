@@ -1,8 +1,24 @@
 #include "engine/text/world_text.h"
 
+#include "engine/graphics/camera.h"
+#include "engine/graphics/debug_draw.h"
 #include "engine/scene/object.h"
 
 namespace tarnex {
+namespace {
+
+void PaintDebugLabel(DrawList& list, const Camera& camera, std::string_view text, Vec2 centre, float height,
+                     Color color) {
+    TextBlock label;
+    label.SetFontSize(height);
+    label.SetText(text);
+    const Object& eye = camera.GetObject();
+    label.DrawText(list, {eye.Right().XY(), eye.Up().XY(), centre}, {}, {.color = color});
+}
+
+[[maybe_unused]] const bool kPaintsDebugLabels = (DebugDraw::SetLabelPainter(&PaintDebugLabel), true);
+
+}  // namespace
 
 TARNEX_REGISTER(WorldText);
 
