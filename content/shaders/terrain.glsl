@@ -7,7 +7,7 @@ uniform vec4 _OutlineColor = vec4(0.043, 0.063, 0.149, 1.0);
 // In texels of the picture.
 uniform float _OutlineWidth = 4.0;
 
-float Mask(vec2 place) { return textureLod(_AlphaTex, place, 0.0).a; }
+float Mask(vec2 place) { return texture(_AlphaTex, place).a; }
 
 vec4 Shade() {
     vec2 place = (vUv - _AlphaOffset) * _AlphaScale;

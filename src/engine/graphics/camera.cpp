@@ -8,8 +8,8 @@ namespace tarnex {
 namespace {
 
 struct {
-    int width = 1920;
-    int height = 1080;
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
     float dpi = 96;
     bool keepAwake = false;
 } screen;

@@ -9,6 +9,9 @@ namespace tarnex {
 /// The surface that cameras draw on, in pixels from the bottom left. A program without a window has one too.
 class Screen {
 public:
+    static constexpr int kDefaultWidth = 1920;
+    static constexpr int kDefaultHeight = 1080;
+
     static int Width();
     static int Height();
     static Vec2 Size();

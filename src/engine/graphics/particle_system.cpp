@@ -79,7 +79,7 @@ void ParticleSystem::Describe(Type<ParticleSystem>& type) {
         .Method<&ParticleSystem::Restart>("Restart")
         .Method<&ParticleSystem::Clear>("Clear")
         .Method<&ParticleSystem::Emit>("Emit")
-        .Property<&ParticleSystem::Emitting, &ParticleSystem::SetEmitting>("Emitting");
+        .Property<&ParticleSystem::Emitting, &ParticleSystem::SetEmitting>("emitting");
 }
 
 template <class Visitor>
@@ -186,19 +186,21 @@ void ParticleSystem::Spawn(int count, float seconds, Vec2 from) {
     count = std::min(count, maxParticles - ParticleCount());
     for (int i = count - 1; i >= 0; --i) {
         const float back = static_cast<float>(i) / static_cast<float>(count);
-        Particle& particle = particles.emplace_back(NewParticle());
+        // A burst gives each particle its own share of the spread, or chance would leave it lopsided.
+        const float fan = seconds > 0 ? Roll({0, 1}) : back + Roll({0, 1}) / static_cast<float>(count);
+        Particle& particle = particles.emplace_back(NewParticle(fan));
         particle.position += Lerp(Origin(), from, back);
         Move(particle, seconds * back);
     }
 }
 
-ParticleSystem::Particle ParticleSystem::NewParticle() {
+ParticleSystem::Particle ParticleSystem::NewParticle(float fan) {
     const Object& object = GetObject();
     const float scale = worldSpace ? UniformScale(object) : 1;
     const Affine2 toWorld = worldSpace ? Affine2::From(object.LocalToWorld()) : Affine2();
     const auto turned = [&](Vec2 local) { return toWorld.xAxis * local.x + toWorld.yAxis * local.y; };
 
-    const float deviation = Roll({-spread / 2, spread / 2});
+    const float deviation = spread * (fan - 0.5f);
     const Vec2 heading = alongForward ? Vec2::FromAngle(object.Forward().XY().Angle() + deviation)
                                       : turned(Vec2::FromAngle(direction + deviation)).Normalized();
     return {.position = heading * (Roll(radius) * scale) + turned(box * Vec2(Roll({-0.5f, 0.5f}), Roll({-0.5f, 0.5f}))),

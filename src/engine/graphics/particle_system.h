@@ -79,7 +79,8 @@ private:
     void Move(Particle& particle, float seconds) const;
     /// Spreads the particles over the last `seconds` and over the way from `from`, so that a stream has no clumps.
     void Spawn(int count, float seconds, Vec2 from);
-    Particle NewParticle();
+    /// `fan` is its place within the spread, from 0 to 1.
+    Particle NewParticle(float fan);
     Vec2 Origin() const;
     const Sprite* SpriteOf(const Particle& particle) const;
 

@@ -14,9 +14,9 @@ void SpriteRenderer::Describe(Type<SpriteRenderer>& type) {
         .Field<&SpriteRenderer::flipX>("flipX")
         .Field<&SpriteRenderer::flipY>("flipY")
         .Field<&SpriteRenderer::glow>("glow")
-        .Property<&SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite>("Sprite")
-        .Property<&SpriteRenderer::GetColor, &SpriteRenderer::SetColor>("Color")
-        .Property<&SpriteRenderer::Size, &SpriteRenderer::SetSize>("Size");
+        .Property<&SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite>("sprite")
+        .Property<&SpriteRenderer::GetColor, &SpriteRenderer::SetColor>("color")
+        .Property<&SpriteRenderer::Size, &SpriteRenderer::SetSize>("size");
 }
 
 Vec2 SpriteRenderer::Size() const { return size ? *size : sprite ? sprite->LocalRect().Size() : Vec2(); }
@@ -37,9 +37,7 @@ void SpriteRenderer::Draw(DrawList& list, const Camera& camera) {
 TARNEX_REGISTER(SpriteMask);
 
 void SpriteMask::Describe(Type<SpriteMask>& type) {
-    type.Field<&SpriteMask::sprite>("sprite")
-        .Field<&SpriteMask::material>("material")
-        .Field<&SpriteMask::alphaCutoff>("alphaCutoff");
+    type.Field<&SpriteMask::sprite>("sprite").Field<&SpriteMask::alphaCutoff>("alphaCutoff");
 }
 
 void SpriteMask::OnEnable() { DrawOrder::Instance().Add(*this); }
@@ -49,8 +47,7 @@ void SpriteMask::OnDisable() { DrawOrder::Instance().Remove(*this); }
 void SpriteMask::Draw(DrawList& list) const {
     if (!sprite) return;
     list.SetMaskCutoff(alphaCutoff);
-    list.AddSprite(*sprite, sprite->LocalRect(), Affine2::From(GetObject().LocalToWorld()), {},
-                   {.material = material.Get()});
+    list.AddSprite(*sprite, sprite->LocalRect(), Affine2::From(GetObject().LocalToWorld()));
 }
 
 }  // namespace tarnex

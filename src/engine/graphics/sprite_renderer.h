@@ -45,8 +45,6 @@ public:
     void Draw(DrawList& list) const;
 
     Ref<Sprite> sprite;
-    /// Optional: the mask is then the alpha that its shader gives.
-    Ref<Material> material;
     /// Pixels with less alpha than this are outside the mask.
     float alphaCutoff = 0.5f;
 

@@ -14,6 +14,9 @@
 namespace tarnex {
 namespace {
 
+/// A picture this wide fills the screen and is never drawn small. Without mip levels it loads and draws faster.
+constexpr int kBackdropWidth = 1536;
+
 std::size_t BytesPerTexel(const Texture::Layout& layout) { return layout.format == Texture::Format::Alpha ? 1 : 4; }
 
 /// One folder of baked art. Its pages become textures when one of their sprites is first asked for.
@@ -39,8 +42,9 @@ public:
         Ref<Texture>& texture = At(pages, entry.page);
         if (!texture) {
             const AtlasIndex::Page& page = index.pages[entry.page];
+            const bool backdrop = entry.x == 0 && page.width >= kBackdropWidth;
             const Texture::Layout layout{page.width, page.height, Texture::Format::Rgba, page.repeat,
-                                         AtlasIndex::kMipLevels};
+                                         backdrop ? 0 : AtlasIndex::kMipLevels};
             texture = Assets::Create<Texture>(entry.name, layout, AtlasIndex::PageFile(folder, entry.page));
         }
         return texture;
