@@ -1,0 +1,303 @@
+#include "support/drawing_test.h"
+
+#include "base/files.h"
+#include "engine/graphics/debug_draw.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/sprite_renderer.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr Rgba8 kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+/// 40 by 40 texels, 4 units wide.
+Ref<Sprite> MakeSprite(const std::function<Rgba8(int x, int y)>& texelAt) {
+    const Ref<Sprite> sprite = Assets::Create<Sprite>();
+    sprite->region = {0, 0, 40, 40};
+    sprite->pixelsPerUnit = 10;
+    sprite->texture = Assets::Create<Texture>("", Texture::Layout{40, 40});
+    const std::span<std::uint8_t> bytes = sprite->texture->Edit(sprite->region);
+    for (int i = 0; i < 40 * 40; ++i) {
+        const Rgba8 texel = texelAt(i % 40, i / 40);
+        std::memcpy(&bytes[4 * i], &texel, 4);
+    }
+    return sprite;
+}
+
+class Pixels : public DrawingTest {
+protected:
+    Ref<SpriteRenderer> Square(Color color, Vec3 position = {}, const Ref<Object>& parent = nullptr) {
+        const Ref<SpriteRenderer> square = Object::Create("Square", parent)->AddComponent<SpriteRenderer>();
+        square->GetObject().SetPosition(position);
+        square->SetSprite(white);
+        square->SetColor(color);
+        return square;
+    }
+
+    std::string Centre() {
+        Capture();
+        return ColorAt({});
+    }
+
+    Ref<Sprite> white = MakeSprite([](int, int) { return kWhite; });
+};
+
+TEST_F(Pixels, LayerComesBeforeOrderBeforeDepthBeforeAge) {
+    const auto red = Square(Color::Red()), blue = Square(Color::Blue());
+    EXPECT_EQ(Centre(), "#00f");
+    red->GetObject().SetPosition({0, 0, -1});
+    EXPECT_EQ(Centre(), "#f00");
+    blue->SetSortingOrder(1);
+    EXPECT_EQ(Centre(), "#00f");
+    red->SetSortingLayer("UI");
+    EXPECT_EQ(Centre(), "#f00");
+    red->SetEnabled(false);
+    EXPECT_EQ(Centre(), "#00f");
+}
+
+TEST_F(Pixels, ASortingGroupSortsAsOneThing) {
+    const auto group = Object::Create("Group")->AddComponent<SortingGroup>();
+    Square(Color::Red(), {}, group->GetObject())->SetSortingOrder(100);
+    Square(Color::Green(), {}, group->GetObject());
+    Square(Color::Blue())->SetSortingOrder(1);
+    EXPECT_EQ(Centre(), "#00f");
+    group->SetSortingOrder(2);
+    EXPECT_EQ(Centre(), "#f00");
+}
+
+TEST_F(Pixels, ATurnedCameraMirrorsThePictureAndKeepsTheOrder) {
+    Square(Color::White(), {5, 1, 0})->SetSprite(MakeSprite([](int x, int y) {
+        return x < 20 && y < 20 ? kRed : kBlue;
+    }));
+    Square(Color::Red(), {-6, 0, 0});
+    Square(Color::Green(), {-5, 0, 0});
+    camera->GetObject().SetEulerAngles({0, 180, 0});
+    Capture();
+    EXPECT_EQ(ColorAtPixel({60, 50}), "#f00");
+    EXPECT_EQ(ColorAtPixel({60, 70}), "#00f");
+    EXPECT_EQ(ColorAtPixel({40, 50}), "#00f");
+    EXPECT_EQ(ColorAtPixel({155, 50}), "#0f0");
+}
+
+TEST_F(Pixels, AlphaCoversAndGlowAddsInOneDrawCall) {
+    Square(Color::Red());
+    const auto over = Square({0, 0, 1, 0.6f});
+    EXPECT_EQ(Centre(), "#609");
+    over->glow = 1;
+    EXPECT_EQ(Centre(), "#f09");
+    EXPECT_EQ(Drawing::DrawCalls(), 1);
+}
+
+TEST_F(Pixels, TwoThousandSpritesOfOneAtlasAreOneDrawCall) {
+    const std::array sprites{Assets::Load<Sprite>("fx/dot"), Assets::Load<Sprite>("fx/spark")};
+    for (int i = 0; i < 2000; ++i) {
+        const auto square = Square(Color::FromHsv(i / 2000.0f, 1, 1), Vec2(i % 20 - 10, i % 9 - 4));
+        square->SetSprite(sprites[i % 2]);
+        square->SetSortingOrder(i % 7);
+    }
+    EXPECT_NE(Centre(), "#000");
+    EXPECT_EQ(Drawing::DrawCalls(), 1);
+}
+
+TEST_F(Pixels, SlicingKeepsTheBorderAtItsSize) {
+    const auto bar = Square(Color::White());
+    bar->SetSprite(MakeSprite([](int x, int) { return x < 10 || x >= 30 ? kRed : kBlue; }));
+    bar->GetSprite()->border = {10, 0, 10, 0};
+    bar->SetSize({16, 2});
+    Capture();
+    EXPECT_EQ(ColorAt({-7.5f, 0}), "#f00");
+    EXPECT_EQ(ColorAt({-6.5f, 0}), "#00f");
+    EXPECT_EQ(ColorAt({0, 1.5f}), "#000");
+
+    bar->SetSize({1, 2});
+    EXPECT_EQ(Centre(), "#f00");
+    EXPECT_EQ(ColorAt({0.7f, 0}), "#000");
+}
+
+TEST_F(Pixels, ASpriteMaskCutsAtItsCutoffAndOnlyWithinItsGroup) {
+    const Ref<Object> group = Object::Create("Group");
+    const auto mask = group->AddComponent<SpriteMask>();
+    mask->sprite =
+        MakeSprite([](int x, int y) { return Color(0, 0, 0, 1 - std::abs(Vec2(x - 19.5f, y - 19.5f).Angle()) / 180); });
+    mask->alphaCutoff = 1 - 90.0f / 360;
+    const auto cone = Square(Color::Red());
+    cone->maskInteraction = MaskInteraction::VisibleInside;
+    Square(Color::Blue())->maskInteraction = MaskInteraction::VisibleOutside;
+    Square(Color::Green(), {0, -3, 0});
+    Capture();
+    EXPECT_EQ(ColorAt(Vec2::FromAngle(35) * 1.5f), "#f00");
+    EXPECT_EQ(ColorAt(Vec2::FromAngle(55) * 1.5f), "#00f");
+    EXPECT_EQ(ColorAt({1.8f, -1.3f}), "#0f0");
+
+    group->AddComponent<SortingGroup>();
+    Capture();
+    EXPECT_EQ(ColorAt({1, 0}), "#00f");
+}
+
+/// Draws whatever the test says.
+class Scribble : public Drawable {
+public:
+    void Draw(DrawList& list, const Camera&) override { draw(list); }
+    std::function<void(DrawList&)> draw;
+};
+
+TEST_F(Pixels, MasksAndClipsNestAndEndWithTheirDrawable) {
+    Object::Create("Scribble")->AddComponent<Scribble>()->draw = [&](DrawList& list) {
+        const auto fill = [&](Rect rect, Color color) { list.AddSprite(*white, rect, {}, {color}); };
+        const Rect all{-10, -5, 20, 10};
+        list.BeginMask(0);
+        fill({-6, -5, 12, 10}, Color::White());
+        list.EndMask();
+        fill(all, Color::Red());
+        list.BeginMask(0);
+        fill({0, -5, 10, 10}, Color::White());
+        list.EndMask();
+        fill(all, Color::Green());
+        list.PopMask();
+        list.PushClip({-10, 2, 20, 3});
+        list.PushClip({-10, -5, 20, 9});
+        fill(all, Color::Blue());
+        Fail("left open");
+    };
+    Square(Color::White(), {9, -4, 0});
+    Capture();
+    const std::pair<Vec2, std::string> expected[] = {{{-8, 0}, "#000"}, {{-3, 0}, "#f00"}, {{3, 0}, "#0f0"},
+                                                     {{8, 0}, "#000"},  {{3, 3}, "#00f"},  {{3, 4.5f}, "#0f0"},
+                                                     {{8, 3}, "#000"},  {{9, -4}, "#fff"}};
+    for (const auto& [place, color] : expected) EXPECT_EQ(ColorAt(place), color) << ToString(place);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("left open")));
+}
+
+TEST_F(Pixels, AnOwnMaterialOrAPropertyBlockChangesOneRendererOnly) {
+    const auto shared = Assets::Create<Material>();
+    const auto plain = Square(Color::White(), {-5, 0, 0}), own = Square(Color::White()),
+               block = Square(Color::White(), {5, 0, 0});
+    for (const auto& square : {plain, own, block}) square->SetSharedMaterial(shared);
+    own->OwnMaterial()->SetMainColor(Color::Green());
+    PropertyBlock properties;
+    properties.SetColor("_Color", Color::Blue());
+    block->SetPropertyBlock(properties);
+    shared->SetMainColor(Color::Red());
+    EXPECT_EQ(Centre(), "#0f0");
+    EXPECT_EQ(ColorAt({-5, 0}), "#f00");
+    EXPECT_EQ(ColorAt({5, 0}), "#00f");
+}
+
+TEST_F(Pixels, ACraterCutJustBeforeDrawingShowsInThatFrame) {
+    const auto ground =
+        Spawn(R"({"scale": 8, "components": {"MeshRenderer": {"mesh": "quad", "material": "Terrain"}}})")
+            ->GetComponent<MeshRenderer>();
+    const auto mask = Assets::Create<Texture>("", Texture::Layout{7, 7, Texture::Format::Alpha});
+    std::ranges::fill(mask->Edit({0, 0, 7, 7}), 255);
+    ground->OwnMaterial()->SetMainTexture(white->texture);
+    ground->OwnMaterial()->SetTexture("_AlphaTex", mask);
+    ground->OwnMaterial()->SetFloat("_AlphaSharpness", 8);
+    ground->OwnMaterial()->SetFloat("_OutlineWidth", 0);
+    EXPECT_EQ(Centre(), "#fff");
+
+    ground->onBeforeDraw.Add(ground, [mask] {
+        mask->Edit({5, 1, 1, 1})[1 * 7 + 5] = 0;
+        mask->Edit({3, 3, 1, 1})[3 * 7 + 3] = 0;
+        mask->Edit({})[5 * 7 + 1] = 0;  // Not announced, so it proves that only a part is uploaded.
+    });
+    EXPECT_EQ(Centre(), "#000");
+    EXPECT_EQ(ColorAt({2.3f, -2.3f}), "#000");
+    EXPECT_EQ(ColorAt({2.3f, 2.3f}), "#fff");
+    EXPECT_EQ(ColorAt({-2.3f, 2.3f}), "#fff");
+}
+
+TEST_F(Pixels, TheCardMaterialReadsTheTintAsHueSaturationAndValue) {
+    const auto card = Square({});
+    card->SetSprite(MakeSprite([](int, int) { return Rgba8(0xcc, 0x66, 0x22, 255); }));
+    card->SetSharedMaterial(Assets::Load<Material>("Hsv"));
+    const std::pair<Color, std::string> cases[] = {{{0, 0.5f, 0.5f}, "#c62"},
+                                                   {{0, 0, 0.5f}, "#777"},
+                                                   {{0, 0.5f, 0.25f}, "#631"},
+                                                   {{1 / 3.0f, 0.5f, 0.5f}, "#2c6"}};
+    for (const auto& [tint, color] : cases) {
+        card->SetColor(tint);
+        EXPECT_EQ(Centre(), color);
+    }
+}
+
+TEST_F(Pixels, TheRadialFillEmptiesClockwiseAndTheScanFollowsTheScreenHeight) {
+    const auto dial = Square(Color::Red());
+    dial->SetSharedMaterial(Assets::Load<Material>("RadialFill"));
+    dial->OwnMaterial()->SetFloat("_Cutoff", 0.25f);
+    const auto tower = Square(Color::Red(), {6, 2, 0});
+    tower->SetSharedMaterial(Assets::Load<Material>("Scan"));
+    tower->OwnMaterial()->SetFloat("_OverlayRatio", 0.7f);
+    Capture();
+    EXPECT_EQ(ColorAt({1, 1}), "#000");
+    EXPECT_EQ(ColorAt({1, -1}), "#f00");
+    EXPECT_EQ(ColorAt({-1, 1}), "#f00");
+    EXPECT_EQ(ColorAt({6, 1.5f}), "#f00");
+    EXPECT_THAT(ColorAt({6, 2.5f}), testing::MatchesRegex("#[12].[5-9a-c]"));
+}
+
+TEST_F(Pixels, EveryShaderCompilesAndABrokenOneIsReportedOnce) {
+    WriteContent("shaders/broken.glsl", "vec4 Shade() { return nonsense; }");
+    std::vector<std::string> names{"broken"};
+    for (const auto& file : ListFiles(Paths::Content() / "shaders", ".glsl")) names.push_back(file.stem());
+    for (const std::string& name : names) {
+        const Ref<Shader> shader = Assets::Load<Shader>(name);
+        ASSERT_TRUE(shader) << name;
+        Square(Color::White())->SetSharedMaterial(Assets::Create<Material>(name, shader));
+    }
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::AllOf(HasSubstr("broken"), HasSubstr("nonsense"))));
+}
+
+TEST_F(Pixels, ATrailFollowsFadesClearsAndOutlivesItsMissile) {
+    const Ref<Object> missile = Spawn(R"({"position": [-8, 0], "children": {"Trail": {"components": {
+        "TrailRenderer": {"seconds": 0.5, "width": 1, "color": "#f00"}}}}})");
+    const auto trail = missile->GetComponent<TrailRenderer>(Reach::Children);
+    const auto fly = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            missile->SetPosition(missile->Position() + Vec3(0.2f, 0, 0));
+            Capture();
+        }
+    };
+    fly(40);
+    EXPECT_EQ(ColorAt({-5.5f, 0}), "#f00");
+    EXPECT_EQ(ColorAt({-6.5f, 0}), "#000");
+
+    trail->Clear();
+    fly(10);
+    EXPECT_EQ(ColorAt({-1, 0}), "#000");
+    trail->Detach();
+    Destroy(missile);
+    Capture();
+    EXPECT_EQ(ColorAt({1, 0}), "#f00");
+    RunFor(0.6);
+    EXPECT_FALSE(trail);
+}
+
+TEST_F(Pixels, ParticlesAimedAlongForwardFlyThatWayAndStayInTheWorld) {
+    const Ref<Object> effect =
+        Spawn(R"({"components": {"ParticleSystem": {"sprite": "fx/dot", "color": "#f00", "size": 2,
+        "burst": 1, "speed": 6, "spread": 0, "alongForward": true}}})");
+    effect->SetRotation(Quat::LookRotation({-1, 0, 0}));
+    RunFrames(30);
+    effect->SetPosition({0, 4, 0});
+    Capture();
+    EXPECT_EQ(ColorAt({-3, 0}), "#f00");
+    EXPECT_EQ(ColorAt({3, 0}), "#000");
+}
+
+TEST_F(Pixels, DebugLinesShowOnlyWhileSwitchedOnAndForTheirTime) {
+    DebugDraw::Line({-5, 0}, {5, 0}, Color::Red(), 10);
+    DebugDraw::SetEnabled(true);
+    EXPECT_EQ(Centre(), "#000");
+    DebugDraw::Line({-5, 0}, {5, 0}, Color::Red());
+    EXPECT_EQ(Centre(), "#f00");
+    EXPECT_EQ(Centre(), "#000");
+}
+
+}  // namespace
+}  // namespace tarnex
