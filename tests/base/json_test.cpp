@@ -1,0 +1,75 @@
+#include "base/json.h"
+
+#include <gmock/gmock.h>
+
+#include "base/ordered_map.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+TEST(Json, TextSurvivesARoundTripWithItsOrderAndKinds) {
+    for (const char* text :
+         {R"({"z":1,"a":[true,null,2.0,-0.5,1e+100],"m":{}})", R"("é€😀\"\\\n\u0001")", "9223372036854775807", "[]"}) {
+        EXPECT_EQ(Json::Parse(text).Dump(), text);
+        EXPECT_EQ(Json::Parse(Json::Parse(text).Dump(2)), Json::Parse(text));
+    }
+}
+
+TEST(Json, RefusesMalformedAndHostileText) {
+    const std::string cases[] = {"",
+                                 "{",
+                                 "[1,]",
+                                 "1 2",
+                                 "\"\xC3\x28\"",
+                                 "\"\\ud800\"",
+                                 "1e999",
+                                 "// c\n1",
+                                 std::string("1\0x", 3),
+                                 std::string(100'000, '[')};
+    for (const std::string& text : cases) EXPECT_FALSE(Json::TryParse(text).has_value()) << text.substr(0, 20);
+}
+
+TEST(Json, AuthoredTextMayHaveCommentsButNoRepeatedKey) {
+    EXPECT_EQ(Json::ParseAuthored("// why\n{\"a\": 1}").GetInt("a"), 1);
+    EXPECT_THROW(Json::ParseAuthored(R"({"a": 1, "a": 2})"), JsonError);
+    EXPECT_EQ(Json::Parse(R"({"a": 1, "b": 0, "a": 2})").Dump(), R"({"a":2,"b":0})");
+}
+
+TEST(Json, AlwaysWritesValidText) {
+    EXPECT_EQ(Json::Array({0.1f, std::nan(""), "a\xFFz"}).Dump(), "[0.1,null,\"a\uFFFDz\"]");
+}
+
+TEST(Json, AccessIsCheckedAndNamesTheFault) {
+    const Json json = Json::Parse(R"({"whole": 3.0, "half": 0.5, "big": 4294967296, "list": [1], "none": null})");
+    EXPECT_EQ(json["whole"].AsInt(), 3);
+    EXPECT_EQ(json.GetInt("none", 7), 7);
+    EXPECT_THAT([&] { json.GetInt("half"); }, ThrowsMessage<JsonError>(HasSubstr("\"half\": expected a whole")));
+    EXPECT_THAT([&] { json["gone"]; }, ThrowsMessage<JsonError>(HasSubstr("\"gone\" is missing")));
+    EXPECT_THROW(json["big"].AsInt(), JsonError);
+    EXPECT_THROW(json["list"][1], JsonError);
+}
+
+TEST(Json, CanBeReplacedByItsOwnChild) {
+    Json json = Json::Parse(R"({"a": {"b": [1, 2]}})");
+    json = json["a"];
+    json = std::move(json["b"]);
+    EXPECT_EQ(json, Json::Array({1, 2.0}));
+}
+
+TEST(OrderedMap, KeepsInsertionOrderAndChecksKeys) {
+    OrderedMap<std::string, int> map{{"z", 1}, {"a", 2}, {"m", 3}};
+    map.Set("z", 4);
+    map.Remove("a");
+    map["a"] = 5;
+    EXPECT_THAT(map.Keys(), ElementsAre("z", "m", "a"));
+    EXPECT_THAT(map.Values(), ElementsAre(4, 3, 5));
+    EXPECT_THROW(map.Add("m", 0), Failure);
+    EXPECT_THROW(map.At("q"), Failure);
+}
+
+}  // namespace
+}  // namespace tarnex

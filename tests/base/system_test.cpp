@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/preferences.h"
+#include "base/program_options.h"
+#include "base/random.h"
+#include "base/strings.h"
+#include "support/temp_dir.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+TEST(Strings, NumbersMustBeWholeTextsThatFit) {
+    EXPECT_EQ(ParseInt(" +12 "), 12);
+    for (const char* bad : {"", "1x", "1.5", "+-1", "2147483648"}) EXPECT_FALSE(ParseInt(bad)) << bad;
+    for (const char* bad : {"nan", "inf", "1e60"}) EXPECT_FALSE(ParseFloat(bad)) << bad;
+}
+
+TEST(Strings, DecodersRefuseMalformedInput) {
+    EXPECT_EQ(ToBase64("Tarnex!"), "VGFybmV4IQ==");
+    EXPECT_EQ(FromBase64("VGFybmV4IQ=="), "Tarnex!");
+    EXPECT_EQ(FromHex(ToHex("\x01\xFE")), "\x01\xFE");
+    EXPECT_FALSE(FromBase64("VGF*"));
+    EXPECT_FALSE(FromHex("abc"));
+    EXPECT_TRUE(IsValidUtf8("aé€😀"));
+    for (const char* bad : {"\x80", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80"}) EXPECT_FALSE(IsValidUtf8(bad));
+}
+
+TEST(Clock, ReadsIsoTimesWithZonesAndRefusesDatesThatDoNotExist) {
+    EXPECT_EQ(FormatIsoTime(ParseIsoTime("2024-02-29T15:05:09.2501+02:00").value()), "2024-02-29T13:05:09.250Z");
+    EXPECT_EQ(ParseIsoTime("1970-01-02"), 86'400'000);
+    EXPECT_EQ(FormatIsoTime(-1), "1969-12-31T23:59:59.999Z");
+    for (const char* bad : {"", "2023-02-29", "2024-01-01T25:00", "2024-01-01x"})
+        EXPECT_FALSE(ParseIsoTime(bad)) << bad;
+}
+
+TEST(Clock, AManualClockMovesOnlyWhenTold) {
+    ManualClock clock(5000);
+    const double start = Clock::Monotonic();
+    Clock::Sleep(3600.5);
+    EXPECT_EQ(Clock::Monotonic() - start, 3600.5);
+    EXPECT_EQ(Clock::UtcMilliseconds(), 3'605'500);
+}
+
+TEST(Random, ASeedRepeatsAndRangesExcludeTheirEnd) {
+    const auto draw = [] {
+        const ScopedRandom seeded(7);
+        std::vector<int> numbers(200);
+        for (int& number : numbers) number = Random::Range(-1, 2);
+        return numbers;
+    };
+    const std::vector<int> numbers = draw();
+    EXPECT_EQ(numbers, draw());
+    EXPECT_THAT(std::set(numbers.begin(), numbers.end()), ElementsAre(-1, 0, 1));
+}
+
+TEST(EngineLog, AListenerThatLogsDoesNotLoop) {
+    std::vector<std::string> heard;
+    const EngineLogListener listener([&](LogKind, std::string_view text) {
+        heard.emplace_back(text);
+        EngineLog::Info("echo");
+    });
+    EngineLog::Info("one");
+    EngineLog::Info("two");
+    EXPECT_THAT(heard, ElementsAre("one", "two"));
+}
+
+TEST(ProgramOptions, NamesTheOptionThatIsWrong) {
+    ProgramOptions options("program", "");
+    options.Add("port", "7000", "").Add("url", "", "");
+    options.Parse({"url=a=b"});
+    EXPECT_EQ(options.Text("url"), "a=b");
+    EXPECT_EQ(options.Int("port"), 7000);
+    EXPECT_THAT([&] { options.Parse({"prot=1"}); }, ThrowsMessage<Failure>(HasSubstr("\"prot\"")));
+    options.Parse({"port=70000"});
+    EXPECT_THAT([&] { options.Int("port", 0, 65535); }, ThrowsMessage<Failure>(HasSubstr("\"port\"")));
+}
+
+TEST(Preferences, SurviveInAFileThatOnlyItsOwnerReads) {
+    const TempDir folder;
+    const auto file = folder.Path() / "profile/preferences.json";
+    Preferences::Open(file);
+    Preferences::SetFloat("volume", -80);
+    Preferences::SetString("name", "Zoë");
+    Preferences::Close();
+    EXPECT_FALSE(Preferences::HasKey("name"));
+
+    Preferences::Open(file);
+    EXPECT_EQ(Preferences::GetFloat("volume"), -80);
+    EXPECT_EQ(Preferences::GetString("name"), "Zoë");
+    EXPECT_EQ(Preferences::GetInt("name", 4), 4);
+    Preferences::Close();
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(file).permissions(), perms::owner_read | perms::owner_write);
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre(file));
+}
+
+TEST(Preferences, ADamagedFileIsSetAsideWithAWarning) {
+    const TempDir folder;
+    WriteFileAtomically(folder.Path() / "p.json", "{\"cut");
+    std::vector<LogKind> kinds;
+    const EngineLogListener listener([&](LogKind kind, std::string_view) { kinds.push_back(kind); });
+    Preferences::Open(folder.Path() / "p.json");
+    Preferences::Close();
+    EXPECT_THAT(kinds, ElementsAre(LogKind::Warning));
+    EXPECT_EQ(ReadFile(folder.Path() / "p.json.damaged"), "{\"cut");
+}
+
+}  // namespace
+}  // namespace tarnex
