@@ -3,26 +3,18 @@
 #include "base/baked_art.h"
 #include "desktop/desktop_window.h"
 #include "engine/graphics/drawing.h"
-#include "engine/graphics/graphics_device.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "support/blind_device.h"
 
 namespace tarnex {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class DeviceThatDrawsNothing : public GraphicsDevice {
-    void Draw(const DrawList&, const DrawPass&) override {}
-    Bitmap ReadPixels() override { return {}; }
-    void Forget(const Texture&) override {}
-    void Forget(const Shader&) override {}
-};
-
 /// What sorting and batching cost.
 void Sprites(benchmark::State& state) {
-    DeviceThatDrawsNothing device;
-    Drawing::SetDevice(&device);
+    const BlindDevice device;
     Instantiate(Templates::Parse(R"({"components": {"Camera": {}}})"));
     const Ref<Object> dot = Templates::Parse(R"({"components": {"SpriteRenderer": {"sprite": "fx/dot"}}})");
     for (int i = 0; i < state.range(0); ++i) {
@@ -31,7 +23,6 @@ void Sprites(benchmark::State& state) {
     for (auto _ : state) Engine::Step(kFrame);
     state.counters["draw calls"] = Drawing::DrawCalls();
     Engine::Reset();
-    Drawing::SetDevice(nullptr);
 }
 BENCHMARK(Sprites)->Name("Drawing/Sprites")->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 

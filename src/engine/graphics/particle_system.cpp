@@ -12,6 +12,7 @@ constexpr float kPrewarmStep = 1.0f / 20;
 
 /// Apart from the game's random source, so that what is on show never changes what happens.
 std::minstd_rand dice;
+const FrameTask kReset(Phase::Reset, [] { dice.seed(); });
 
 float Roll(RandomRange range) {
     return LerpUnclamped(range.min, range.max,
