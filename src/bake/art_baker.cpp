@@ -29,6 +29,21 @@ fs::path CachedFile(const BakeJob& job, const SvgSprite& sprite) {
     return job.cache / kRecipe / (sprite.hash + ".tex");
 }
 
+Bitmap RenderIntoCache(const BakeJob& job, const SvgSprite& sprite) {
+    Bitmap bitmap = RenderSvg(sprite.svg);
+    WriteFileAtomically(CachedFile(job, sprite), bitmap.Pack(), FileKind::Derived);
+    return bitmap;
+}
+
+/// A cached file that a crash has damaged must not fail every later build.
+Bitmap Rendered(const BakeJob& job, const SvgSprite& sprite) {
+    try {
+        return Bitmap::Unpack(ReadFileOrFail(CachedFile(job, sprite)));
+    } catch (const Failure&) {
+        return RenderIntoCache(job, sprite);
+    }
+}
+
 std::vector<Atlas> ReadAtlases(BakeJob& job) {
     const fs::path art = job.content / "art";
     std::vector<fs::path> files = ListFiles(art, ".svg");
@@ -99,8 +114,7 @@ void Pack(const BakeJob& job, const Atlas& atlas) {
     std::vector<AtlasIndex::Entry*> shared;
     std::vector<Bitmap> sharedBitmaps;
     for (const SvgSprite& sprite : atlas.sprites) {
-        const std::string packed = ReadFileOrFail(CachedFile(job, sprite));
-        Bitmap bitmap = Bitmap::Unpack(packed);
+        Bitmap bitmap = Rendered(job, sprite);
         AtlasIndex::Entry& entry = index.entries.emplace_back(sprite.entry);
         entry.width = bitmap.width;
         entry.height = bitmap.height;
@@ -110,7 +124,7 @@ void Pack(const BakeJob& job, const Atlas& atlas) {
         } else {
             entry.page = static_cast<int>(index.pages.size());
             index.pages.push_back({entry.width, entry.height, sprite.storage == SvgSprite::Storage::Repeating});
-            WriteFileAtomically(AtlasIndex::PageFile(folder, entry.page), packed, FileKind::Derived);
+            WriteFileAtomically(AtlasIndex::PageFile(folder, entry.page), bitmap.Pack(), FileKind::Derived);
         }
     }
 
@@ -153,9 +167,7 @@ ArtBakeCounts BakeArt(BakeJob& job) {
     }
     job.ForEach(
         uncached.size(), [&](std::size_t i) { return uncached[i]->file.string(); },
-        [&](std::size_t i) {
-            WriteFileAtomically(CachedFile(job, *uncached[i]), RenderSvg(uncached[i]->svg).Pack(), FileKind::Derived);
-        });
+        [&](std::size_t i) { RenderIntoCache(job, *uncached[i]); });
     if (job.Errors().size() > earlierErrors) return {uncached.size(), 0};
 
     job.ForEach(

@@ -105,6 +105,8 @@ TEST_F(ArtBaker, OnlyWhatChangedIsDoneAgain) {
     EXPECT_THAT(Bake(), FieldsAre(0, 0));
     EXPECT_THAT(Bake("another build folder"), FieldsAre(0, 2));
 
+    for (const auto& cached : ListFiles(root.Path() / "cache"))
+        WriteFileAtomically(cached, "damaged", FileKind::Derived);
     Write("a/two.svg", Filled("white"));
     std::filesystem::remove_all(root.Path() / "content/art/b");
     EXPECT_THAT(Bake(), FieldsAre(1, 1));

@@ -211,6 +211,22 @@ TEST_F(Pixels, ACraterCutJustBeforeDrawingShowsInThatFrame) {
     EXPECT_EQ(ColorAt({-2.3f, 2.3f}), "#fff");
 }
 
+TEST_F(Pixels, EachParallaxLayerHasItsOwnScaleAndOffset) {
+    const auto stripe = [](Rgba8 color) {
+        return MakeSprite([=](int x, int) { return x >= 10 && x < 20 ? color : Rgba8(); })->texture;
+    };
+    const auto material = Assets::Create<Material>("", Assets::Load<Shader>("parallax"));
+    material->SetMainTexture(white->texture);
+    material->SetTexture("_MiddleTex", stripe(kRed));
+    material->SetTextureOffset("_MiddleTex", {-0.5f, 0});
+    material->SetTexture("_NearTex", stripe(kBlue));
+    material->SetTextureScale("_NearTex", {2, 1});
+    Square(Color::White())->SetSharedMaterial(material);
+    EXPECT_EQ(Centre(), "#fff");
+    EXPECT_EQ(ColorAt({1.5f, 0}), "#f00");
+    EXPECT_EQ(ColorAt({-1.25f, 0}), "#00f");
+}
+
 TEST_F(Pixels, TheCardMaterialReadsTheTintAsHueSaturationAndValue) {
     const auto card = Square({});
     card->SetSprite(MakeSprite([](int, int) { return Rgba8(0xcc, 0x66, 0x22, 255); }));
