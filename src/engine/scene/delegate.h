@@ -38,10 +38,9 @@ public:
     [[nodiscard]] const RefBase& Target() const { return owner; }
     /// Equal to `MethodInfo::key` when this calls that method.
     [[nodiscard]] const FunctionKey& Key() const { return key; }
-
-protected:
     [[nodiscard]] bool SameAs(const DelegateBase& other) const;
 
+protected:
     RefBase owner;
     FunctionKey key;
     void* self = nullptr;           ///< For a method: the object to call it on.

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/scene/scene.h"
+
+namespace tarnex {
+
+/// One fixed argument of a wired callback. Its type selects the method, and its value may be passed to it.
+class Variant {
+public:
+    enum class SerializableType {
+        Null,
+        Object,
+        String,
+        Bool,
+        Int,
+        Float,
+        Vector2,
+        Vector3,
+        Vector4,
+        Color,
+        Quaternion,
+        Enum,
+        Unsupported
+    };
+
+    Variant() = default;
+    template <class T>
+        requires(!std::is_same_v<T, Variant> && std::is_constructible_v<Any, T>)
+    Variant(T held) : value(std::move(held)) {}
+
+    /// None for an object that has been destroyed.
+    [[nodiscard]] Any Value() const;
+    void SetValue(Any newValue) { *this = Variant(std::move(newValue)); }
+    void Dispose() { *this = {}; }
+
+    [[nodiscard]] SerializableType Kind() const { return ConvertToSerializedType(value.Kind()); }
+    [[nodiscard]] static SerializableType ConvertToSerializedType(ValueKind kind);
+    [[nodiscard]] static bool IsSupported(const ValueType& type);
+
+    // The typed accessors give the zero value for any other kind.
+    [[nodiscard]] Ref<Managed> Object() const { return value.Reference(); }
+    [[nodiscard]] std::string String() const { return Or<std::string>({}); }
+    [[nodiscard]] bool Bool() const { return Or(false); }
+    [[nodiscard]] int Int() const { return Or(0); }
+    [[nodiscard]] float Float() const { return Or(0.0F); }
+    [[nodiscard]] Vec2 Vector2() const { return Or(Vec2()); }
+    [[nodiscard]] Vec3 Vector3() const { return Or(Vec3()); }
+    [[nodiscard]] Vec4 Vector4() const { return Or(Vec4()); }
+    [[nodiscard]] tarnex::Color Color() const { return Or(tarnex::Color()); }
+    [[nodiscard]] Quat Quaternion() const { return Or(Quat(0, 0, 0, 0)); }
+
+    // These convert truth values, numbers, texts and enumeration members, and give zero for anything else.
+    [[nodiscard]] bool ToBoolean() const;
+    [[nodiscard]] int ToInt32() const { return RoundToInt(ToDouble()); }
+    [[nodiscard]] float ToSingle() const { return static_cast<float>(ToDouble()); }
+    [[nodiscard]] double ToDouble() const;
+    [[nodiscard]] std::string ToString() const { return value.ToString(); }
+
+    /// The name of the held value's type; for an object its declared type if it has one. Empty for Null.
+    [[nodiscard]] std::string GetType() const;
+    /// Whether a parameter is of exactly this argument's type.
+    [[nodiscard]] bool Selects(const ValueType& parameter) const;
+
+    /// Floats, vectors and rotations are compared approximately.
+    bool operator==(const Variant& other) const;
+    [[nodiscard]] std::size_t GetHashCode() const;
+
+    /// The stored form: `{"_serializedType": 4, "_int": 7}`.
+    void LoadContent(const Json& json, const LoadContext& context);
+    void CopyContent(const Variant& from);
+
+private:
+    template <class T>
+    [[nodiscard]] T Or(T zero) const {
+        return value.Kind() == KindOf<T>() ? value.As<T>() : zero;
+    }
+
+    Any value;
+    std::string serializedTypeName;
+};
+
+}  // namespace tarnex

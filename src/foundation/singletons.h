@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "foundation/zb_event.h"
+
+namespace tarnex {
+
+/// Marks a service, or an interface that a service can be found under.
+class Singleton {
+public:
+    virtual ~Singleton() = default;
+};
+
+class SingletonDependencies;
+
+/// The registry through which managers find each other, whichever is created first.
+class Singletons {
+public:
+    using Waiter = Callback<const Ref<Referable>&>;
+
+    [[nodiscard]] static Singletons& MainInstance();
+    [[nodiscard]] static Singletons& ExternalMainInstance() { return MainInstance(); }
+
+    /// Under `T` and under each of the service's Singleton interfaces. A second registration replaces, then throws.
+    template <class T>
+    void Register(T* service) {
+        static_assert(std::is_base_of_v<Singleton, T>, "A service derives from Singleton.");
+        RegisterService(dynamic_cast<Referable*>(service), typeid(T));
+    }
+    /// Also drops those who wait for it. Entries for its interfaces stay.
+    template <class T>
+    void Remove() {
+        singletons.erase(typeid(T));
+    }
+
+    template <class T>
+    [[nodiscard]] Ref<T> Get() const {
+        return Cast<T>(&Require(typeid(T)));
+    }
+    template <class T>
+    [[nodiscard]] Ref<T> TryGet() const {
+        return Cast<T>(Find(typeid(T)));
+    }
+    template <class T>
+    [[nodiscard]] bool IsRegistered() const {
+        return Find(typeid(T)) != nullptr;
+    }
+
+    /// Calls back once: now if `T` is registered, otherwise when it registers.
+    template <class T>
+    void Depend(Callback<Ref<T>> callback) {
+        auto forward = [callback](const Ref<Referable>& service) { callback(Cast<T>(service.Get())); };
+        Referable* owner = callback.Target().Target();
+        Depend(typeid(T), owner ? Waiter(owner, std::move(forward)) : Waiter::Unowned(std::move(forward)));
+    }
+    template <class T, class Owner, class F>
+    void Depend(const Owner& owner, F function) {
+        Depend<T>(Callback<Ref<T>>(owner, std::move(function)));
+    }
+    void Depend(const std::type_info& key, Waiter callback);
+    [[nodiscard]] SingletonDependencies MultiDepend();
+
+    void Clear() { singletons.clear(); }
+    void ClearDepends();
+
+private:
+    struct SingletonHolder {
+        Ref<Referable> singleton;
+        ZBEvent<const Ref<Referable>&> onReady;
+        bool ready = false;
+    };
+
+    template <class T>
+    static Ref<T> Cast(Referable* service) {
+        if constexpr (std::is_base_of_v<Referable, T>) {
+            return static_cast<T*>(service);
+        } else {
+            return dynamic_cast<T*>(service);
+        }
+    }
+
+    void RegisterService(Referable* service, const std::type_info& key);
+    void RegisterType(Referable& service, const std::type_info& key);
+    std::shared_ptr<SingletonHolder> HolderOf(const std::type_info& key);
+    [[nodiscard]] Referable* Find(const std::type_info& key) const;
+    [[nodiscard]] Referable& Require(const std::type_info& key) const;
+
+    // Shared, because a waiter may remove the entry that is calling it.
+    std::unordered_map<std::type_index, std::shared_ptr<SingletonHolder>> singletons;
+};
+
+/// A chain of waits, each independent of the others: `MultiDepend().Depend<A>(...).Depend<B>(...)`.
+class SingletonDependencies {
+public:
+    explicit SingletonDependencies(Singletons& singletons) : singletons(singletons) {}
+
+    template <class T>
+    SingletonDependencies& Depend(Callback<Ref<T>> callback) {
+        singletons.Depend<T>(std::move(callback));
+        return *this;
+    }
+    template <class T, class Owner, class F>
+    SingletonDependencies& Depend(const Owner& owner, F function) {
+        return Depend<T>(Callback<Ref<T>>(owner, std::move(function)));
+    }
+
+private:
+    Singletons& singletons;
+};
+
+}  // namespace tarnex
