@@ -1,0 +1,52 @@
+#include "engine/input/input.h"
+
+#include "support/scene_test.h"
+
+namespace tarnex {
+namespace {
+
+using Polling = SceneTest;
+
+TEST_F(Polling, ATapWithinOneFrameShowsBothEdgesOnce) {
+    Input::FeedPointerDown({10, 20});
+    Input::FeedPointerUp({11, 20});
+    EXPECT_FALSE(Input::PointerDown());
+    RunFrames();
+    EXPECT_TRUE(Input::PointerDown() && Input::PointerUp() && !Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(11, 20));
+    RunFrames();
+    EXPECT_FALSE(Input::PointerDown() || Input::PointerUp());
+}
+
+TEST_F(Polling, OnlyTheFirstFingerIsThePrimaryPointer) {
+    Input::FeedPointerDown({1, 1}, 0);
+    RunFrames();
+    Input::FeedPointerDown({9, 9}, 1);
+    RunFrames();
+    EXPECT_EQ(Input::TouchCount(), 2);
+    EXPECT_FALSE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(1, 1));
+
+    Input::FeedPointerUp({1, 1}, 0);
+    RunFrames();
+    EXPECT_TRUE(Input::PointerUp() && !Input::PointerHeld());
+    EXPECT_EQ(Input::TouchPosition(0), Vec2(9, 9));
+}
+
+TEST_F(Polling, KeyRepeatsAreNoNewPressAndLosingTheFocusReleasesAll) {
+    Input::FeedKeyDown(KeyCode::T);
+    RunFrames();
+    EXPECT_TRUE(Input::KeyDown(KeyCode::T));
+    Input::FeedKeyDown(KeyCode::T);
+    RunFrames();
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::T) && !Input::KeyDown(KeyCode::T));
+
+    Input::FeedPointerDown({5, 5});
+    Input::FeedReleaseAll();
+    RunFrames();
+    EXPECT_TRUE(Input::KeyUp(KeyCode::T));
+    EXPECT_FALSE(Input::PointerHeld());
+}
+
+}  // namespace
+}  // namespace tarnex
