@@ -29,7 +29,8 @@ TEST_F(Rects, FollowTheirContentFormAndSoDoTheirCopies) {
         Instantiate(root->FindChild("A"), root)->SetName("Copy");
         EXPECT_RECT(OnScreen("Copy"), expected);
     }
-    EXPECT_ANY_THROW(Show(R"("A": {"components": {"UiRect": {"anchor": "Upper"}}})"));
+    Show(R"("A": {"components": {"UiRect": {"anchor": "Upper"}}})");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("UiRect.anchor: 'Upper'")));
 }
 
 TEST_F(Rects, KeepTheirScreenPlaceWhateverTheWindowAndCameraDo) {
