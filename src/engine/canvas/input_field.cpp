@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/strings.h"
-#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/engine.h"
@@ -37,7 +36,6 @@ Ref<UiText> InputField::Label() const { return label ? label : GetComponent<UiTe
 
 void InputField::OnEnable() {
     if (!GetComponent<UiGraphic>()) GetObject().AddComponent<HitArea>();
-    if (!GetComponent<UiClip>()) GetObject().AddComponent<UiClip>();
     UiControl::OnEnable();
     ShowText();
 }
@@ -51,9 +49,7 @@ void InputField::ShowText() {
     if (placeholder) placeholder->SetActive(text.empty());
     const Ref<UiText> shown = Label();
     if (!shown) return;
-    shown->SetRichText(false);
-    shown->SetWrap(false);
-    shown->SetAutoSize(false);
+    shown->MakeEditLine();
     shown->SetText(text);
 }
 

@@ -43,19 +43,33 @@ int UiText::CaretIndexAt(float localX) const {
     return index;
 }
 
+void UiText::MakeEditLine() {
+    isEditLine = true;
+    SetRichText(false);
+    SetWrap(false);
+    SetAutoSize(false);
+}
+
 void UiText::Draw(DrawList& list, const UiDrawing& drawing) {
+    if (isEditLine) return DrawEditLine(list, drawing);
+    DrawText(list, drawing.toWorld, drawing.rect, {drawing.color, GetMaterial().Get(), drawing.shadow});
+}
+
+void UiText::DrawEditLine(DrawList& list, const UiDrawing& drawing) {
     const Rect bar = caret ? CaretRect(caret->index) : Rect();
     slide = caret ? Clamp(0.0f, drawing.rect.x - bar.x, drawing.rect.XMax() - bar.XMax()) : 0;
     Affine2 toWorld = drawing.toWorld;
     toWorld.origin = toWorld({slide, 0});
 
+    list.PushClip(drawing.toWorld.Around(drawing.rect.Expanded(outlineWidth * FontSize())));
     DrawText(list, toWorld, drawing.rect, {drawing.color, GetMaterial().Get(), drawing.shadow});
-    if (!caret || drawing.shadow) return;
-
-    const Color ink = caret->color.WithAlpha(caret->color.a * drawing.color.a);
-    const Vec2 corners[] = {bar.Min(), bar.PointAt({0, 1}), bar.Max(), bar.PointAt({1, 0})};
-    std::ranges::transform(corners, list.AddQuads({}, 1).begin(),
-                           [&](Vec2 corner) { return Vertex{.position = toWorld(corner), .color = ink}; });
+    if (caret && !drawing.shadow) {
+        const Color ink = caret->color.WithAlpha(caret->color.a * drawing.color.a);
+        const Vec2 corners[] = {bar.Min(), bar.PointAt({0, 1}), bar.Max(), bar.PointAt({1, 0})};
+        std::ranges::transform(corners, list.AddQuads({}, 1).begin(),
+                               [&](Vec2 corner) { return Vertex{.position = toWorld(corner), .color = ink}; });
+    }
+    list.PopClip();
 }
 
 }  // namespace tarnex

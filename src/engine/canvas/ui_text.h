@@ -20,7 +20,8 @@ public:
 
     UiText() { raycastTarget = false; }
 
-    /// For input fields, which hold one line. A line that is too long slides to keep the caret in the rectangle.
+    /// For input fields: one plain line, which is cut off at the sides and slides to keep the caret in view.
+    void MakeEditLine();
     void SetCaret(std::optional<Caret> value) { caret = value; }
     [[nodiscard]] int CaretIndexAt(float localX) const;
 
@@ -33,10 +34,12 @@ protected:
     void OnTextChanged() override;
 
 private:
+    void DrawEditLine(DrawList& list, const UiDrawing& drawing);
     [[nodiscard]] Rect CaretRect(int index) const;
 
     std::optional<Caret> caret;
     float slide = 0;
+    bool isEditLine = false;
 };
 
 }  // namespace tarnex

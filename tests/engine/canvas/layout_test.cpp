@@ -1,5 +1,8 @@
 #include "engine/canvas/layout_groups.h"
 #include "engine/canvas/ui_text.h"
+#include "engine/graphics/drawing.h"
+#include "support/allocations.h"
+#include "support/blind_device.h"
 #include "support/canvas_test.h"
 
 namespace tarnex {
@@ -92,7 +95,7 @@ TEST_F(Layouts, ALineSharesSpareRoomAndClosesUpWhenAChildGoes) {
     EXPECT_RECT(OnScreen("Row/B"), 10, 40, 200, 50);
 }
 
-TEST_F(Layouts, ABubbleGrowsAndShrinksWithItsTextAndThenRests) {
+TEST_F(Layouts, ABubbleGrowsAndShrinksWithItsText) {
     Show(R"("Bubble": {"components": {"UiRect": {"size": 0}, "VerticalLayout": {"padding": 20},
                                       "SizeFitter": {"width": true, "height": true}},
                        "children": {"Text": {"components": {"UiText": {"text": "Hi"}, "LayoutElement": {"max": [300, -1]}}}}})");
@@ -109,13 +112,30 @@ TEST_F(Layouts, ABubbleGrowsAndShrinksWithItsTextAndThenRests) {
     text->SetText("Hi");
     RunFrames();
     EXPECT_EQ(bubble->Size(), small);
-    const std::uint64_t rebuilds = Layout::RebuildCount();
-    RunFrames(3);
-    EXPECT_EQ(Layout::RebuildCount(), rebuilds);
+}
+
+TEST_F(Layouts, AnUnchangedCanvasUnderTheMouseDoesNoLayoutOrTextWork) {
+    const BlindDevice device;
+    Show(R"("List": {"components": {"UiRect": {"size": 333.3}, "ScrollView": {}}, "children": {
+        "Rows": {"components": {"UiRect": {"anchor": "StretchTop"}, "VerticalLayout": {"padding": 7.7, "stretch": true},
+                                "SizeFitter": {"height": true}},
+                 "children": {"A": {"components": {"UiText": {"text": "Words enough to wrap, and a <sprite=1>"}}},
+                              "B": {"components": {"UiRect": {"size": 500}, "UiImage": {}, "UiButton": {}}}}}}})");
+    Input::FeedPointerMove({960, 540});
+    RunFrames(2);
+    const auto work = [] { return std::pair(Layout::RebuildCount(), TextBlock::WorkCount()); };
+    const auto before = work();
+
+    camera->size = 7;
+    Find<UiText>("List/Rows/A")->SetAlpha(0.5f);
+    EXPECT_EQ(CountAllocations([] { RunFrames(10); }), 0U);
+    EXPECT_EQ(work(), before);
+    EXPECT_GT(Drawing::DrawCalls(), 0);
 }
 
 TEST_F(Layouts, AGridFillsByRowsUnlessItsRowsAreFixed) {
-    Show(R"("Grid": {"components": {"UiRect": {"anchor": "BottomLeft", "size": [340, 0]}, "SizeFitter": {"height": true},
+    Show(
+        R"("Grid": {"components": {"UiRect": {"anchor": "BottomLeft", "size": [340, 0]}, "SizeFitter": {"height": true},
                                     "GridLayout": {"cellSize": [100, 50], "spacing": 10, "padding": 10}}})");
     for (const char* name : {"A", "B", "C", "D"}) UiRect::Of(*Object::Create(name, root->FindChild("Grid")));
     RunFrames();

@@ -119,7 +119,8 @@ TEST_F(Pointers, AClickMayDestroyItsOwnScreenOrThrow) {
 }
 
 TEST_F(Pointers, AToggleGroupKeepsExactlyOneOn) {
-    Show(R"("Tabs": {"components": {"ToggleGroup": {}, "HorizontalLayout": {"equal": true, "stretch": true}}, "children": {
+    Show(
+        R"("Tabs": {"components": {"ToggleGroup": {}, "HorizontalLayout": {"equal": true, "stretch": true}}, "children": {
         "A": {"components": {"HitArea": {}, "UiToggle": {"group": "Tabs", "isOn": true}}},
         "B": {"components": {"HitArea": {}, "UiToggle": {"group": "Tabs", "checkmark": "Tick"}}, "children": {"Tick": {}}}}})");
     std::vector<std::string> changes;

@@ -50,8 +50,8 @@ TEST_F(Texts, WrapAtSpacesAndSplitOnlyWordsThatCannotFit) {
     block.SetAutoSize(false);
     block.SetText("word word");
     const Vec2 two = block.PreferredSize();
-    const std::pair<const char*, int> cases[] = {
-        {"word word", 1}, {"word word   ", 1}, {"word word word", 2}, {"word\n\nword", 3}, {"wordwordwordword", 2}, {"", 0}};
+    const std::pair<const char*, int> cases[] = {{"word word", 1},    {"word word   ", 1},     {"word word word", 2},
+                                                 {"word\n\nword", 3}, {"wordwordwordword", 2}, {"", 0}};
     for (const auto& [text, lines] : cases) {
         block.SetText(text);
         EXPECT_EQ(block.LayoutIn({{}, two}).LineCount(), lines) << text;
@@ -109,10 +109,17 @@ TEST(Locales, FormatNumbers) {
         const char* format;
         const char* text;
     } cases[] = {
-        {"en-US", 1234567, "N0", "1,234,567"}, {"de", 12345.5f, "N0", "12.346"}, {"de", 1234.5f, "N", "1.234,50"},
-        {"en", 12345, "", "12345"},            {"de", 0.1f, "", "0,1"},          {"en", 1234.5f, "F3", "1234.500"},
-        {"en", 0.256f, "P1", "25.6%"},         {"en", 7, "D2", "07"},            {"en", 2.04f, "0.#", "2"},
-        {"en", -0.2f, "N0", "0"},              {"en", -3, "N0", "-3"},
+        {"en-US", 1234567, "N0", "1,234,567"},
+        {"de", 12345.5f, "N0", "12.346"},
+        {"de", 1234.5f, "N", "1.234,50"},
+        {"en", 12345, "", "12345"},
+        {"de", 0.1f, "", "0,1"},
+        {"en", 1234.5f, "F3", "1234.500"},
+        {"en", 0.256f, "P1", "25.6%"},
+        {"en", 7, "D2", "07"},
+        {"en", 2.04f, "0.#", "2"},
+        {"en", -0.2f, "N0", "0"},
+        {"en", -3, "N0", "-3"},
     };
     for (const auto& row : cases) EXPECT_EQ(Locale(row.tag).Format(row.number, row.format), row.text);
     EXPECT_THROW((void)Locale().Format(1, "Q7"), Failure);
