@@ -9,6 +9,7 @@ function(tarnex_fuzzer name)
     add_executable(${name}-fuzz tests/fuzz/${name}_fuzz.cpp ${sources})
     target_compile_options(${name}-fuzz PRIVATE -fsanitize=fuzzer)
     target_link_options(${name}-fuzz PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}-fuzz PRIVATE PkgConfig::sodium)
 
     file(GLOB words ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.dict)
     list(TRANSFORM words PREPEND -dict=)

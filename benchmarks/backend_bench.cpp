@@ -1,0 +1,82 @@
+#include <benchmark/benchmark.h>
+
+#include "backend/service.h"
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/random.h"
+#include "support/temp_dir.h"
+
+namespace tarnex::backend {
+namespace {
+
+constexpr int kActivePlayers = 100;
+
+Json Post(World& world, const std::string& call, const std::string& ticket, const Json& body) {
+    const ServedRequest request{
+        .path = "/Client/" + call, .headers = {{"X-Authorization", ticket}}, .body = body.Dump()};
+    return Json::Parse(Serve(world, request).body).At("data");
+}
+
+std::string Login(World& world, int device) {
+    const Json body = Json::Object({{"AndroidDeviceId", std::to_string(device)}, {"CreateAccount", true}});
+    return Post(world, "LoginWithAndroidDeviceID", "", body).GetString("SessionTicket");
+}
+
+/// Copies of the first account, with a session and ratings each; as many real logins would take minutes.
+void AddIdleAccounts(World& world, int count) {
+    Database& database = world.database;
+    Transaction transaction(database);
+    const std::string model = database.FindText("SELECT player FROM states ORDER BY rowid").value();
+    for (int i = 0; i < count; ++i) {
+        const std::string id = NewSecret(8);
+        database.Run("INSERT INTO players (id, device_hash, created, last_login) VALUES (?, ?, 0, 0)", id, NewSecret());
+        database.Run("INSERT INTO states SELECT ?, state FROM states WHERE player = ?", id, model);
+        database.Run("INSERT INTO rankings SELECT ?, statistic, season, ?, 0 FROM rankings WHERE player = ?", id,
+                     Random::Range(0, 2000), model);
+        database.Run("INSERT INTO sessions (ticket_hash, player, expires) VALUES (?, ?, ?)", NewSecret(), id,
+                     world.Now() + 3600);
+    }
+    transaction.Commit();
+    database.RunScript("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+void ApplyActions(benchmark::State& state) {
+    const TempDir folder;
+    World world(BackendContent::Load(Paths::Content()), folder.Path());
+    std::vector<std::string> tickets;
+    for (int device = 0; device < kActivePlayers; ++device) tickets.push_back(Login(world, device));
+    AddIdleAccounts(world, static_cast<int>(state.range(0)) - kActivePlayers);
+
+    int batch = 0;
+    for (auto _ : state) {
+        // Every visit to a player selects another deck, so each one writes.
+        const Json action = Json::Object({{"Type", "SelectDeckAction"},
+                                          {"TimeStamp", Clock::UtcSeconds()},
+                                          {"deck", 1 + batch / kActivePlayers % 2}});
+        const Json parameter = Json::Object({{"ID", batch}, {"Actions", Json::Array({action})}});
+        const Json result = Post(world, "ExecuteCloudScript", At(tickets, batch++ % kActivePlayers),
+                                 Json::Object({{"FunctionName", "applyActions"}, {"FunctionParameter", parameter}}));
+        Check(result["FunctionResult"]["Applied"] == 1, "The action was refused");
+    }
+}
+
+/// The least that a durable change of one player's state can cost.
+void BareTransaction(benchmark::State& state) {
+    const TempDir folder;
+    World world(BackendContent::Load(Paths::Content()), folder.Path());
+    Login(world, 0);
+    std::string row = world.database.FindText("SELECT state FROM states").value();
+    for (auto _ : state) {
+        row.back() = row.back() == 'a' ? 'b' : 'a';
+        Transaction transaction(world.database);
+        world.database.Run("UPDATE states SET state = ?", row);
+        transaction.Commit();
+    }
+}
+
+// The counts are fixed because filling the database costs far more than measuring.
+BENCHMARK(ApplyActions)->Name("Backend/ApplyActions")->Arg(100)->Arg(100'000)->Iterations(3000);
+BENCHMARK(BareTransaction)->Name("Backend/BareTransaction")->Iterations(3000);
+
+}  // namespace
+}  // namespace tarnex::backend

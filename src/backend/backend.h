@@ -1,0 +1,44 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <thread>
+
+#include "backend/matchmaker.h"
+#include "backend/world.h"
+
+namespace tarnex::backend {
+
+struct BackendSettings {
+    std::filesystem::path dataFolder;
+    int port = 0;
+    /// The backend listens on its `address` too, and fills in its `logFolder` and its own `serverOptions`.
+    MatchmakerSettings matchmaker;
+};
+
+/// The whole service on one port. The listener's threads hand their requests to one thread that owns the database and
+/// the rules; "/match" goes to the matchmaker instead, so that no one waits behind a starting game server.
+class Backend {
+public:
+    Backend(BackendContent content, const BackendSettings& settings);
+    ~Backend();
+
+    [[nodiscard]] int Port() const { return listener->Port(); }
+    /// Call it several times a second.
+    void Tick() { matchmaker->Tick(); }
+
+private:
+    ServedReply Route(const ServedRequest& request);
+    void RunRules(const std::stop_token& stop);
+
+    World world;
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::deque<std::packaged_task<ServedReply()>> jobs;
+    std::shared_ptr<Matchmaker> matchmaker;
+    std::jthread rulesThread;
+    std::unique_ptr<HttpListener> listener;
+};
+
+}  // namespace tarnex::backend

@@ -1,0 +1,92 @@
+#include "backend/database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace tarnex::backend {
+namespace {
+
+// The admin commands write to the file of a running backend.
+constexpr int kBusyTimeoutMs = 10'000;
+
+void Expect(bool succeeded, sqlite3* connection) {
+    if (!succeeded) throw DatabaseError(std::string("The database failed: ") + sqlite3_errmsg(connection));
+}
+
+}  // namespace
+
+Rows::~Rows() { sqlite3_reset(statement); }
+
+bool Rows::Next() {
+    const int state = sqlite3_step(statement);
+    Expect(state == SQLITE_ROW || state == SQLITE_DONE, sqlite3_db_handle(statement));
+    return state == SQLITE_ROW;
+}
+
+std::int64_t Rows::Long(int column) const { return sqlite3_column_int64(statement, column); }
+
+std::string Rows::Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
+}
+
+Database::Database(const std::filesystem::path& file) {
+    // SQLite would create it readable by everyone; its side files copy this mode.
+    if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0) {
+        close(created);
+    }
+    try {
+        const int opened =
+            sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        Expect(opened == SQLITE_OK, connection);
+        sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+        RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
+    } catch (const DatabaseError& error) {
+        Close();
+        throw DatabaseError(file.string() + ": " + error.what());
+    }
+}
+
+Database::~Database() { Close(); }
+
+void Database::Close() {
+    for (const auto& [sql, statement] : statements) sqlite3_finalize(statement);
+    sqlite3_close(connection);
+}
+
+void Database::RunScript(const char* sql) {
+    Expect(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK, connection);
+}
+
+sqlite3_stmt* Database::Prepare(const char* sql) {
+    sqlite3_stmt*& statement = statements[sql];
+    if (!statement) {
+        Expect(sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK,
+               connection);
+    }
+    return statement;
+}
+
+void Database::Bind(sqlite3_stmt* statement, int index, std::int64_t value) {
+    Expect(sqlite3_bind_int64(statement, index, value) == SQLITE_OK, sqlite3_db_handle(statement));
+}
+
+void Database::Bind(sqlite3_stmt* statement, int index, std::string_view value) {
+    const char* text = value.empty() ? "" : value.data();  // a null pointer would bind NULL
+    Expect(sqlite3_bind_text64(statement, index, text, value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK,
+           sqlite3_db_handle(statement));
+}
+
+int Database::Changes() const { return sqlite3_changes(connection); }
+
+Transaction::Transaction(Database& database) : database(database) { database.Run("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+    const bool open = sqlite3_get_autocommit(database.connection) == 0;
+    if (open) sqlite3_exec(database.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::Commit() { database.Run("COMMIT"); }
+
+}  // namespace tarnex::backend

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tarnex::backend {
+
+/// The rows of one query. Ask `Next` before reading each.
+class Rows {
+public:
+    explicit Rows(sqlite3_stmt* statement) : statement(statement) {}
+    ~Rows();
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+
+    [[nodiscard]] bool Next();
+    [[nodiscard]] std::int64_t Long(int column) const;
+    [[nodiscard]] int Int(int column) const { return static_cast<int>(Long(column)); }
+    /// Empty for NULL.
+    [[nodiscard]] std::string Text(int column) const;
+
+private:
+    sqlite3_stmt* statement;
+};
+
+/// Thrown when SQLite fails. That is our trouble, never the caller's fault.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A SQLite file whose commits are on disk when they return. For one thread.
+class Database {
+public:
+    /// Creates the file, readable by its owner only, when it is missing.
+    explicit Database(const std::filesystem::path& file);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// Several statements without parameters.
+    void RunScript(const char* sql);
+
+    /// `sql` must be a literal: it is prepared once and found again by its address.
+    template <class... Values>
+    Rows Query(const char* sql, const Values&... values) {
+        sqlite3_stmt* statement = Prepare(sql);
+        [[maybe_unused]] int index = 0;
+        (Bind(statement, ++index, values), ...);
+        return Rows(statement);
+    }
+
+    /// Returns the number of rows changed.
+    template <class... Values>
+    int Run(const char* sql, const Values&... values) {
+        for (Rows rows = Query(sql, values...); rows.Next();) {
+        }
+        return Changes();
+    }
+
+    /// The first column of the first row, if there is one.
+    template <class... Values>
+    std::optional<std::string> FindText(const char* sql, const Values&... values) {
+        Rows rows = Query(sql, values...);
+        return rows.Next() ? std::optional(rows.Text(0)) : std::nullopt;
+    }
+
+    template <class... Values>
+    std::optional<std::int64_t> FindLong(const char* sql, const Values&... values) {
+        Rows rows = Query(sql, values...);
+        return rows.Next() ? std::optional(rows.Long(0)) : std::nullopt;
+    }
+
+private:
+    friend class Transaction;
+
+    sqlite3_stmt* Prepare(const char* sql);
+    static void Bind(sqlite3_stmt* statement, int index, std::int64_t value);
+    static void Bind(sqlite3_stmt* statement, int index, std::string_view value);
+    [[nodiscard]] int Changes() const;
+    void Close();
+
+    sqlite3* connection = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> statements;
+};
+
+/// Undoes everything since its start unless it is committed.
+class Transaction {
+public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+
+private:
+    Database& database;
+};
+
+}  // namespace tarnex::backend

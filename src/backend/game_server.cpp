@@ -1,0 +1,112 @@
+#include "backend/game_server.h"
+
+#include <csignal>
+
+#include "base/clock.h"
+#include "base/http_client.h"
+#include "base/json_record.h"
+#include "base/sockets.h"
+#include "metagame_rules/protocol/server_calls.h"
+
+namespace tarnex::backend {
+namespace {
+
+// A server answers between two frames, and a frame that loads the battle is a long one.
+constexpr double kAnswerSeconds = 8;
+constexpr std::size_t kMaxAnswerBytes = 1024;
+constexpr std::size_t kMatchIdBytes = 8;
+
+std::string NewMatchId() { return std::to_string(std::stoull(NewSecret(kMatchIdBytes), nullptr, 16)); }
+
+std::string LogName(const std::string& matchId) {
+    return CalendarTime::Utc(Clock::UtcMilliseconds()).Format("%Y%m%d-%H%M%S-") + matchId + ".log";
+}
+
+}  // namespace
+
+GameServer::GameServer(const MatchmakerSettings& settings, GameCategory category, int port)
+    : category(std::move(category)),
+      port(port),
+      matchId(NewMatchId()),
+      logFile(settings.logFolder / LogName(matchId)),
+      controlUrl(HttpOrigin(ReachableAddress(settings.address), port + kControlPortOffset)),
+      token(NewSecret()),
+      process(Command(settings), std::filesystem::path(logFile).replace_extension(".out")) {}
+
+std::vector<std::string> GameServer::Command(const MatchmakerSettings& settings) const {
+    std::vector<std::string> command = {settings.serverProgram,
+                                        "bind_address=" + settings.address,
+                                        "server_host_port=" + std::to_string(port),
+                                        "game_id=" + matchId,
+                                        "game_build_version=" + category.BuildVersion,
+                                        "mms_auth=" + token,
+                                        "log_file_path=" + logFile.string()};
+    command.insert(command.end(), settings.serverOptions.begin(), settings.serverOptions.end());
+    return command;
+}
+
+Json GameServer::Ask(const std::string& endpoint, Json body) const {
+    const HttpReply reply = SendAndWait({.url = controlUrl + "/" + endpoint,
+                                         .headers = {{"Content-Type", "application/json"}},
+                                         .body = body.Set("Token", token).Dump(),
+                                         .timeoutSeconds = kAnswerSeconds,
+                                         .maxReplyBytes = kMaxAnswerBytes});
+    return reply.Succeeded() ? Json::TryParse(reply.body).value_or(Json()) : Json();
+}
+
+GameServer::Seating GameServer::Note(const Json& answer) {
+    if (answer == SeatAnswer::kAccepted) return Seating::Accepted;
+    if (answer != SeatAnswer::kClosed) return Seating::NotNow;
+    closed = true;
+    return Seating::Closed;
+}
+
+bool GameServer::IsReady() { return Ask("status", Json::Object()) == "OK"; }
+
+GameServer::Seating GameServer::Announce(const IncomingPlayer& player) {
+    const Json answer = Ask("incomming-player",
+                            Json::Object({{"Player", json_record::Write(player)}, {"GameMode", category.GameMode}}));
+    const std::lock_guard lock(mutex);
+    const Seating seating = Note(answer);
+    if (seating == Seating::Accepted && announced.insert(player.PlayfabID).second)
+        lastAnnouncement = Clock::Monotonic();
+    return seating;
+}
+
+void GameServer::AddOpponentAfter(double waitSeconds) {
+    {
+        const std::lock_guard lock(mutex);
+        if (closed || announced.empty() || Clock::Monotonic() < lastAnnouncement + waitSeconds) return;
+    }
+    const Json answer = Ask("add-ai", Json::Object());
+    const std::lock_guard lock(mutex);
+    if (Note(answer) == Seating::Accepted) closed = true;
+}
+
+bool GameServer::IsOpen() {
+    const std::lock_guard lock(mutex);
+    return !closed && !process.ExitCode();
+}
+
+bool GameServer::HasSeated() {
+    const std::lock_guard lock(mutex);
+    return !announced.empty();
+}
+
+bool GameServer::Expects(const std::string& playerId) {
+    const std::lock_guard lock(mutex);
+    return announced.contains(playerId);
+}
+
+std::optional<int> GameServer::ExitCode() {
+    const std::lock_guard lock(mutex);
+    return process.ExitCode();
+}
+
+void GameServer::End() {
+    const std::lock_guard lock(mutex);
+    closed = true;
+    process.Signal(SIGTERM);
+}
+
+}  // namespace tarnex::backend

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <mutex>
+#include <set>
+
+#include "backend/matchmaker.h"
+#include "base/child_process.h"
+
+namespace tarnex::backend {
+
+/// One tarnex-server process, as the matchmaker sees it. Safe on any thread; nothing is locked while it is asked.
+class GameServer {
+public:
+    enum class Seating { Accepted, NotNow, Closed };
+
+    GameServer(const MatchmakerSettings& settings, GameCategory category, int port);
+
+    /// Whether it answers "status", and so can take players.
+    [[nodiscard]] bool IsReady();
+    Seating Announce(const IncomingPlayer& player);
+    /// Asks for a computer opponent once the last player announced has waited that long.
+    void AddOpponentAfter(double waitSeconds);
+
+    /// Whether a seat may yet be had.
+    [[nodiscard]] bool IsOpen();
+    [[nodiscard]] bool HasSeated();
+    [[nodiscard]] bool Expects(const std::string& playerId);
+    [[nodiscard]] std::optional<int> ExitCode();
+    /// Asks it to end. It is waited for, and killed if need be, with this object.
+    void End();
+
+    const GameCategory category;
+    const int port;
+    /// As its option "game_id" has it.
+    const std::string matchId;
+    const std::filesystem::path logFile;
+
+private:
+    [[nodiscard]] std::vector<std::string> Command(const MatchmakerSettings& settings) const;
+    /// Null when there is no answer.
+    Json Ask(const std::string& endpoint, Json body) const;
+    Seating Note(const Json& answer);
+
+    const std::string controlUrl;
+    const std::string token;
+
+    std::mutex mutex;
+    ChildProcess process;
+    bool closed = false;
+    std::set<std::string> announced;
+    double lastAnnouncement = 0;
+};
+
+}  // namespace tarnex::backend

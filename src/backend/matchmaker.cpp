@@ -1,0 +1,149 @@
+#include "backend/matchmaker.h"
+
+#include "backend/game_server.h"
+#include "backend/service.h"
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/json_record.h"
+#include "base/log.h"
+#include "base/sockets.h"
+#include "metagame_rules/protocol/server_calls.h"
+
+namespace tarnex::backend {
+namespace {
+
+constexpr double kReadyPollSeconds = 0.02;
+constexpr std::size_t kMaxLabelBytes = 64;
+constexpr std::size_t kLogFilesKept = 200;
+
+/// The client takes a body that isn't a JSON object for a refusal.
+ServedReply Refuse(int status, std::string reason) { return {status, std::move(reason), "text/plain"}; }
+
+/// These go into a server's options and logs.
+bool IsLabel(std::string_view text) {
+    return text.size() <= kMaxLabelBytes && std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+std::optional<MatchRequest> ReadRequest(const std::string& body) {
+    try {
+        auto request = json_record::Read<MatchRequest>(Json::Parse(body, kMaxRequestDepth));
+        const GameCategory& category = request.Category;
+        const bool sound = !category.GameMode.empty() && IsLabel(category.GameMode) && IsLabel(category.BuildVersion) &&
+                           IsLabel(category.Platform) && IsLabel(category.CountryCode.value_or("")) &&
+                           IsLabel(category.ContinentCode.value_or(""));
+        return sound ? std::optional(std::move(request)) : std::nullopt;
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+/// Their names begin with the time.
+void RemoveOldLogs(const std::filesystem::path& folder) {
+    const auto files = ListFiles(folder);
+    for (std::size_t i = 0; i + kLogFilesKept < files.size(); ++i) std::filesystem::remove(files[i]);
+}
+
+}  // namespace
+
+Matchmaker::Matchmaker(MatchmakerSettings wanted, const Keys& keys) : settings(std::move(wanted)), keys(keys) {
+    std::filesystem::create_directories(settings.logFolder);
+    RemoveOldLogs(settings.logFolder);
+}
+
+Matchmaker::~Matchmaker() {
+    // All are asked before any is waited for.
+    for (const auto& server : servers) server->End();
+}
+
+ServedReply Matchmaker::Match(const ServedRequest& served) {
+    const std::optional<MatchRequest> request = ReadRequest(served.body);
+    if (!request) return Refuse(400, "That is no match request");
+    const auto playerId = keys.CheckMatchTicket(*request, Clock::UtcSeconds());
+    if (!playerId) return Refuse(401, "The match ticket is forged or has expired");
+
+    const GameCategory& category = request->Category;
+    const auto server = Seat({*playerId, category.BuildVersion, category.Platform, category.CountryCode.value_or(""),
+                              category.ContinentCode.value_or("")},
+                             category);
+    if (!server) return Refuse(503, "No game server is available");
+    EngineLog::Info("Player " + *playerId + " has a seat in match " + server->matchId);
+    return {.body = json_record::Write(MatchResponse{served.localAddress, server->port, server->matchId}).Dump()};
+}
+
+std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const GameCategory& category) {
+    const double deadline = Clock::Monotonic() + settings.seatSeconds;
+    const auto inTime = [&] { return !stopping && Clock::Monotonic() < deadline; };
+
+    Servers tried;
+    while (inTime()) {
+        const auto server = Choose(player.PlayfabID, category, tried);
+        if (!server) return nullptr;
+        tried.push_back(server);
+
+        while (inTime() && server->IsOpen() && !server->IsReady()) Clock::Sleep(kReadyPollSeconds);
+        if (!inTime()) return nullptr;
+        if (server->IsOpen() && server->Announce(player) == GameServer::Seating::Accepted) return server;
+
+        // A server that never took anyone has failed to start or doesn't know the mode, and so would the next.
+        if (!server->IsOpen() && !server->HasSeated()) {
+            server->End();
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GameServer> Matchmaker::Choose(const std::string& playerId, const GameCategory& category,
+                                               const Servers& tried) {
+    const std::lock_guard lock(mutex);
+    Servers open;
+    std::ranges::copy_if(servers, std::back_inserter(open), [&](const auto& server) {
+        return category.GameMode != kCampaignModeId && server->category.GameMode == category.GameMode &&
+               server->category.BuildVersion == category.BuildVersion && server->IsOpen() &&
+               std::ranges::find(tried, server) == tried.end();
+    });
+    // A player who asks again keeps the seat, rather than taking a second one elsewhere.
+    const auto own = std::ranges::find_if(open, [&](const auto& server) { return server->Expects(playerId); });
+    if (!open.empty()) return own == open.end() ? open.front() : *own;
+
+    const auto running = std::ranges::count_if(servers, [](const auto& server) { return !server->ExitCode(); });
+    if (running >= settings.maxServers) {
+        EngineLog::Warning("All " + std::to_string(running) + " game servers are busy");
+        return nullptr;
+    }
+
+    // A server that is still starting hasn't bound its ports yet.
+    int port = 0;
+    const auto clashes = [&](const auto& server) { return (server->port - port) % kControlPortOffset == 0; };
+    do {
+        port = FindFreePort();
+    } while (std::ranges::any_of(servers, clashes));
+
+    try {
+        return servers.emplace_back(std::make_shared<GameServer>(settings, category, port));
+    } catch (const Failure& failure) {
+        EngineLog::Error(failure.what());
+        return nullptr;
+    }
+}
+
+Matchmaker::Servers Matchmaker::Reap() {
+    const std::lock_guard lock(mutex);
+    std::erase_if(servers, [](const auto& server) {
+        const std::optional<int> code = server->ExitCode();
+        if (code > 0) {
+            EngineLog::Warning("A game server ended with code " + std::to_string(*code) + "; see " +
+                               server->logFile.string());
+        }
+        return code.has_value();
+    });
+    return servers;
+}
+
+void Matchmaker::Tick() {
+    for (const auto& server : Reap()) {
+        if (server->category.GameMode != kCampaignModeId) server->AddOpponentAfter(settings.opponentWaitSeconds);
+    }
+}
+
+}  // namespace tarnex::backend

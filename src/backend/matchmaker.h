@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "backend/keys.h"
+#include "base/http_listener.h"
+
+namespace tarnex::backend {
+
+class GameServer;
+
+struct MatchmakerSettings {
+    std::filesystem::path serverProgram;
+    std::filesystem::path logFolder;
+    /// Given to every game server, beside the options that are its own.
+    std::vector<std::string> serverOptions;
+    /// Where the game servers listen.
+    std::string address = "127.0.0.1";
+    double opponentWaitSeconds = 5;
+    int maxServers = 16;
+    /// How long a caller is kept while a server starts. The client gives up after 10 s.
+    double seatSeconds = 9;
+};
+
+/// The address at which this machine reaches something that listens on `listenAddress`.
+[[nodiscard]] inline std::string ReachableAddress(const std::string& listenAddress) {
+    return listenAddress == "0.0.0.0" ? "127.0.0.1" : listenAddress;
+}
+
+/// Gives each player a seat on a game server, starting servers as they are needed. Which seats are free is for the
+/// servers to say, since only they see who arrived or left. Safe on any thread.
+class Matchmaker {
+public:
+    Matchmaker(MatchmakerSettings settings, const Keys& keys);
+    /// Ends the servers.
+    ~Matchmaker();
+
+    /// Answers "/match" as soon as a server expects the player, without waiting for an opponent.
+    ServedReply Match(const ServedRequest& request);
+    /// Reaps the servers that have ended and asks for computer opponents. Call it several times a second.
+    void Tick();
+    /// Makes `Match` refuse from now on, also where it is waiting.
+    void StopSeating() { stopping = true; }
+
+private:
+    using Servers = std::vector<std::shared_ptr<GameServer>>;
+
+    std::shared_ptr<GameServer> Seat(const IncomingPlayer& player, const GameCategory& category);
+    /// The next open server of the category that isn't among `tried`, else a new one, else none.
+    std::shared_ptr<GameServer> Choose(const std::string& playerId, const GameCategory& category, const Servers& tried);
+    Servers Reap();
+
+    const MatchmakerSettings settings;
+    const Keys& keys;
+    std::atomic<bool> stopping = false;
+    std::mutex mutex;
+    Servers servers;
+};
+
+}  // namespace tarnex::backend

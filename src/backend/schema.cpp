@@ -1,0 +1,74 @@
+#include "backend/schema.h"
+
+#include "backend/database.h"
+#include "base/error.h"
+
+namespace tarnex::backend {
+namespace {
+
+// Entry i takes the schema from version i to i + 1. Add entries; never change one that has been released.
+constexpr std::array kMigrations = {R"sql(
+    CREATE TABLE players (
+        id TEXT PRIMARY KEY,
+        device_hash TEXT NOT NULL UNIQUE,
+        display_name TEXT UNIQUE COLLATE NOCASE,
+        created INTEGER NOT NULL,
+        last_login INTEGER NOT NULL,
+        data_version INTEGER NOT NULL DEFAULT 0,
+        push_token TEXT
+    ) WITHOUT ROWID;
+
+    -- The rules' stored form of a player, as JSON.
+    CREATE TABLE states (player TEXT PRIMARY KEY, state TEXT NOT NULL);
+
+    -- A copy of the statistics in the states, for ranking. Among equals, whoever got there first is ahead.
+    CREATE TABLE rankings (
+        player TEXT, statistic TEXT, season INTEGER NOT NULL, value INTEGER NOT NULL, reached INTEGER NOT NULL,
+        PRIMARY KEY (player, statistic)
+    ) WITHOUT ROWID;
+    CREATE INDEX rankings_in_order ON rankings (statistic, season, value DESC, reached, player);
+
+    CREATE TABLE user_data (
+        player TEXT, key TEXT, value TEXT NOT NULL, public INTEGER NOT NULL, updated INTEGER NOT NULL,
+        PRIMARY KEY (player, key)
+    );
+
+    CREATE TABLE custom_ids (hash TEXT PRIMARY KEY, player TEXT NOT NULL UNIQUE) WITHOUT ROWID;
+
+    CREATE TABLE sessions (
+        id INTEGER PRIMARY KEY, ticket_hash TEXT NOT NULL UNIQUE, player TEXT NOT NULL, expires INTEGER NOT NULL
+    );
+    CREATE INDEX sessions_by_expiry ON sessions (expires);
+
+    -- What a request that must not run twice answered the first time.
+    CREATE TABLE answers (
+        session INTEGER, request TEXT, answer TEXT NOT NULL, PRIMARY KEY (session, request)
+    ) WITHOUT ROWID;
+    CREATE TRIGGER forget_answers AFTER DELETE ON sessions BEGIN DELETE FROM answers WHERE session = OLD.id; END;
+
+    CREATE TABLE match_reports (match_id TEXT, player TEXT, PRIMARY KEY (match_id, player)) WITHOUT ROWID;
+
+    -- The last day on which a player bought each position of the deals.
+    CREATE TABLE deal_purchases (
+        player TEXT, position INTEGER, day INTEGER NOT NULL, PRIMARY KEY (player, position)
+    ) WITHOUT ROWID;
+
+    -- One row: the first tournament whose placements haven't been rewarded.
+    CREATE TABLE calendar (unsettled_tournament INTEGER NOT NULL);
+    INSERT INTO calendar VALUES (0);
+)sql"};
+
+}  // namespace
+
+void Migrate(Database& database) {
+    Transaction transaction(database);
+    const std::int64_t found = database.FindLong("PRAGMA user_version").value();
+    Check(found <= std::ssize(kMigrations), "The database was written by a newer version of the backend");
+    for (std::int64_t version = found; version < std::ssize(kMigrations); ++version) {
+        database.RunScript(At(kMigrations, version));
+        database.RunScript(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
+    }
+    transaction.Commit();
+}
+
+}  // namespace tarnex::backend

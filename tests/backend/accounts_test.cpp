@@ -1,0 +1,174 @@
+#include "backend_test.h"
+#include "base/strings.h"
+
+namespace tarnex::backend {
+namespace {
+
+using enum PlayFabErrorCode;
+using Accounts = BackendTest;
+
+TEST_F(Accounts, OneDeviceIsOneAccountWithOneState) {
+    const Json request = R"({"AndroidDeviceId": "a", "CreateAccount": true})"_json;
+    const Json first = Post("/Client/LoginWithAndroidDeviceID", request);
+    EXPECT_EQ(first["code"], 200);
+    EXPECT_EQ(first["status"], "OK");
+    EXPECT_EQ(first["data"]["NewlyCreated"], true);
+    Admin({"credit", first["data"].GetString("PlayFabId"), "SO", "1000"});
+
+    const Json second = Post("/Client/LoginWithAndroidDeviceID", request)["data"];
+    EXPECT_EQ(second["NewlyCreated"], false);
+    EXPECT_EQ(second["PlayFabId"], first["data"]["PlayFabId"]);
+    EXPECT_NE(Login("b").id, second["PlayFabId"]);
+
+    const Session who = Login("a");
+    const Json state = Function(who, "getPlayerData", R"({"SetupPlayerData": true})"_json)["FunctionResult"];
+    EXPECT_EQ(rules::Player::FromWire(state)->SoftCurrency().Value(),
+              PlayerOf(Login("b"))->SoftCurrency().Value() + 1000);
+}
+
+TEST_F(Accounts, LoginBringsWhatStartUpAsksFor) {
+    Call(Login(), "UpdateUserData", R"({"Data": {"MetaGameCompleted": "done", "Other": "x"}})"_json);
+    const Json info =
+        Post("/Client/LoginWithAndroidDeviceID", R"({"AndroidDeviceId": "device", "InfoRequestParameters": {
+        "GetTitleData": true, "TitleDataKeys": ["EntityStats", "Versions", "GlobalVerboseLogs"],
+        "GetUserAccountInfo": true, "GetUserData": true, "UserDataKeys": ["MetaGameCompleted"],
+        "GetUserReadOnlyData": true, "UserReadOnlyDataKeys": ["VerboseLogs", "CampaignLevel"],
+        "GetPlayerProfile": true, "ProfileConstraints": {"ShowLocations": true}}})"_json)["data"]["InfoResultPayload"];
+
+    EXPECT_EQ(info["TitleData"].Size(), 3U);
+    EXPECT_TRUE(Json::Parse(info["TitleData"].GetString("Versions"))["entries"][0].Has("platform"));
+    EXPECT_EQ(info["UserData"].Size(), 1U);
+    EXPECT_EQ(info["UserData"]["MetaGameCompleted"]["Value"], "done");
+    EXPECT_EQ(info["UserReadOnlyData"]["CampaignLevel"]["Value"], "0");
+    EXPECT_EQ(info["AccountInfo"]["PlayFabId"], Login().id);
+    EXPECT_TRUE(info["PlayerProfile"]["Locations"][0].Has("ContinentCode"));
+}
+
+TEST_F(Accounts, RefusalsCarryCodesThatAreNotRetried) {
+    const Session who = Login();
+    EXPECT_EQ(CodeOf(Post("/Client/LoginWithAndroidDeviceID", R"({"AndroidDeviceId": "new"})"_json)), AccountNotFound);
+    EXPECT_EQ(CodeOf(Post("/Client/LoginWithAndroidDeviceID", R"({"CreateAccount": true})"_json)), InvalidParams);
+    EXPECT_EQ(CodeOf(Post("/Client/LoginWithGoogleAccount", R"({"ServerAuthCode": "x"})"_json)), LoginNotSupported);
+    EXPECT_EQ(CodeOf(Post("/Client/GetUserData", {})), NotAuthenticated);
+    EXPECT_EQ(CodeOf(Call({who.id, who.id}, "GetUserData", {})), NotAuthenticated);
+    EXPECT_EQ(CodeOf(Call(who, "GetUserData", R"({"Keys": 5})"_json)), InvalidParams);
+    EXPECT_EQ(CodeOf(Call(who, "AddUserVirtualCurrency", {})), UnknownCall);
+    EXPECT_EQ(Call(who, "ExecuteCloudScript", R"({"FunctionName": "nothing"})"_json)["errorCode"], 1136);
+
+    EXPECT_EQ(CodeOf(Call(who, "GetGameServerRegions", {})), Success);
+    clock.Advance(8 * kDay);
+    const Json expired = Call(who, "GetGameServerRegions", {});
+    EXPECT_EQ(CodeOf(expired), NotAuthenticated);
+    EXPECT_NE(expired["code"], 200);
+    EXPECT_TRUE(expired.Has("status") && expired.Has("errorMessage"));
+}
+
+TEST_F(Accounts, OthersSeeOnlyPublicDataAndWriteNone) {
+    const Session owner = Login("owner");
+    const Session other = Login("other");
+    const Json first = Call(owner, "UpdateUserData", R"({"Data": {"Secret": "s", "Gone": "g"}})"_json)["data"];
+    const Json second = Call(owner, "UpdateUserData",
+                             R"({"Data": {"Shown": "p"}, "KeysToRemove": ["Gone"], "Permission": 1})"_json)["data"];
+    EXPECT_NE(first["DataVersion"], second["DataVersion"]);
+
+    Call(other, "UpdateUserData", R"({"Data": {"Shown": "forged"}})"_json.Set("PlayFabId", owner.id));
+    const Json seen = Call(other, "GetUserData", Json::Object({{"PlayFabId", owner.id}}))["data"];
+    EXPECT_EQ(seen["Data"].Size(), 1U);
+    EXPECT_EQ(seen["Data"]["Shown"]["Value"], "p");
+    EXPECT_EQ(seen["DataVersion"], second["DataVersion"]);
+    EXPECT_EQ(Call(owner, "GetUserData", {})["data"]["Data"].Size(), 2U);
+    EXPECT_EQ(Call(other, "GetPlayerCombinedInfo", Json::Object({{"PlayFabId", owner.id}}))["data"]["PlayFabId"],
+              other.id);
+}
+
+TEST_F(Accounts, RefusedWriteLeavesNothingBehind) {
+    const Session who = Login();
+    Json data = Json::Object();
+    for (int key = 0; key < 100; ++key) data.Set(std::to_string(key), "x");
+    EXPECT_EQ(CodeOf(Call(who, "UpdateUserData", Json::Object({{"Data", data}}))), InvalidParams);
+    EXPECT_EQ(Call(who, "GetUserData", {})["data"], R"({"Data": {}, "DataVersion": 0})"_json);
+}
+
+TEST_F(Accounts, NamesAreChecked) {
+    const auto name = [&](const Session& who, const std::string& text) {
+        return Call(who, "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", text}})).GetInt("errorCode");
+    };
+    const Session who = Login();
+    ASSERT_EQ(name(Login("other"), "Taken"), 0);
+    const std::pair<std::string, int> cases[] = {
+        {"ab", 1000},
+        {std::string(17, 'a'), 1000},
+        {"😀😀😀😀😀😀😀😀a", 1000},
+        {"<b>big", 1000},
+        {"a\nb", 1000},
+        {" pad ", 1000},
+        {"Sh.i t", 1234},
+        {"tAKEN", 1058},
+        {std::string(16, 'a'), 0},
+        {"Zoë'; DROP", 0},
+        {"Zoë'; DROP", 0},
+    };
+    for (const auto& [text, code] : cases) EXPECT_EQ(name(who, text), code) << text;
+    EXPECT_EQ(PlayerOf(who)->AccountInfo.TitleInfo.DisplayName, "Zoë'; DROP");
+}
+
+TEST_F(Accounts, CustomIdMovesOnlyByForce) {
+    EXPECT_EQ(CodeOf(Call(Login("a"), "LinkCustomID", R"({"CustomId": "0badcafe"})"_json)), Success);
+    EXPECT_EQ(CodeOf(Call(Login("b"), "LinkCustomID", R"({"CustomId": "0badcafe"})"_json)), AlreadyLinked);
+    EXPECT_EQ(CodeOf(Call(Login("b"), "LinkCustomID", R"({"CustomId": "0badcafe", "ForceLink": true})"_json)), Success);
+    EXPECT_EQ(CodeOf(Call(Login("a"), "LinkCustomID", R"({"CustomId": "0badcafe"})"_json)), AlreadyLinked);
+}
+
+TEST_F(Accounts, FilesArePrivateAndHoldNoCredential) {
+    const Session who = Login("my-device-id");
+    Call(who, "LinkCustomID", R"({"CustomId": "my-link-token"})"_json);
+    for (const auto& file : ListFiles(folder.Path())) {
+        using std::filesystem::perms;
+        EXPECT_EQ(std::filesystem::status(file).permissions() & ~perms::owner_all, perms::none) << file;
+        for (const std::string secret : {"my-device-id", "my-link-token", who.ticket.c_str()}) {
+            EXPECT_FALSE(ContainsText(ReadFileOrFail(file), secret)) << file;
+        }
+    }
+}
+
+TEST_F(Accounts, DatabaseOfANewerBackendIsRefused) {
+    world->database.RunScript("PRAGMA user_version = 1000");
+    EXPECT_THROW(Start(world->content), Failure);
+}
+
+TEST_F(Accounts, ProfileShowsDeckCardsAndASoundHistoryOnly) {
+    const Session owner = Login("owner");
+    const auto profileWith = [&](const std::string& history) {
+        Call(owner, "UpdateUserData",
+             R"({"Permission": 1})"_json.Set("Data", Json::Object({{"CardHistory", history}})));
+        return Function(Login(), "getPlayerProfile", Json::Object({{"PlayfabId", owner.id}})).At("FunctionResult");
+    };
+    const Json profile = profileWith(R"({"matches": [{"age": 1, "entries":
+        [{"name": "ship-building", "count": 2}, {"name": "made-up", "count": 9}]}]})");
+    EXPECT_EQ(profile["CardHistory"]["matches"][0]["entries"], R"([{"name": "ship-building", "count": 2}])"_json);
+    EXPECT_EQ(profile["CurrentDeck"][0], PlayerOf(owner)->UserReadOnlyData.Decks.Value.Get(0).All()[0]->Value());
+    EXPECT_THAT(profile["PlayerInventory"].Items(), testing::Contains(R"({"Name": "ship-building", "Level": 1})"_json));
+    EXPECT_TRUE(profileWith(R"({"matches": 5})")["CardHistory"].IsNull());
+
+    const Json unknown = Function(owner, "getPlayerProfile", R"({"PlayfabId": "nobody"})"_json);
+    EXPECT_TRUE(unknown.Has("Error") && !unknown.Has("FunctionResult"));
+}
+
+TEST_F(Accounts, MatchTicketNamesItsPlayerUntilItExpires) {
+    const Session who = Login();
+    const Json ticket = Function(who, "getSecurePacket")["FunctionResult"];
+    const Json others = Function(Login("other"), "getSecurePacket")["FunctionResult"];
+    Function(who, "getSecurePacket");
+    Start(world->content);
+    EXPECT_EQ(AsServer("CheckTicket", ticket)["data"]["PlayFabId"], who.id);
+
+    for (const auto& [member, text] : others.Members()) {
+        EXPECT_EQ(CodeOf(AsServer("CheckTicket", Json(ticket).Set(member, text))), InvalidTicket) << member;
+    }
+    EXPECT_EQ(CodeOf(AsServer("CheckTicket", {})), InvalidTicket);
+    clock.Advance(Keys::kMatchTicketSeconds);
+    EXPECT_EQ(CodeOf(AsServer("CheckTicket", ticket)), InvalidTicket);
+}
+
+}  // namespace
+}  // namespace tarnex::backend

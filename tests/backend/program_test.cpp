@@ -1,0 +1,303 @@
+#include "support/program.h"
+
+#include <csignal>
+#include <list>
+#include <thread>
+
+#include "backend_test.h"
+#include "base/gzip.h"
+#include "base/http_client.h"
+#include "base/sockets.h"
+#include "base/strings.h"
+
+namespace tarnex::backend {
+namespace {
+
+using testing::HasSubstr;
+
+/// A player talking to the real program.
+class Client {
+public:
+    Client(const BackendProgram& backend, const std::string& device) : url(backend.Url()) {
+        const Json login = Json::Object({{"AndroidDeviceId", device}, {"CreateAccount", true}});
+        const Json data = Json::Parse(Post("/Client/LoginWithAndroidDeviceID", login).body)["data"];
+        id = data.GetString("PlayFabId");
+        ticket = data.GetString("SessionTicket");
+    }
+
+    HttpReply Post(const std::string& path, const Json& body) const {
+        return SendAndWait({.url = url + path, .headers = {{"X-Authorization", ticket}}, .body = body.Dump()});
+    }
+
+    /// None when there is no answer.
+    std::optional<Json> Function(const std::string& name, const Json& parameter = {}) const {
+        const HttpReply reply = Post("/Client/ExecuteCloudScript",
+                                     Json::Object({{"FunctionName", name}, {"FunctionParameter", parameter}}));
+        return reply.Succeeded() ? std::optional(Json::Parse(reply.body)["data"]["FunctionResult"]) : std::nullopt;
+    }
+
+    Json MatchRequest(const std::string& mode = "pvp", const std::string& version = "1.0.0") const {
+        return Function("getSecurePacket")
+            .value()
+            .Set("Category", Json::Object({{"GameMode", mode}, {"BuildVersion", version}}));
+    }
+    /// The game port that the matchmaker names.
+    int Match(const std::string& mode = "pvp", const std::string& version = "1.0.0") const {
+        return Json::Parse(Post("/match", MatchRequest(mode, version)).body).At("Port").AsInt();
+    }
+
+    std::string url, id, ticket;
+};
+
+TEST(BackendProgram, SurvivesHostileBodies) {
+    BackendProgram backend;
+    const std::string login = backend.Url() + "/Client/LoginWithAndroidDeviceID";
+    const HttpCall hostile[] = {
+        {.url = login, .body = R"({"AndroidDeviceId": )"},
+        {.url = login, .body = std::string(100'000, '[')},
+        {.url = login, .body = "{\"CreateAccount\": true, \"AndroidDeviceId\": \"\xff\xc0\"}"},
+        {.url = login, .headers = {{"Content-Encoding", "GZIP"}}, .body = Gzip(std::string(20'000'000, ' '))},
+        {.url = login, .body = std::string(20'000'000, ' ')},
+        {.url = backend.Url() + "/match", .body = std::string(100'000, '[')},
+    };
+    for (const HttpCall& call : hostile) {
+        const HttpReply reply = SendAndWait(call);
+        EXPECT_TRUE(!reply.Succeeded() || CodeOf(Json::Parse(reply.body)) == PlayFabErrorCode::InvalidParams);
+        EXPECT_TRUE(Client(backend, "next").Function("getTime"));
+    }
+    EXPECT_EQ(backend.Running().Process().Stop(kPatienceSeconds), 0);
+}
+
+TEST(BackendProgram, KilledUnderLoadKeepsEveryAnsweredBatchWhole) {
+    constexpr int kPlayers = 3;
+    BackendProgram backend;
+    std::vector<Client> clients;
+    for (int i = 0; i < kPlayers; ++i) {
+        ASSERT_EQ(backend.Admin({"credit", clients.emplace_back(backend, std::to_string(i)).id, "PR", "1000000"}), 0);
+    }
+    const auto goldOf = [](const Client& client) {
+        return rules::Player::FromWire(client.Function("getPlayerData").value())->SoftCurrency().Value();
+    };
+    const int start = goldOf(clients[0]);
+    // Each batch buys 2 gold in two steps.
+    const auto send = [](const Client& client, int batch) {
+        Json action = R"({"Type": "ConversionAction", "CurrencyCode": "SO", "RequiredNumberOfCurrency": 1})"_json;
+        action.Set("TimeStamp", Clock::UtcSeconds());
+        return client.Function("applyActions",
+                               Json::Object({{"ID", batch}, {"Actions", Json::Array({action, action})}}));
+    };
+
+    std::array<std::atomic<int>, kPlayers> answered{};
+    {
+        std::vector<std::jthread> load;
+        for (int i = 0; i < kPlayers; ++i) {
+            load.emplace_back([&, i] {
+                while (send(clients[i], answered[i] + 1)) ++answered[i];
+            });
+        }
+        EXPECT_TRUE(
+            WaitUntil([&] { return std::ranges::all_of(answered, [](const auto& count) { return count >= 10; }); }));
+        backend.Running().Process().Signal(SIGKILL);
+    }
+    backend.Restart();
+
+    for (int i = 0; i < kPlayers; ++i) {
+        EXPECT_THAT(goldOf(clients[i]) - start, testing::AnyOf(2 * answered[i], 2 * answered[i] + 2));
+        send(clients[i], answered[i] + 1);  // the transport's retry of the batch that was cut off
+        EXPECT_EQ(goldOf(clients[i]) - start, 2 * answered[i] + 2);
+    }
+}
+
+TEST(BackendProgram, SaysWhyItCannotStart) {
+    const BackendProgram running;
+    const TempDir empty;
+    const std::pair<std::string, const char*> cases[] = {{"port=" + std::to_string(running.Port()), "in use"},
+                                                         {"port=x", "port"},
+                                                         {"content_dir=" + empty.Path().string(), "title"}};
+    for (const auto& [option, reason] : cases) {
+        Program failing("tarnex-backend", {"data_dir=" + empty.Path().string(), option});
+        EXPECT_EQ(failing.Process().Wait(kPatienceSeconds), 1) << option;
+        EXPECT_THAT(failing.Output(), HasSubstr(reason));
+    }
+}
+
+/// The control side of a game server, as docs/backend.md describes it. Its process is a script that only records its
+/// id and options; this object answers on its control port.
+class FakeServer {
+public:
+    explicit FakeServer(const std::filesystem::path& record) : options(ReadOptions(record)) {}
+
+    static OrderedMap<std::string, std::string> ReadOptions(const std::filesystem::path& record) {
+        OrderedMap<std::string, std::string> options;
+        for (const std::string& word : SplitWords(ReadFileOrFail(record))) {
+            options.Add(word.substr(0, word.find('=')), word.substr(word.find('=') + 1));
+        }
+        return options;
+    }
+
+    int Port() const { return std::stoi(options.At("server_host_port")); }
+    int ProcessId() const { return std::stoi(options.At("pid")); }
+    bool IsRunning() const { return kill(ProcessId(), 0) == 0; }
+
+    std::set<std::string> Seats() {
+        const std::lock_guard lock(mutex);
+        return seats;
+    }
+    void Leave(const std::string& playerId) {
+        const std::lock_guard lock(mutex);
+        seats.erase(playerId);
+    }
+
+    const OrderedMap<std::string, std::string> options;
+
+private:
+    ServedReply Answer(const ServedRequest& request) {
+        if (request.path == "/status") return {.body = R"("OK")"};
+        const Json body = Json::Parse(request.body);
+        if (body["Token"] != options.At("mms_auth")) return {401};
+        if (body.Get("GameMode") == "unheard") return {.body = R"("Closed")"};
+
+        const std::lock_guard lock(mutex);
+        const std::string who = request.path == "/add-ai" ? "computer" : body["Player"].GetString("PlayfabID");
+        if (seats.size() < 2) seats.insert(who);
+        return {.body = seats.contains(who) ? R"("Accepted")" : R"("NotNow")"};
+    }
+
+    std::mutex mutex;
+    std::set<std::string> seats;
+    HttpListener control{{.port = Port() + kControlPortOffset, .threads = 2},
+                         [this](const ServedRequest& request) { return Answer(request); }};
+};
+
+class Matchmaking : public testing::Test {
+protected:
+    void Start(std::vector<std::string> options) {
+        const auto script = folder.Path() / "server";
+        WriteFileAtomically(script,
+                            "#!/bin/sh\necho pid=$$ \"$@\" > $0.$$ && mv $0.$$ $0.$$.started\nexec sleep 300\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        options.insert(options.begin(), {"server_program=" + script.string(), "ai_wait=1000", "seat_timeout=60"});
+        backend.emplace(options);
+    }
+
+    FakeServer& ServerAt(int port) {
+        const std::lock_guard lock(mutex);
+        const auto server = std::ranges::find(servers, port, &FakeServer::Port);
+        Check(server != servers.end(), "No server was started on that port");
+        return *server;
+    }
+
+    void AdoptServers(const std::stop_token& stop) {
+        for (; !stop.stop_requested(); Clock::Sleep(0.005)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+                if (entry.path().extension() != ".started") continue;
+                const std::lock_guard lock(mutex);
+                servers.emplace_back(entry.path());
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+
+    Client Player(const std::string& device) { return {*backend, device}; }
+
+    TempDir folder;
+    std::mutex mutex;
+    std::list<FakeServer> servers;
+    std::jthread adopter{[this](const std::stop_token& stop) { AdoptServers(stop); }};
+    std::optional<BackendProgram> backend;
+};
+
+TEST_F(Matchmaking, PairsPlayersOfOneModeAndVersionButNeverInTheCampaign) {
+    Start({});
+    const Client first = Player("first");
+    const Json reply = Json::Parse(first.Post("/match", first.MatchRequest()).body);
+    const int port = reply["Port"].AsInt();
+    EXPECT_EQ(reply["IP"], "127.0.0.1");
+    EXPECT_EQ(first.Match(), port);
+
+    const std::set ports = {port, Player("a").Match("pvp", "2.0.0"), Player("b").Match("other"),
+                            Player("c").Match("campaign"), Player("d").Match("campaign")};
+    EXPECT_EQ(ports.size(), 5U);
+    EXPECT_EQ(Player("second").Match(), port);
+    EXPECT_EQ(ServerAt(port).Seats(), (std::set{first.id, Player("second").id}));
+    EXPECT_NE(Player("third").Match(), port);
+
+    // What the server was given lets it call back.
+    const auto& options = ServerAt(port).options;
+    const HttpReply title =
+        SendAndWait({.url = options.At("playfab_api_endpoint") + "/Server/LoadTitle",
+                     .headers = {{kServerKeyHeader, ReadFileOrFail(options.At("server_key_file"))}}});
+    EXPECT_EQ(Json::Parse(title.body)["code"], 200);
+}
+
+TEST_F(Matchmaking, PlayersArrivingTogetherFillServersTwoByTwo) {
+    Start({});
+    std::array<int, 6> ports{};
+    {
+        std::vector<std::jthread> players;
+        for (int i = 0; i < 6; ++i) players.emplace_back([&, i] { ports[i] = Player(std::to_string(i)).Match(); });
+    }
+    for (const int port : ports) EXPECT_EQ(std::ranges::count(ports, port), 2);
+}
+
+TEST_F(Matchmaking, SeatOfAPlayerWhoLeftGoesToTheNext) {
+    Start({});
+    const int port = Player("stays").Match();
+    ASSERT_EQ(Player("leaves").Match(), port);
+    ServerAt(port).Leave(Player("leaves").id);
+    EXPECT_EQ(Player("next").Match(), port);
+}
+
+TEST_F(Matchmaking, ComputerStepsInAfterTheWaitExceptInTheCampaign) {
+    Start({"ai_wait=0.05"});
+    FakeServer& lesson = ServerAt(Player("pupil").Match("campaign"));
+    FakeServer& duel = ServerAt(Player("lone").Match());
+    EXPECT_TRUE(WaitUntil([&] { return duel.Seats().contains("computer"); }));
+    EXPECT_EQ(lesson.Seats().size(), 1U);
+}
+
+TEST_F(Matchmaking, RefusesWithABodyThatIsNoReply) {
+    Start({"max_servers=1"});
+    const Client client = Player("client");
+    const auto refusal = [&](const Json& request) {
+        const HttpReply reply = client.Post("/match", request);
+        EXPECT_FALSE(Json::TryParse(reply.body).value_or(Json()).IsObject());
+        return reply.status;
+    };
+    EXPECT_EQ(refusal(client.MatchRequest().Set("SecurePacketSalt", "00")), 401);
+    EXPECT_EQ(refusal(client.MatchRequest("pvp", "1\nforged log line")), 400);
+
+    FakeServer& only = ServerAt(client.Match("campaign"));
+    EXPECT_EQ(refusal(client.MatchRequest()), 503);
+    kill(only.ProcessId(), SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return !only.IsRunning(); })) << "It wasn't reaped";
+
+    // A server that turns down its first player is ended, and doesn't use up the limit.
+    EXPECT_EQ(refusal(client.MatchRequest("unheard")), 503);
+    EXPECT_TRUE(WaitUntil([&] { return client.Post("/match", client.MatchRequest()).Succeeded(); }));
+}
+
+TEST_F(Matchmaking, ServerThatCannotStartIsARefusal) {
+    for (const char* program : {"server_program=/no/such/program", "server_program=false"}) {
+        Start({program});
+        const Client client = Player("client");
+        EXPECT_EQ(client.Post("/match", client.MatchRequest()).status, 503) << program;
+    }
+}
+
+TEST_F(Matchmaking, ShutdownEndsTheServersButACrashLeavesThem) {
+    Start({});
+    FakeServer& ended = ServerAt(Player("client").Match());
+    EXPECT_EQ(backend->Running().Process().Stop(kPatienceSeconds), 0);
+    EXPECT_FALSE(ended.IsRunning());
+
+    backend->Restart();
+    FakeServer& orphan = ServerAt(Player("client").Match());
+    backend->Running().Process().Signal(SIGKILL);
+    backend->Restart();  // which needs the port that the orphan must not have inherited
+    EXPECT_TRUE(orphan.IsRunning());
+    kill(orphan.ProcessId(), SIGTERM);
+}
+
+}  // namespace
+}  // namespace tarnex::backend
