@@ -39,6 +39,11 @@ TEST_P(Showcase, EveryKindOfThingIsWhereItBelongs) {
     std::set<std::string> title;
     for (float x = 0; x < 1; x += 0.001f) title.insert(ColorIn("Title", {x, 0.45f}));
     EXPECT_THAT(title, testing::IsSupersetOf({"#fff", "#fe8", "#112"})) << "letters, coloured letters and outline";
+
+    const std::string withTower = ColorAt({-4.2f, -2.5f});
+    Object::Find("Tower")->SetActive(false);
+    Capture();
+    EXPECT_NE(ColorAt({-4.2f, -2.5f}), withTower) << "the skeleton was drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Showcase, testing::Values(WindowSize{960, 720}, WindowSize{1260, 540}));
