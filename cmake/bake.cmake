@@ -1,5 +1,6 @@
 # Bakes content/ into baked/ of the build folder. The baker works out for itself what has changed.
-file(GLOB_RECURSE bake_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/art/*.svg)
+file(GLOB_RECURSE bake_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/art/*.svg
+    ${CMAKE_SOURCE_DIR}/content/sounds/*.sound ${CMAKE_SOURCE_DIR}/content/sounds/*.include)
 
 # Rewritten only when the list changes, so that removing a source bakes again too.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/bake_sources.txt CONTENT "${bake_sources}")

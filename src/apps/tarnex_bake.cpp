@@ -2,6 +2,7 @@
 
 #include "bake/art_baker.h"
 #include "bake/bake_job.h"
+#include "bake/sound_baker.h"
 #include "base/files.h"
 #include "base/program_options.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     return options.Run(argc, argv, [&] {
         BakeJob job(options.Text("content_dir"), options.Text("output_dir"), options.Text("cache_dir"));
         BakeArt(job);
+        BakeSounds(job);
         for (const std::string& error : job.Errors()) std::cerr << error << '\n';
         return job.Errors().empty() ? 0 : 1;
     });
