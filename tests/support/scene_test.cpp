@@ -19,7 +19,6 @@ SceneTest::~SceneTest() {
     Engine::Flags() = {};
     EngineLog::SetEcho(echoed);
     Content::SetRoots({Paths::Content()});
-    if (!overlay.empty()) remove_all(overlay);
 }
 
 Ref<Object> SceneTest::Spawn(std::string_view json, std::string name) {
@@ -40,13 +39,8 @@ bool SceneTest::RunUntil(const std::function<bool()>& condition, double realSeco
 }
 
 const std::filesystem::path& SceneTest::Overlay() {
-    if (overlay.empty()) {
-        std::string pattern = std::filesystem::temp_directory_path() / "tarnex-content-XXXXXX";
-        Check(mkdtemp(pattern.data()), "Can't make a temporary folder.");
-        overlay = pattern;
-        Content::SetRoots({Paths::Content(), overlay});
-    }
-    return overlay;
+    if (!overlay) Content::SetRoots({Paths::Content(), overlay.emplace().Path()});
+    return overlay->Path();
 }
 
 void SceneTest::WriteContent(std::string_view relativePath, std::string_view text) {

@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "engine/scene/scene.h"
+#include "support/temp_dir.h"
 
 namespace tarnex {
 
@@ -41,7 +42,7 @@ private:
 
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
-    std::filesystem::path overlay;
+    std::optional<TempDir> overlay;
     bool echoed;
     EngineLogListener listener;
 };

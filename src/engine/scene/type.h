@@ -150,11 +150,17 @@ struct CallTraits<R (C::*)(Params...)> : CallTraits<R (*)(Params...)> {};
 template <class R, class C, class... Params>
 struct CallTraits<R (C::*)(Params...) const> : CallTraits<R (*)(Params...)> {};
 
+template <class... Params>
+struct OverloadPicker {
+    template <class R, class C>
+    constexpr auto operator()(R (C::*method)(Params...)) const {
+        return method;
+    }
+};
+
 /// Picks one overload for Type::Method: `Overload<int>(&Shop::Buy)`.
-template <class... Params, class R, class C>
-constexpr auto Overload(R (C::*method)(Params...)) {
-    return method;
-}
+template <class... Params>
+inline constexpr OverloadPicker<Params...> Overload;
 
 /// What a class's `static void Describe(Type<T>& type)` fills in. Names must be literals.
 template <class T>

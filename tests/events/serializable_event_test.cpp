@@ -1,0 +1,120 @@
+#include "events/serializable_event.h"
+
+#include "support/allocations.h"
+#include "support/scene_test.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+enum class Pitch { Low = 0, High = 5, Middle = 2 };
+TARNEX_ENUM(Pitch, Low, High, Middle);
+
+class Chime : public Component {
+public:
+    static void Describe(Type<Chime>& type) {
+        type.Field<&Chime::onRing>("onRing")
+            .Field<&Chime::read>("read")
+            .Field<&Chime::heard>("heard")
+            .Method<&Chime::Hear>("Hear")
+            .Method<&Chime::Tune>("Tune")
+            .Method<&Chime::Crack>("Crack");
+    }
+    void Hear(int value) { heard += std::to_string(value); }
+    void Tune(Pitch pitch) { heard += EnumName(pitch); }
+    void Crack() { Fail("cracked"); }
+
+    IntEvent onRing;
+    SerializableFunction<std::string> read;
+    std::string heard;
+};
+TARNEX_REGISTER(Chime);
+
+class SerializableEvents : public SceneTest {
+protected:
+    static Ref<Chime> Wire(const std::string& fields) {
+        return Spawn(R"({"components": {"Chime": {)" + fields + "}}}")->GetComponent<Chime>();
+    }
+};
+
+TEST_F(SerializableEvents, StoredRecordsAreResolvedOnceAndComeBeforeRunTimeCallbacks) {
+    const Ref<Chime> chime = Wire(R"("onRing": {"_serializedSubscribers": [
+        {"_object": ":Chime", "_memberName": "Hear", "_arguments": [{"_serializedType": 4}]},
+        {"_object": ":Chime", "_memberName": "Crack", "_enabled": false},
+        {"_object": ":Chime", "_memberName": "Haer"},
+        {"_object": ":Chime", "_memberName": "!Crack"},
+        {"_object": ":Chime", "_memberName": "Tune", "_useCachedArguments": true,
+         "_arguments": [{"_serializedType": 11, "_int": 1, "_serializedTypeName": "Pitch"}]}]})");
+    chime->onRing.Add(chime, [&] { chime->heard += "D"; });
+    chime->onRing.Invoke(1);
+    chime->onRing.Invoke(2);
+    EXPECT_EQ(chime->heard, "1MiddleD2MiddleD");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Error calling event! Subscriber Object (Chime) - Haer")));
+}
+
+TEST_F(SerializableEvents, AFailureIsIsolatedAndCodeCanRemoveAWiredSubscriber) {
+    const Ref<Chime> first = Wire(R"("onRing": ["Crack", "Hear"])");
+    const Ref<Chime> copy = Instantiate(first);
+    copy->onRing.Invoke(3);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Unable to invoke subscriber Object (Chime)-Crack: cracked")));
+
+    copy->onRing -= {copy, &Chime::Crack};
+    EXPECT_EQ(CountAllocations([&] { copy->onRing.Invoke(4); }), 0U);
+    copy->onRing.Add(copy, [&] { copy->onRing.Clear(); });
+    copy->onRing.Invoke(5);
+    copy->onRing.Invoke(6);
+    EXPECT_EQ(copy->heard, "345");
+    EXPECT_EQ(first->heard, "");
+}
+
+TEST_F(SerializableEvents, ADelayedCallOutlivesScenesAndRestartsButNotItsTarget) {
+    WriteContent("scenes/Empty.json", "{}");
+    const std::string wiring =
+        R"("onRing": [{"call": "Hear", "delay": 0.5}, {"call": "Hear", "args": [9], "delay": 1}])";
+    const Ref<Chime> kept = Wire(wiring);
+    kept->GetObject().KeepAcrossScenes();
+    kept->onRing.Invoke(1);
+    Wire(wiring)->onRing.Invoke(2);
+    Scenes::Load("Empty");
+
+    Time::SetScale(0);
+    RunFor(2);
+    EXPECT_EQ(kept->heard, "");
+    Time::SetScale(1);
+    RunFor(1.1);
+    EXPECT_EQ(kept->heard, "19");
+
+    DestroyNow(Object::Find("TaskScheduler_Singleton"));
+    kept->onRing.Invoke(3);
+    RunFor(0.6);
+    EXPECT_EQ(kept->heard, "193");
+}
+
+TEST_F(SerializableEvents, AFieldAdapterReadsTheLiveValueAndLeavesADeadObjectAlone) {
+    const Ref<Chime> chime = Wire(R"("read": {"_object": ":Chime", "_memberName": "heard"})");
+    ActionAdapter<std::string> write(chime, chime->GetType().FindField("heard"));
+    FuncAdapter<std::string> read(chime, chime->GetType().FindField("heard"));
+    write.Invoke("dong");
+    EXPECT_EQ(chime->read.Invoke(), "dong");
+    EXPECT_THROW(write.DynamicInvoke(std::array{Any(1)}), Failure);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Unable to cast 1 to String")));
+
+    Destroy(chime);
+    RunFrames();
+    write.Invoke("too late");
+    EXPECT_EQ(read.Invoke(), "");
+}
+
+TEST(Variants, CompareApproximatelyWithinOneKind) {
+    EXPECT_EQ(Variant(100.0F), Variant(100.00005F));
+    EXPECT_NE(Variant(100.0F), Variant(100.001F));
+    EXPECT_NE(Variant(0), Variant());
+    EXPECT_NE(Variant(1), Variant(1.0F));
+    EXPECT_EQ(Variant("12").ToInt32(), 12);
+    EXPECT_FALSE(Variant(5).Bool());
+}
+
+}  // namespace
+}  // namespace tarnex
