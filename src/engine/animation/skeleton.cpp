@@ -85,10 +85,10 @@ void Skeleton::Advance(float seconds) {
         const std::shared_ptr<TrackEntry> entry = current;
         const double end = entry->trackTime + left * std::max(0.0f, entry->timeScale);
         const double handOver = HandOverTime();
-        if (end < handOver) return PlayTo(entry, end);
+        if (end < handOver) return PlayTo(entry, end, false);
 
         left = entry->timeScale > 0 ? (end - handOver) / entry->timeScale : 0;
-        PlayTo(entry, handOver);
+        PlayTo(entry, handOver, queue.front()->delay <= 0);
         if (current != entry || queue.empty()) return;
         Begin(queue.front());
         queue.erase(queue.begin());
@@ -102,21 +102,17 @@ double Skeleton::HandOverTime() const {
     return std::max(current->trackTime, delay > 0 ? delay : cycles * length + delay);
 }
 
-void Skeleton::PlayTo(std::shared_ptr<TrackEntry> entry, double time) {
+void Skeleton::PlayTo(std::shared_ptr<TrackEntry> entry, double time, bool handingOver) {
     const double before = std::exchange(entry->trackTime, time);
     const bool first = std::exchange(entry->fresh, false);
-    const auto stillCurrent = [&] { return current == entry && data; };
-    const auto& events = entry->animation->events;
-    PassMarks(events, entry->length, entry->loop, before, time, first, [&](const auto& event) {
-        OnEvent.FireIsolated(*entry, event.name);
-        return stillCurrent();
-    });
-    const struct {
-        float time;
-    } end[] = {{entry->length}};
-    PassMarks(end, entry->length, entry->loop, before, time, first, [&](const auto&) {
-        if (stillCurrent()) entry->OnComplete.FireIsolated();
-        return stillCurrent();
+    PassMarks(entry->animation->events, entry->length, entry->loop, before, time, first, [&](const auto& event) {
+        if (!event.name.empty()) {
+            OnEvent.FireIsolated(*entry, event.name);
+            return current == entry && data;
+        }
+        entry->OnComplete.FireIsolated();
+        // A loop that hands over here never begins its next cycle.
+        return current == entry && data && !handingOver;
     });
 }
 

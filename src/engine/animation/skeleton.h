@@ -102,7 +102,7 @@ private:
     std::shared_ptr<TrackEntry> NewEntry(std::string_view name, bool looping) const;
     void Begin(std::shared_ptr<TrackEntry> entry);
     /// Raises the events and completions on the way, for as long as the entry stays current.
-    void PlayTo(std::shared_ptr<TrackEntry> entry, double time);
+    void PlayTo(std::shared_ptr<TrackEntry> entry, double time, bool handingOver);
     [[nodiscard]] double HandOverTime() const;
     void UpdatePose();
 

@@ -158,6 +158,8 @@ void SkeletonData::ReadAnimation(const std::string& name, const Json& json) {
     float end = animation.events.empty() ? 0 : animation.events.back().time;
     for (const Animation::Track& track : animation.tracks) end = std::max(end, track.timeline.EndTime());
     animation.length = json.GetFloat("length", end);
+    Check(animation.events.empty() || animation.events.back().time <= animation.length, "an event comes after the end");
+    animation.events.push_back({animation.length});
     animation.mix = json.GetFloat("mix");
 }
 

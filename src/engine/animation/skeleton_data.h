@@ -53,6 +53,7 @@ public:
         float length = 0;
         float mix = 0;
         std::vector<Track> tracks;
+        /// In order of time. One without a name marks the end.
         std::vector<Event> events;
     };
 
