@@ -17,8 +17,9 @@ function(tarnex_tests name)
     if(arg_FOLDERS)
         tarnex_sources(arg_SOURCES tests ${arg_FOLDERS})
     endif()
-    # GoogleTest comes first, or the linker would take its inline functions from helpers that need other layers.
-    tarnex_program(${name} PCH ${arg_PCH} SOURCES ${EMPTY_SOURCE} ${arg_SOURCES} USES ${arg_USES} PkgConfig::gtest test_support)
+    # The libraries come before the helpers, or the linker would take their inline functions from a helper instead.
+    tarnex_program(${name} PCH ${arg_PCH} SOURCES ${EMPTY_SOURCE} ${arg_SOURCES}
+        USES ${arg_USES} PkgConfig::gtest stdc++ test_support)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES LABELS ${name} TIMEOUT ${arg_TIMEOUT})
 endfunction()

@@ -108,9 +108,11 @@ void DesktopWindow::Open(const WindowSettings& settings) {
 
     MeasureScreen();
     device = std::make_unique<GlDevice>();
+    if (!offscreen) audio.emplace();
 }
 
 void DesktopWindow::Close() {
+    audio.reset();
     device.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);

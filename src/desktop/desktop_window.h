@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/sdl_audio.h"
 #include "engine/scene/ref.h"
 
 struct SDL_Window;
@@ -24,7 +25,7 @@ struct WindowSize {
 struct WindowSettings {
     /// In the desktop's points. Without one, the window is 16:9 and takes most of the display.
     std::optional<WindowSize> size;
-    /// Needs no display, and shows nothing.
+    /// Needs no display, shows nothing and makes no sound.
     bool offscreen = false;
 };
 
@@ -48,6 +49,7 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
     std::unique_ptr<GlDevice> device;
+    std::optional<SdlAudioOutput> audio;
     bool offscreen;
 };
 

@@ -32,7 +32,8 @@ TEST(Easing, MatchesKnownValuesAndEndsExactly) {
         {{Ease::OutCirc}, 0.2f, 0.6f},
         {{Ease::OutElastic, 2.5f, -0.2f}, 0.05f, -0.620185f},
     };
-    for (const auto& [easing, time, value] : cases) EXPECT_NEAR(easing.Evaluate(time), value, 1e-4) << EnumName(easing.ease);
+    for (const auto& [easing, time, value] : cases)
+        EXPECT_NEAR(easing.Evaluate(time), value, 1e-4) << EnumName(easing.ease);
     for (const auto& member : DescribeEnum(Ease{}).members) {
         const Easing easing{static_cast<Ease>(member.value)};
         EXPECT_NEAR(easing.Evaluate(1e-5f), 0, 0.01) << member.name;
@@ -83,7 +84,8 @@ TEST_F(TweenTest, LoopsRestartOrComeBack) {
     for (const auto& [type, expected] : {std::pair(LoopType::Restart, std::vector{4.0f, 2.0f, 4.0f, 4.0f}),
                                          std::pair(LoopType::Yoyo, std::vector{4.0f, 6.0f, 4.0f, 4.0f})}) {
         object->SetLocalPosition({});
-        const Tween loop = Tweens::NewSequence().Append(SlideTo(4, 0.5f)).Append(SlideTo(8, 0.5f)).SetLoops(Tween::kForever, type);
+        const Tween loop =
+            Tweens::NewSequence().Append(SlideTo(4, 0.5f)).Append(SlideTo(8, 0.5f)).SetLoops(Tween::kForever, type);
         std::vector<float> seen;
         for (const double seconds : {0.5, 0.75, 0.25, 1.0}) {
             Pass(seconds);

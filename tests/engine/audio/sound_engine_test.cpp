@@ -27,7 +27,8 @@ protected:
 
     /// One second of a constant level, so that what is heard can be read off any sample.
     void WriteSteadySound(const std::string& name, float level) {
-        const std::vector samples(BakedSound::kRate * BakedSound::kChannels, static_cast<std::int16_t>(level * INT16_MAX));
+        const std::vector samples(BakedSound::kRate * BakedSound::kChannels,
+                                  static_cast<std::int16_t>(level * INT16_MAX));
         WriteContent("sounds/" + name + ".wav", BakedSound{samples}.ToWav());
     }
 
