@@ -25,6 +25,7 @@ std::string Login(World& world, int device) {
 /// Copies of the first account, with a session and ratings each; as many real logins would take minutes.
 void AddIdleAccounts(World& world, int count) {
     Database& database = world.database;
+    database.RunScript("PRAGMA cache_size = -500000; PRAGMA journal_mode = MEMORY; PRAGMA temp_store = MEMORY");
     Transaction transaction(database);
     const std::string model = database.FindText("SELECT player FROM states ORDER BY rowid").value();
     for (int i = 0; i < count; ++i) {
@@ -37,17 +38,26 @@ void AddIdleAccounts(World& world, int count) {
                      world.Now() + 3600);
     }
     transaction.Commit();
-    database.RunScript("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
-void ApplyActions(benchmark::State& state) {
-    const TempDir folder;
-    World world(BackendContent::Load(Paths::Content()), folder.Path());
-    std::vector<std::string> tickets;
-    for (int device = 0; device < kActivePlayers; ++device) tickets.push_back(Login(world, device));
-    AddIdleAccounts(world, static_cast<int>(state.range(0)) - kActivePlayers);
+/// A data folder with that many accounts. It is filled once, as that costs far more than measuring.
+struct Population {
+    explicit Population(int accounts) {
+        World world(BackendContent::Load(Paths::Content()), folder.Path());
+        for (int device = 0; device < kActivePlayers; ++device) tickets.push_back(Login(world, device));
+        AddIdleAccounts(world, accounts - kActivePlayers);
+    }
 
-    int batch = 0;
+    TempDir folder;
+    std::vector<std::string> tickets;
+    int batches = 0;
+};
+
+void ApplyActions(benchmark::State& state) {
+    static std::map<int, Population> populations;
+    const int accounts = static_cast<int>(state.range(0));
+    auto& [folder, tickets, batch] = populations.try_emplace(accounts, accounts).first->second;
+    World world(BackendContent::Load(Paths::Content()), folder.Path());
     for (auto _ : state) {
         // Every visit to a player selects another deck, so each one writes.
         const Json action = Json::Object({{"Type", "SelectDeckAction"},
@@ -74,9 +84,8 @@ void BareTransaction(benchmark::State& state) {
     }
 }
 
-// The counts are fixed because filling the database costs far more than measuring.
-BENCHMARK(ApplyActions)->Name("Backend/ApplyActions")->Arg(100)->Arg(100'000)->Iterations(3000);
-BENCHMARK(BareTransaction)->Name("Backend/BareTransaction")->Iterations(3000);
+BENCHMARK(ApplyActions)->Name("Backend/ApplyActions")->Arg(100)->Arg(100'000);
+BENCHMARK(BareTransaction)->Name("Backend/BareTransaction");
 
 }  // namespace
 }  // namespace tarnex::backend

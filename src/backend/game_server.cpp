@@ -13,6 +13,7 @@ namespace {
 
 // A server answers between two frames, and a frame that loads the battle is a long one.
 constexpr double kAnswerSeconds = 8;
+constexpr double kStartSeconds = 90;
 constexpr std::size_t kMaxAnswerBytes = 1024;
 constexpr std::size_t kMatchIdBytes = 8;
 
@@ -31,6 +32,7 @@ GameServer::GameServer(const MatchmakerSettings& settings, GameCategory category
       logFile(settings.logFolder / LogName(matchId)),
       controlUrl(HttpOrigin(ReachableAddress(settings.address), port + kControlPortOffset)),
       token(NewSecret()),
+      startTime(Clock::Monotonic()),
       process(Command(settings), std::filesystem::path(logFile).replace_extension(".out")) {}
 
 std::vector<std::string> GameServer::Command(const MatchmakerSettings& settings) const {
@@ -45,12 +47,18 @@ std::vector<std::string> GameServer::Command(const MatchmakerSettings& settings)
     return command;
 }
 
-Json GameServer::Ask(const std::string& endpoint, Json body) const {
+Json GameServer::Ask(const std::string& endpoint, Json body) {
+    const double asked = Clock::Monotonic();
     const HttpReply reply = SendAndWait({.url = controlUrl + "/" + endpoint,
                                          .headers = {{"Content-Type", "application/json"}},
                                          .body = body.Set("Token", token).Dump(),
                                          .timeoutSeconds = kAnswerSeconds,
                                          .maxReplyBytes = kMaxAnswerBytes});
+    if (!reply.Succeeded() && Clock::Monotonic() - asked > kAnswerSeconds / 2) {
+        // While it starts, it may well be silent for that long.
+        const std::lock_guard lock(mutex);
+        if (!announced.empty()) closed = true;
+    }
     return reply.Succeeded() ? Json::TryParse(reply.body).value_or(Json()) : Json();
 }
 
@@ -101,6 +109,10 @@ bool GameServer::Expects(const std::string& playerId) {
 std::optional<int> GameServer::ExitCode() {
     const std::lock_guard lock(mutex);
     return process.ExitCode();
+}
+
+void GameServer::EndIfNeverStarted() {
+    if (!HasSeated() && Clock::Monotonic() > startTime + kStartSeconds) End();
 }
 
 void GameServer::End() {

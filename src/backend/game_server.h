@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool HasSeated();
     [[nodiscard]] bool Expects(const std::string& playerId);
     [[nodiscard]] std::optional<int> ExitCode();
+    /// Ends it if it has had plenty of time to take its first player, and hasn't.
+    void EndIfNeverStarted();
     /// Asks it to end. It is waited for, and killed if need be, with this object.
     void End();
 
@@ -37,12 +39,13 @@ public:
 
 private:
     [[nodiscard]] std::vector<std::string> Command(const MatchmakerSettings& settings) const;
-    /// Null when there is no answer.
-    Json Ask(const std::string& endpoint, Json body) const;
+    /// Null when there is no answer. A server that hangs is closed, so that it doesn't hold up every later player.
+    Json Ask(const std::string& endpoint, Json body);
     Seating Note(const Json& answer);
 
     const std::string controlUrl;
     const std::string token;
+    const double startTime;
 
     std::mutex mutex;
     ChildProcess process;

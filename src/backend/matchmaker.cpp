@@ -142,6 +142,7 @@ Matchmaker::Servers Matchmaker::Reap() {
 
 void Matchmaker::Tick() {
     for (const auto& server : Reap()) {
+        server->EndIfNeverStarted();
         if (server->category.GameMode != kCampaignModeId) server->AddOpponentAfter(settings.opponentWaitSeconds);
     }
 }

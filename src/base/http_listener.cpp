@@ -142,6 +142,10 @@ public:
         Get("/", serve).Post("/", serve).Put("/", serve).Delete("/", serve);
         new_task_queue = [this] { return new httplib::ThreadPool(static_cast<std::size_t>(settings.threads)); };
         set_payload_max_length(settings.maxBodyBytes);
+        set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value<std::uint64_t>("Content-Length") <= settings.maxBodyBytes) return 100;
+            return response.status = 413;
+        });
         set_tcp_nodelay(true);
         // The library's default would share a busy port with its owner.
         set_socket_options([](socket_t socket) {
