@@ -19,6 +19,8 @@ struct AssetStore::Entry {
 struct AssetStore::State {
     bool indexed = false;
     std::deque<Entry> entries;
+    /// Only the content check complains of these: a program may well be built without some classes.
+    std::vector<Entry> unknown;
     std::map<std::string, Entry*, std::less<>> byPath;
     std::multimap<std::string, Entry*, std::less<>> byName;
     /// What the classes' own sources have given, per wanted class.
@@ -52,7 +54,8 @@ private:
     void Add(const std::string& path, const std::string& file, Json fields) {
         const TypeInfo* type = TypeInfo::Find(fields.GetString("type"));
         if (!type || !type->create || !type->IsA(typeid(Asset))) {
-            return Content::Report(file, path + ".type", "there is no asset class " + fields.Get("type").Dump());
+            unknown.push_back({path, file, nullptr, std::move(fields)});
+            return;
         }
         if (byPath.contains(path)) return Content::Report(file, path, "another asset has this path");
         fields.Remove("type");
@@ -101,6 +104,9 @@ void AssetStore::Destroy(Asset& asset) {
 
 std::vector<std::pair<std::string, Ref<Asset>>> AssetStore::LoadEverything() {
     Get().Index();
+    for (const Entry& entry : Get().unknown) {
+        Content::Report(entry.file, entry.path + ".type", "there is no asset class " + entry.fields.Get("type").Dump());
+    }
     std::vector<std::pair<std::string, Ref<Asset>>> all;
     for (Entry& entry : Get().entries) all.emplace_back(entry.file, Realise(entry));
     return all;
@@ -111,6 +117,7 @@ void AssetStore::Reset() {
     for (const Entry& entry : std::exchange(state.entries, {})) {
         if (entry.asset) Destroy(*entry.asset);
     }
+    state.unknown.clear();
     state.byPath.clear();
     state.byName.clear();
     state.sourced.clear();
