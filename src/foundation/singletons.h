@@ -35,6 +35,11 @@ public:
     void Remove() {
         singletons.erase(typeid(T));
     }
+    /// For a service's OnDestroy: removes it, unless the program is closing or another has taken its place.
+    template <class T>
+    void Withdraw(T* service) {
+        if (!Engine::IsQuitting() && TryGet<T>().Get() == service) Remove<T>();
+    }
 
     template <class T>
     [[nodiscard]] Ref<T> Get() const {
