@@ -6,6 +6,7 @@
 namespace tarnex {
 
 TARNEX_REGISTER(Team);
+TARNEX_REGISTER(TeamProxy);
 TARNEX_REGISTER(PlayerReference);
 
 void Team::Describe(Type<Team>& type) { Networked(type).Synced<&Team::teamIdentifier, &Team::TeamHook>(); }
@@ -42,6 +43,8 @@ bool Team::TeamMatches(TeamID id) const {
     Check(teamIdentifier != TeamID::None, "Team ID not set yet!");
     return id == teamIdentifier;
 }
+
+bool Team::TeamMatches(const Ref<TeamProxy>& proxy) const { return TeamMatches(proxy->Origin()->TeamIdentifier()); }
 
 TeamID TeamExtensions::CameraFlipped(TeamID team) { return CameraFlipSetting::Flip ? OtherTeam(team) : team; }
 

@@ -2,8 +2,11 @@
 
 #include "battle/entities/team_id.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/scriptable_value.h"
 
 namespace tarnex {
+
+class TeamProxy;
 
 /// The side that an object belongs to. The server sets it once, before the spawn.
 class Team : public ZBNetworkBehaviour {
@@ -17,6 +20,7 @@ public:
 
     /// These two fail while this object's team isn't set.
     [[nodiscard]] bool TeamMatches(TeamID id) const;
+    [[nodiscard]] bool TeamMatches(const Ref<TeamProxy>& proxy) const;
     /// Fails while the other's team isn't set.
     [[nodiscard]] bool TeamMatches(const Ref<Team>& other) const { return other->TeamMatches(teamIdentifier); }
 
@@ -33,6 +37,9 @@ private:
     Ownership owner = Ownership::None;
     TeamID teamIdentifier = TeamID::None;
 };
+
+/// Lets a child object stand for its entity's `Team`.
+class TeamProxy : public ComponentProxy<Team> {};
 
 class TeamExtensions {
 public:

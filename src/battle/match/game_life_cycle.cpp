@@ -1,6 +1,7 @@
 #include "battle/match/game_life_cycle.h"
 
 #include "battle/match/app.h"
+#include "services/audio/audio_manager.h"
 
 namespace tarnex {
 
@@ -62,6 +63,9 @@ void GameLifeCycle::RaiseOnMatchEnd(const MatchEndEvent& end) {
 }
 
 void GameLifeCycle::RpcRaiseOnMatchEnd(TeamID winner, const std::string& reason, bool aiMatch) {
+    if (const Ref<AudioManager> audio = AudioManager::Instance()) {
+        AudioManager::PostEvent(AudioManager::kStopBattleMusic, &audio->GetObject());
+    }
     RaiseOnMatchEnd({.AiMatch = aiMatch, .Winner = winner, .EndReason = reason});
 }
 

@@ -6,11 +6,13 @@
 namespace tarnex {
 
 TARNEX_REGISTER(GameMode);
+TARNEX_REGISTER(ScriptableGameModeArray);
 TARNEX_REGISTER(GameModeSync);
 
 void GameMode::Describe(Type<GameMode>& type) {
     type.Field<&GameMode::Id>("Id")
         .Field<&GameMode::Players>("Players")
+        .Field<&GameMode::Prefabs>("Prefabs")
         .Field<&GameMode::EnabledAnalytics>("EnabledAnalytics")
         .Field<&GameMode::GameStats>("GameStats")
         .Field<&GameMode::SupportsCanceling>("SupportsCanceling")

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "events/serializable_event.h"
 #include "foundation/zb_behaviour.h"
 #include "foundation/zb_scriptable_object.h"
+#include "services/spawning.h"
+#include "utilities/scriptable_value.h"
 
 namespace tarnex {
 
@@ -19,6 +22,8 @@ public:
     /// What the matchmaker and the server know the mode by.
     std::string Id;
     int Players = 2;
+    /// What the battle scene spawns for this mode.
+    std::vector<PrefabSpawnEntry> Prefabs;
     Ref<ContentId> LoadingMessageId;
     bool EnabledAnalytics = false;
     /// The numbers at the top of every stat chain of the match.
@@ -35,6 +40,9 @@ public:
     bool ShowLeagueInLoadingScreen = false;
     bool DoMusic = false;
 };
+
+class ScriptableGameModeArray final : public ScriptableArray<GameMode> {};
+using GameModeEvent = SerializableEvent<Ref<GameMode>>;
 
 /// Holds the mode of one match. A client makes it in the menu, and it survives into the battle.
 class GameModeSync : public ZBBehaviour, public Singleton {

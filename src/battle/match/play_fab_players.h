@@ -51,6 +51,7 @@ public:
 
     [[nodiscard]] const std::string& PlayFabId() const { return playFabId; }
     [[nodiscard]] const std::shared_ptr<TarnexMetagame::Player>& Player() const { return player; }
+    void SetPlayer(std::shared_ptr<TarnexMetagame::Player> state) { player = std::move(state); }
     [[nodiscard]] const Ref<Object>& PlayerObject() const { return playerObject; }
     [[nodiscard]] bool IsDev() const;
 

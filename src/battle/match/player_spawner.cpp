@@ -42,8 +42,8 @@ SequenceHandle PlayerSpawner::SpawnPlayer(PlayerEntryPtr entry, Callback<> onSpa
     return StartSequence(Spawn(std::move(entry), std::move(onSpawned)));
 }
 
-SequenceHandle PlayerSpawner::ReconnectPlayer(PlayerEntryPtr entry) {
-    return StartSequence(Reconnect(std::move(entry)));
+SequenceHandle PlayerSpawner::ReconnectPlayer(PlayerEntryPtr entry, Callback<> onUserSpawned) {
+    return StartSequence(Reconnect(std::move(entry), std::move(onUserSpawned)));
 }
 
 Sequence PlayerSpawner::Spawn(PlayerEntryPtr entry, Callback<> onSpawned) {
@@ -93,10 +93,11 @@ void PlayerSpawner::RaiseAllPlayersSpawned() {
     OnAllPlayersSpawned.Fire();
 }
 
-Sequence PlayerSpawner::Reconnect(PlayerEntryPtr entry) {
+Sequence PlayerSpawner::Reconnect(PlayerEntryPtr entry, Callback<> onUserSpawned) {
     Assert(!entry->IsAi, "An AI has had to reconnect..??? Something is weird.");
     co_await Until([&] { return IsReady(*entry); });
     SpawnUser(*entry, entry->PlayerObject(), false);
+    onUserSpawned();
     ActionExtensions::FireSlowSafe(OnPlayerReconnected, entry->PlayerObject());
     Send<&PlayerSpawner::RpcRaiseAllPlayersSpawned>();
 }

@@ -17,8 +17,9 @@ public:
 
     /// Server. The first to be spawned gets the highest team.
     SequenceHandle SpawnPlayer(PlayerEntryPtr entry, Callback<> onSpawned = {});
-    /// Server: gives a returning human a new user object for the player object that they left.
-    SequenceHandle ReconnectPlayer(PlayerEntryPtr entry);
+    /// Server: gives a returning human a new user object for the player object that they left. `onUserSpawned`
+    /// runs once the client has its objects, before anything is sent again.
+    SequenceHandle ReconnectPlayer(PlayerEntryPtr entry, Callback<> onUserSpawned = {});
     void SpawnUser(PlayerEntry& entry, const Ref<Object>& playerObject, bool networkSpawnPlayer);
     void RaiseAllPlayersSpawned();
 
@@ -34,7 +35,7 @@ private:
     void RpcRaiseAllPlayersSpawned() { RaiseAllPlayersSpawned(); }
 
     Sequence Spawn(PlayerEntryPtr entry, Callback<> onSpawned);
-    Sequence Reconnect(PlayerEntryPtr entry);
+    Sequence Reconnect(PlayerEntryPtr entry, Callback<> onUserSpawned);
     void FinishSpawning();
 
     Ref<Object> playerPrefab;

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] bool Connected() const { return connected; }
     /// Whether it follows the server's current scene. Only a ready connection observes objects.
     [[nodiscard]] bool Ready() const { return ready; }
+    /// See `NetServer::RequireAdmission`.
+    [[nodiscard]] bool Admitted() const { return admitted; }
     /// The object that it may command: see `NetServer::SetPlayer`.
     [[nodiscard]] const Ref<Object>& Player() const { return player; }
 
@@ -56,6 +58,7 @@ private:
     std::string address;
     bool connected = true;
     bool ready = false;
+    bool admitted = true;
     bool dismissed = false;
     /// Set once the client has gone.
     std::optional<NetError> ending;

@@ -55,6 +55,7 @@ public:
 
     ConnectionPtr Add(int peer, std::string address);
     void MakeReady(const ConnectionPtr& connection);
+    static void ShowAll(const ConnectionPtr& connection);
     void Spawn(NetObject& object);
     static void Show(NetObject& object, const ConnectionPtr& connection);
     static void Unspawn(std::uint32_t id);
@@ -65,6 +66,7 @@ public:
     /// Tells the answer to the latest scene change from one to an earlier change.
     std::uint32_t sceneSerial = 0;
     bool changingScene = false;
+    bool admissionRequired = false;
 
 private:
     void SpawnPlaced();
@@ -125,6 +127,7 @@ ConnectionPtr ServerSession::Add(int peer, std::string address) {
     connection->id = ++lastConnectionId;
     connection->peer = peer;
     connection->address = std::move(address);
+    connection->admitted = !admissionRequired;
     connections.push_back(connection);
     if (!changingScene) connection->Post(NetMessage::Scene, PackMessage(sceneName, sceneSerial));
     NetManager::Tell(&NetManager::OnServerConnect, connection);
@@ -141,10 +144,15 @@ void ServerSession::Remove(const ConnectionPtr& connection, NetError error) {
 void ServerSession::MakeReady(const ConnectionPtr& connection) {
     connection->ready = true;
     connection->Post(NetMessage::Snapshot, {});
+    ShowAll(connection);
+    NetManager::Tell(&NetManager::OnServerReady, connection);
+}
+
+void ServerSession::ShowAll(const ConnectionPtr& connection) {
+    if (!connection->ready || !connection->admitted) return;
     for (const auto& [id, entry] : std::map(NetRegistry::Spawned())) {
         if (entry.object && entry.object->Admits(connection)) Show(*entry.object, connection);
     }
-    NetManager::Tell(&NetManager::OnServerReady, connection);
 }
 
 void ServerSession::Poll() {
@@ -211,7 +219,7 @@ std::string_view ServerSession::RunCommand(const ConnectionPtr& sender, NetReade
     const std::uint32_t hash = reader.Packed();
     const Ref<NetObject> object = NetObject::Find(reader.Packed());
     if (!object) return "it commands an unknown object";
-    if (object->owner != sender) return "it commands an object that is not the sender's";
+    if (object->owner != sender || !sender->admitted) return "it commands an object that is not the sender's";
     const NetObject::Route* route = object->FindRoute(hash, true);
     if (!route || !route->component) return "the command is unknown";
     route->method->invoke(*route->component, reader);
@@ -326,6 +334,12 @@ ConnectionPtr NetServer::ConnectOffline() {
     return connection;
 }
 
+void NetServer::RequireAdmission() { ServerSession::Required().admissionRequired = true; }
+
+void NetServer::Admit(const ConnectionPtr& connection) {
+    if (!std::exchange(connection->admitted, true)) ServerSession::ShowAll(connection);
+}
+
 void NetServer::ChangeScene(std::string_view name) {
     ServerSession& session = ServerSession::Required();
     Scenes::Load(name);
@@ -379,7 +393,7 @@ void NetServer::SetObservers(NetObject& object, const std::vector<ConnectionPtr>
         return true;
     });
     for (const ConnectionPtr& connection : wanted) {
-        if (connection && connection->ready) ServerSession::Show(object, connection);
+        if (connection && connection->ready && connection->admitted) ServerSession::Show(object, connection);
     }
 }
 

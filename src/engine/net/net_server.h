@@ -28,6 +28,11 @@ public:
     /// handled in the next frame.
     static ConnectionPtr ConnectOffline();
 
+    /// From now until `Stop`, a new connection follows the scene and exchanges numbered messages, but is shown no
+    /// object before `Admit`. It therefore gets the first state of scene objects after they have started.
+    static void RequireAdmission();
+    static void Admit(const ConnectionPtr& connection);
+
     /// Loads a scene here and on every client, also those that connect later.
     static void ChangeScene(std::string_view name);
 
