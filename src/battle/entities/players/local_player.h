@@ -4,8 +4,15 @@
 
 namespace tarnex {
 
-/// On a client, the service that marks its own player object, which is the only one that it is sent.
+/// On a client, the service that stands for its player object: the only one that it is ever sent.
 class LocalPlayer : public SingletonBehaviour {
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+/// The same for its user object. It registers once that knows its player object.
+class LocalUser : public SingletonBehaviour {
 private:
     void OnCreate() override;
     void OnDestroy() override;

@@ -1,0 +1,77 @@
+#include "battle/entities/entity.h"
+
+#include "battle/match/stats/stat.h"
+#include "battle/match/stats/stat_scaler.h"
+#include "battle/match/stats/stat_value.h"
+#include "engine/net/net_server.h"
+#include "engine/scene/templates.h"
+#include "foundation/singletons.h"
+#include "metagame_rules/model/player.h"
+#include "utilities/text_utilities.h"
+
+namespace tarnex {
+
+TarnexMetagame::StatsWrapper EntityStats::Get(const Ref<Stat>& stat) const {
+    const std::vector<float>* values = Find(stat);
+    if (!values) Fail(stat->Name());
+    return {stat->Name(), *values};
+}
+
+EntityLocalization::EntityLocalization(std::string_view id) {}
+
+std::string EntityLocalization::DashToPascal(std::string_view id) {
+    std::string joined;
+    for (const auto& part : Split(id, '-')) joined += InitCap(part);
+    return joined;
+}
+
+Entity::Entity(std::string id, Ref<EntityId> asset, TarnexMetagame::EntityDefinition definition, Item item,
+               std::optional<EntityStats> stats)
+    : id(std::move(id)),
+      asset(std::move(asset)),
+      definition(std::move(definition)),
+      playerData(std::move(item)),
+      globalStats(std::move(stats)) {
+    if (Definition().Enabled && !NetServer::Active()) localization.emplace(ID());
+}
+
+void Entity::WatchInventory(TarnexMetagame::Player& player) {
+    using namespace TarnexMetagame;
+    const auto onChange = [this](const ArrayEvent<EntityItem>& change) {
+        if (change.Type != CollectionEvent::Add || change.Value->ItemId != id) return;
+        playerData = change.Value;
+        OnPlayerDataSet.Fire(playerData);
+    };
+    player.UserInventory.OnChangedValue.ClientEvt.Add(onChange, lifetime);
+}
+
+Ref<Object> Entity::LoadPrefabIntoMemory() {
+    if (prefab) return prefab;
+    prefab = Templates::Load(definition.Asset.Link);
+    ZBLog::Assert(prefab, "Couldn't find asset for '%' at '%'.", id, definition.Asset.Link);
+    return prefab;
+}
+
+void Entity::LoadBattleStats(const std::shared_ptr<StatCollection>& parent) {
+    if (!playerData) {
+        ZBLog::LogError("% doesnt have its player data loaded yet!", id);
+        return;
+    }
+    const int level = playerData->CustomData.Level.Value();
+    StatNumbers numbers;
+    for (const auto& [stat, values] : globalStats.value()) {
+        try {
+            numbers.Add(stat, ScalingStatFactory::GetScaledValue(values, level));
+        } catch (const Failure& failure) {
+            ZBLog::LogError("Error calculating level for %.% at %: %", id, stat->Name(), level, failure);
+        }
+    }
+    battleStats = std::make_shared<StatCollection>(numbers, parent);
+}
+
+std::string Entity::ToString() const {
+    return "[" + id + ", " + (prefab ? "Prefab:" + prefab->Name() : "NoPrefabLoaded") + ", " +
+           (playerData ? "PlayerInstance:" + playerData->ItemInstanceId : "NoPlayerData") + "]";
+}
+
+}  // namespace tarnex

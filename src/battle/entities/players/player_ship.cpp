@@ -1,0 +1,79 @@
+#include "battle/entities/players/player_ship.h"
+
+#include "battle/entities/entity_db.h"
+#include "battle/entities/entity_reference.h"
+#include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/entity_spawner.h"
+#include "battle/entities/team.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/match/map/map_selector.h"
+#include "battle/match/ship_placement_checker.h"
+#include "engine/canvas/ui_text.h"
+#include "services/audio/audio_manager.h"
+#include "utilities/scene_elements.h"
+
+namespace tarnex {
+
+TARNEX_REGISTER(PlayerShip);
+TARNEX_REGISTER(AutoPlaceShip);
+
+void PlayerShip::Describe(Type<PlayerShip>& type) { type.ComponentRef<&PlayerShip::spawner>("spawner"); }
+
+void PlayerShip::OnStart() { spawner->OnEntityDropped += {this, &PlayerShip::OnEntityDropped}; }
+
+void PlayerShip::OnEntityDropped(const Ref<Object>& entity) {
+    if (!EntityReference::IsKind(*entity, EntityDB::ShipId())) return;
+    ship = entity;
+    spawner->OnEntityDropped -= {this, &PlayerShip::OnEntityDropped};
+    if (NetServer::Active()) GetComponent<AutoPlaceShip>()->StopCountDown();
+}
+
+void AutoPlaceShip::Describe(Type<AutoPlaceShip>& type) {
+    type.Field<&AutoPlaceShip::timeToPlace>("timeToPlace")
+        .Field<&AutoPlaceShip::castleMessageSceneElement>("castleMessageSceneElement");
+    Networked(type)
+        .Rpc<&AutoPlaceShip::RpcStartCountDown>("RpcStartCountDown")
+        .Rpc<&AutoPlaceShip::RpcStopCountDown>("RpcStopCountDown");
+}
+
+void AutoPlaceShip::OnStart() {
+    if (NetClient::Active()) return;
+}
+
+void AutoPlaceShip::StartCountDown() {
+    // A quick player has dropped the ship before the server's own entrance was over.
+    if (GetComponent<PlayerShip>()->Ship()) return;
+    countDownStarted = true;
+    timerRoutine = StartSequence(CountDown());
+    Send<&AutoPlaceShip::RpcStartCountDown>();
+}
+
+void AutoPlaceShip::RpcStartCountDown() { timerRoutine = StartSequence(CountDown()); }
+
+Sequence AutoPlaceShip::CountDown() {
+    timeLeft = timeToPlace;
+    while (true) {
+        AudioManager::PostEvent("Play_trx_ui_second_countdown", &GetObject());
+        if (timeLeft <= 0) break;
+        co_await Seconds(1);
+        timeLeft -= 1;
+    }
+    PlaceShip();
+}
+
+void AutoPlaceShip::PlaceShip() {}
+
+void AutoPlaceShip::StopCountDown() {
+    if (!countDownStarted) return;
+    timerRoutine.Stop();
+    Send<&AutoPlaceShip::RpcStopCountDown>(Singletons().Get<ShipPlacementChecker>()->PlacedCount());
+}
+
+void AutoPlaceShip::RpcStopCountDown(int placedCount) {
+    timerRoutine.Stop();
+    if (placedCount != 0) return;
+    if (const Ref<Object> waiting = SceneElements::Get(castleMessageSceneElement))
+        waiting->GetComponent<UiText>()->SetEnabled(true);
+}
+
+}  // namespace tarnex
