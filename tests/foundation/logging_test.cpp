@@ -1,0 +1,91 @@
+#include "base/files.h"
+#include "foundation/logging/command_line_args.h"
+#include "foundation/logging/developer_option.h"
+#include "foundation/logging/log_appenders.h"
+#include "platform/analytics.h"
+#include "support/allocations.h"
+#include "support/scene_test.h"
+#include "support/temp_dir.h"
+#include "utilities/scene_components.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+class LoggingTest : public SceneTest {
+protected:
+    LoggingTest() { FileAppenderComponent::BaseFolder = folder.Path(); }
+    ~LoggingTest() override {
+        ZBLoggerAttacher::Detach();
+        FileAppenderComponent::BaseFolder.clear();
+        CommandLineArgs::Set({});
+        Engine::Flags() = flags;
+    }
+
+    std::string Read(std::string_view name = "tarnex.log") const { return ReadFileOrFail(folder.Path() / name); }
+
+    TempDir folder;
+    RunFlags flags = Engine::Flags();
+};
+
+TEST_F(LoggingTest, EachStartRollsTheFileAndTheArgumentsHideTheirSecrets) {
+    CommandLineArgs::Set({"tarnex", "--server-id= abc ", "key=a=b", "mms_auth=hunter2", "logs_key=hunter3"});
+    for (int run = 1; run <= 3; ++run) {
+        ZBLoggerAttacher::Attach();
+        ZBLog::LogInfo("run %", run);
+        ZBLoggerAttacher::Detach();
+    }
+    EXPECT_EQ(ListFiles(folder.Path()).size(), 3);
+    EXPECT_THAT(Read(), HasSubstr("] [main] [INFO] - [Scrivel] - run 3\n"));
+    EXPECT_THAT(Read("tarnex.1.log"), HasSubstr("run 2"));
+    EXPECT_THAT(Read("tarnex.2.log"), HasSubstr("run 1"));
+    EXPECT_THAT(Read(), HasSubstr("Final Args: serverid=abc, key=a, mms_auth, logs_key\n"));
+}
+
+TEST_F(LoggingTest, AnObjectFiltersForFreeAndErrorsReachTheFileAndTheEngineOnce) {
+    ZBLoggerAttacher::Attach();
+    const auto component = Object::Create("Turret")->AddComponent<DestroySelf>();
+    component->LogDebug("kept");
+    EXPECT_EQ(CountAllocations([&] { component->LogTrace("filtered %", 1.5f); }), 0);
+    component->LogError("jammed");
+    EngineLog::Error("from the engine");
+
+    EXPECT_THAT(TakeErrors(), ElementsAre("jammed", "from the engine"));
+    EXPECT_THAT(Read(), AllOf(HasSubstr("[DEBUG] - [Turret] - kept"), Not(HasSubstr("filtered")),
+                              HasSubstr("[ERROR] - [Turret] - jammed"), HasSubstr("[Scrivel] - from the engine")));
+}
+
+TEST_F(LoggingTest, TheFileStopsAtTheBudgetButErrorsStayAudible) {
+    ZBLoggerAttacher::Attach();
+    for (int i = 0; i < Logger::kEventBudget; ++i) ZBLog::LogInfo("chatter");
+    ZBLog::LogError("late");
+    EXPECT_THAT(Read(), Not(HasSubstr("late")));
+    EXPECT_THAT(TakeErrors(), ElementsAre("late"));
+}
+
+TEST_F(LoggingTest, ErrorsAreForwardedToAnalyticsUnlessTheyArePrivate) {
+    Engine::Flags().development = true;
+    ZBLoggerAttacher::Attach();
+    Spawn(R"({"components": {"ScrivelErrorAnalytics": {}}})");
+    Analytics::Clear();
+    ZBLog::LogWarning("mild");
+    ZBLog::LogError("$$PRIVATE_LOG$$ mine");
+    ZBLog::LogError("public");
+    EXPECT_EQ(TakeErrors().size(), 2);
+    EXPECT_THAT(Analytics::Events(), ElementsAre(testing::Field(&AnalyticsEvent::name, HasSubstr("public"))));
+}
+
+TEST_F(LoggingTest, ADeveloperOptionCanBeChangedInDevelopmentBuildsOnly) {
+    const auto option = DeveloperOption::GetOption("AnalyticsEnabled");
+    option->SetValue(false);
+    Engine::Flags().development = false;
+    EXPECT_TRUE(option->Value());
+    Engine::Flags().development = true;
+    EXPECT_FALSE(option->Value());
+}
+
+}  // namespace
+}  // namespace tarnex
