@@ -104,9 +104,9 @@ TEST_F(ServicesTest, ABattlesEndIsRecordedInOrderWithItsDurationCut) {
                                           {{"A", "A", 3, 2}, {"B", "B", 1, 0}, {"C", "C", 2, 1}});
     std::vector<std::string> events;
     for (const AnalyticsEvent& event : Analytics::Events()) events.push_back(event.name + "=" + TextOf(event.value));
-    EXPECT_THAT(events, ElementsAre("BattleResult:Loss=1", "BattleInfo:Duration=95.67", "BattleStatus:Complete=",
-                                    "BattleCardUsed:A:3=2", "BattleCardUsed:C:2=1", "BattleInfo:DiffCardsUsed=2",
-                                    "BattleStatus:Complete=", "BattleSummary="));
+    EXPECT_THAT(events, ElementsAre("BattleResult:Loss=1", "BattleInfo:Duration=95.67",
+                                    "BattleStatus:Complete=", "BattleCardUsed:A:3=2", "BattleCardUsed:C:2=1",
+                                    "BattleInfo:DiffCardsUsed=2", "BattleStatus:Complete=", "BattleSummary="));
     EXPECT_EQ(Analytics::Events().back().details.GetInt("cardsUsed"), 3);
 }
 

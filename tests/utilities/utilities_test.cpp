@@ -121,10 +121,9 @@ TEST_F(UtilitiesTest, OnlyAReadableSuccessReachesOnDoneAndItsSecretIsNotLogged) 
     const auto host = Object::Create("Host")->AddComponent<PermaRoutine>();
     const auto outcomeOf = [&](int status, const char* body) {
         std::string outcome;
-        JsonWebRequest::Send<Ticket>(host, UrlUtilities::MakeUrl("127.0.0.1", server.Port()),
-                                     Json::Object({{"status", status}, {"body", body}}),
-                                     {host, [&](const Ticket& ticket) { outcome = ticket.Secret; }},
-                                     {host, [&] { outcome = "error"; }});
+        JsonWebRequest::Send<Ticket>(
+            host, UrlUtilities::MakeUrl("127.0.0.1", server.Port()), Json::Object({{"status", status}, {"body", body}}),
+            {host, [&](const Ticket& ticket) { outcome = ticket.Secret; }}, {host, [&] { outcome = "error"; }});
         while (outcome.empty()) RunFrames();  // The request's own time-out bounds this.
         return outcome;
     };

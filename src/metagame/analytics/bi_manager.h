@@ -1,9 +1,17 @@
 #pragma once
 
 #include "base/ordered_map.h"
+#include "battle/entities/entity_fwd.h"
 #include "foundation/zb_behaviour.h"
+#include "metagame_rules/event.h"
 
 namespace tarnex {
+
+namespace TarnexMetagame {
+class MatchRewardAction;
+class Player;
+struct LootGrants;
+}  // namespace TarnexMetagame
 
 class DeveloperOption;
 struct CatalogItem;
@@ -85,6 +93,14 @@ public:
     void RecordItemPurchased(const CatalogItem& itemPurchased, const std::string& currencyIdentifier, int price);
     void RecordCrateEarned(const std::string& crateId);
     void RecordCrateForceOpen(const std::string& crateId, int gemsSpent);
+    void RecordCratesOpened(const std::vector<std::string>& crateIds, const TarnexMetagame::LootGrants& loot);
+    void RecordBattleRewards(const TarnexMetagame::MatchRewardAction& rewardAction);
+    void RecordCardsEarned(const EntityPtr& card, int amount);
+    void RecordCardUpgrade(const EntityPtr& card);
+    void RecordCardUnlock(const EntityPtr& card);
+
+    /// Records this player's level-ups from now on, and takes the level for card events from them.
+    void FollowPlayer(const std::shared_ptr<TarnexMetagame::Player>& loaded);
 
 private:
     struct CurrencyMovement;
@@ -95,6 +111,10 @@ private:
     [[nodiscard]] static std::optional<CurrencyDefinition> CurrencyOfCode(std::string_view code);
     /// Warns when the text is empty.
     [[nodiscard]] bool Require(const std::string& text, const char* warning) const;
+    [[nodiscard]] bool RequireCard(const EntityPtr& card) const;
+    [[nodiscard]] bool RequirePlayerLevel() const;
+    /// 0 until a player is loaded.
+    [[nodiscard]] int PlayerLevel() const;
     void RecordInitStep(const std::string& stepName, std::string_view suffix);
     void RecordMatchOutcome(const std::string& gameMode, const std::string& outcome, float matchTime);
     void RecordMovement(const CurrencyMovement& movement);
@@ -108,6 +128,8 @@ private:
     bool engineAnalyticsEnabled = true;
     bool gameAnalyticsEnabled = true;
     bool serverMode = false;
+    std::weak_ptr<TarnexMetagame::Player> player;
+    TarnexMetagame::Lifetime lifetime;
 };
 
 }  // namespace tarnex
