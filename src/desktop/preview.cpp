@@ -84,13 +84,17 @@ Ref<Camera> SetUpCamera(const ProgramOptions& options) {
     return camera;
 }
 
+Ref<Object> LoadTemplate(const std::string& path) {
+    const Ref<Object> source =
+        path.ends_with(".json") ? Templates::Parse(ReadFileOrFail(path), path) : Templates::Load(path);
+    Check(source, "there is no template " + path);
+    return source;
+}
+
 void PlaceTemplates(const std::vector<std::string>& paths, const Rect& view) {
     const Grid grid(view, static_cast<int>(paths.size()));
     for (int i = 0; i < std::ssize(paths); ++i) {
-        const std::string& path = paths[i];
-        const Ref<Object> source =
-            path.ends_with(".json") ? Templates::Parse(ReadFileOrFail(path), path) : Templates::Load(path);
-        Check(source, "there is no template " + path);
+        const Ref<Object> source = LoadTemplate(paths[i]);
         Placement placement;
         if (source->GetComponent<UiRect>() && !source->GetComponent<Canvas>()) {
             placement.parent = Make(Json::Object({{"Canvas", Json::Object({{"sortingLayer", "UI"}})}}), "Canvas");
@@ -146,6 +150,9 @@ void BuildScene(const ProgramOptions& options) {
         Engine::Step(0);
     }
     const Rect view = SetUpCamera(options)->VisibleRect();
+    if (options.WasGiven("with") || !options.WasGiven("scene")) {
+        for (const std::string& path : ListOption(options, "with")) Instantiate(LoadTemplate(path));
+    }
     PlaceTemplates(ListOption(options, "template"), view);
     if (options.WasGiven("atlas")) PlaceContactSheet(options.Text("atlas"), view);
     for (const std::string& name : ListOption(options, "show")) Activate(name);
@@ -179,6 +186,7 @@ void AddPreviewOptions(ProgramOptions& options) {
     options.Add("scene", "", "a scene to load")
         .Add("template", "",
              "templates to place side by side, with commas between: paths in the content, or .json files")
+        .Add("with", "Ui/Localization", "services to make first, with commas between; none by default for a scene")
         .Add("atlas", "", "shows every sprite whose name starts with this, such as fx or ui/button")
         .Add("show", "", "inactive objects to activate, with commas between: names, or ends of paths")
         .Add("seconds", "0.5", "when to take the picture; several times, with commas between, give a sheet of pictures")
