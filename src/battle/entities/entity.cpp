@@ -1,11 +1,13 @@
 #include "battle/entities/entity.h"
 
+#include "battle/entities/asset_manager.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_scaler.h"
 #include "battle/match/stats/stat_value.h"
 #include "engine/net/net_server.h"
 #include "engine/scene/templates.h"
 #include "foundation/singletons.h"
+#include "localization/localization_manager.h"
 #include "metagame_rules/model/player.h"
 #include "utilities/text_utilities.h"
 
@@ -17,7 +19,12 @@ TarnexMetagame::StatsWrapper EntityStats::Get(const Ref<Stat>& stat) const {
     return {stat->Name(), *values};
 }
 
-EntityLocalization::EntityLocalization(std::string_view id) {}
+EntityLocalization::EntityLocalization(std::string_view id) {
+    const auto texts = Singletons::MainInstance().TryGet<LocalizationManager>();
+    ZBLog::Assert(texts, "LocalizationManager was not registered yet.");
+    DisplayNameContent = texts->GetContentId("EntityName" + DashToPascal(id));
+    DescriptionContent = texts->GetContentId("EntityDescription" + DashToPascal(id));
+}
 
 std::string EntityLocalization::DashToPascal(std::string_view id) {
     std::string joined;
@@ -47,7 +54,7 @@ void Entity::WatchInventory(TarnexMetagame::Player& player) {
 
 Ref<Object> Entity::LoadPrefabIntoMemory() {
     if (prefab) return prefab;
-    prefab = Templates::Load(definition.Asset.Link);
+    prefab = Singletons::MainInstance().Get<AssetManager>()->GetEntityPrefab(asset);
     ZBLog::Assert(prefab, "Couldn't find asset for '%' at '%'.", id, definition.Asset.Link);
     return prefab;
 }

@@ -3,6 +3,7 @@
 #include "battle/match/play_fab_players.h"
 #include "battle/match/stats/stat.h"
 #include "engine/net/net_manager.h"
+#include "metagame/skins/skin_manager.h"
 #include "metagame_rules/model/player.h"
 #include "utilities/collections.h"
 
@@ -49,6 +50,7 @@ void EntityDB::LoadEntityIds() {
 void EntityDB::OnCreate() {
     ZBBehaviour::OnCreate();
     LoadEntityIds();
+    allSkinDefinitions = Assets::LoadAll<SkinDefinition>("Data/Skins");
     skins.Clear();
     Singletons().Register(this);
     GetObject().KeepAcrossScenes();
@@ -82,7 +84,13 @@ EntityMap EntityDB::LoadPlayer(const TarnexMetagame::Player& player, const Tarne
     return playerEntities.Set(player.AccountInfo.PlayFabId, WhereDict(all, isOwned));
 }
 
-void EntityDB::LoadSkin(const std::string& id) {}
+void EntityDB::LoadSkin(const std::string& id) {
+    if (const auto skin = ZBFirst(allSkinDefinitions, [](const auto& each) { return each->Id(); }, id)) {
+        skins.Set(id, skin);
+    } else {
+        LogError("Couldn't find SkinDefinition scriptable object for '%'", id);
+    }
+}
 
 void EntityDB::LoadUnit(const std::string& id, const TarnexMetagame::Player& player,
                         const TarnexMetagame::TitleData& titleData) {

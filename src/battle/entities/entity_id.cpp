@@ -2,6 +2,7 @@
 
 #include "battle/match/stats/stat.h"
 #include "engine/graphics/texture.h"
+#include "localization/localization_ids.h"
 #include "utilities/scene_components.h"
 
 namespace tarnex {
@@ -9,7 +10,9 @@ namespace tarnex {
 TARNEX_REGISTER(EntityId);
 
 void DisplayStatEntry::Describe(Type<DisplayStatEntry>& type) {
-    type.Field<&DisplayStatEntry::Stat>("Stat").Field<&DisplayStatEntry::statIconOverride>("statIconOverride");
+    type.Field<&DisplayStatEntry::Stat>("Stat")
+        .Field<&DisplayStatEntry::NameForStat>("NameForStat")
+        .Field<&DisplayStatEntry::statIconOverride>("statIconOverride");
 }
 
 Ref<Sprite> DisplayStatEntry::Icon() const {
@@ -21,6 +24,9 @@ Ref<Sprite> DisplayStatEntry::Icon() const {
 void EntityId::Describe(Type<EntityId>& type) {
     type.Field<&EntityId::classification>("classification")
         .Field<&EntityId::cardIcon>("cardIcon")
+        .Field<&EntityId::range>("range")
+        .Field<&EntityId::artifactType>("artifactType")
+        .Field<&EntityId::playfabId>("playfabId")
         .Field<&EntityId::quickStat1>("quickStat1")
         .Field<&EntityId::quickStat2>("quickStat2")
         .Field<&EntityId::statsToDisplay>("statsToDisplay");

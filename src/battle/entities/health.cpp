@@ -3,6 +3,7 @@
 #include "battle/entities/entity_db.h"
 #include "battle/entities/entity_reference.h"
 #include "battle/entities/visuals/damage_feedback.h"
+#include "battle/entities/visuals/spine_sequencer.h"
 #include "battle/match/app.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
@@ -25,6 +26,7 @@ void Health::Describe(Type<Health>& type) {
         .Field<&Health::disableOnDeath>("disableOnDeath")
         .ComponentRef<&Health::healFloat>("healFloat")
         .ComponentRef<&Health::statLoader>("statLoader")
+        .OptionalRef<&Health::spine>("spine")
         .OptionalRef<&Health::damageParticles>("damageParticles")
         .Method<&Health::Kill>("Kill")
         .Method<&Health::Die>("Die")
@@ -117,6 +119,7 @@ void Health::Die() {
 
     if (EntityReference::IsKind(GetObject(), EntityDB::ShipId())) {
         Assert(!networkDestroyOnDeath, "A ship leaves a wreck: its template must switch networkDestroyOnDeath off.");
+        if (spine) spine->SetDestructionAnimation();
     }
 
     if (!NetServer::Active()) return;
@@ -126,6 +129,8 @@ void Health::Die() {
 
 void Health::RpcClientDamage(float damage, Vec2 direction, bool doDamageAnimation) {
     if (doDamageAnimation) {
+        // The killing hit arrives after the death, and must not put a wreck back on its feet.
+        if (spine && !dead) spine->SetDamageAnimation();
         if (damageParticles) damageParticles->DoParticles(direction);
     }
     OnDamageEvt.Fire(damage, direction);

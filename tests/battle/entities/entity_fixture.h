@@ -37,8 +37,10 @@ protected:
                                                 std::make_shared<StatCollection>(numbers, nullptr));
         Spawn(R"({"components": {
             "StatRegistry": {}, "EntityDB": {}, "FramerateManager": {}, "EntityManager": {}, "GlobalEntitySpawner": {},
-            "NetObject": {}, "GameLifeCycle": {}}})");
+            "AssetManager": {},
+            "NetObject": {}, "GameLifeCycle": {}, "ShipPlacementChecker": {"enabled": false}}})");
         db = Singletons::MainInstance().Get<EntityDB>();
+        RunFrames();
     }
 
     virtual std::string CardTemplate(const std::string& id) const {

@@ -3,6 +3,7 @@
 #include "battle/entities/input/placement_rules.h"
 #include "battle/entities/players/player_ship.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/player_spawner.h"
 #include "entity_fixture.h"
 #include "support/allocations.h"
 

@@ -11,6 +11,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/player_spawner.h"
 #include "engine/physics/physics.h"
+#include "localization/localization_ids.h"
 #include "utilities/collections.h"
 
 namespace tarnex {
@@ -45,6 +46,11 @@ std::vector<std::string> IdsOf(const EntityHandManager::Cards& cards) {
 void EntityHandManager::Describe(Type<EntityHandManager>& type) {
     using Self = EntityHandManager;
     type.Field<&Self::numCardsInRotation>("numCardsInRotation")
+        .Field<&Self::placeOnWrenchId>("placeOnWrenchId")
+        .Field<&Self::notEnoughMoneyId>("notEnoughMoneyId")
+        .Field<&Self::cardNotInHandId>("cardNotInHandId")
+        .Field<&Self::cardLockedId>("cardLockedId")
+        .Field<&Self::enemyTerritoryId>("enemyTerritoryId")
         .ComponentRef<&Self::spawner>("spawner")
         .ComponentRef<&Self::restrictor>("restrictor")
         .ComponentRef<&Self::currency>("currency");

@@ -9,6 +9,7 @@
 #include "battle/match/map/map_selector.h"
 #include "battle/match/ship_placement_checker.h"
 #include "engine/canvas/ui_text.h"
+#include "localization/localization_ids.h"
 #include "services/audio/audio_manager.h"
 #include "utilities/scene_elements.h"
 
@@ -30,6 +31,8 @@ void PlayerShip::OnEntityDropped(const Ref<Object>& entity) {
 
 void AutoPlaceShip::Describe(Type<AutoPlaceShip>& type) {
     type.Field<&AutoPlaceShip::timeToPlace>("timeToPlace")
+        .Field<&AutoPlaceShip::dynamicValue>("dynamicValue")
+        .Field<&AutoPlaceShip::placeShipContent>("placeShipContent")
         .Field<&AutoPlaceShip::castleMessageSceneElement>("castleMessageSceneElement");
     Networked(type)
         .Rpc<&AutoPlaceShip::RpcStartCountDown>("RpcStartCountDown")
