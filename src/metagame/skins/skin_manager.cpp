@@ -3,6 +3,7 @@
 #include "battle/entities/entity_id.h"
 #include "engine/animation/skeleton_data.h"
 #include "engine/graphics/texture.h"
+#include "localization/localization_ids.h"
 #include "metagame_rules/model/player.h"
 #include "utilities/collections.h"
 
@@ -14,7 +15,8 @@ TARNEX_REGISTER(SkinManager);
 TARNEX_REGISTER(UnloadSkins);
 
 void SkinDefinition::Describe(Type<SkinDefinition>& type) {
-    type.Field<&SkinDefinition::EntityId>("EntityId")
+    type.Field<&SkinDefinition::TitleId>("TitleId")
+        .Field<&SkinDefinition::EntityId>("EntityId")
         .Field<&SkinDefinition::ActionShot>("ActionShot")
         .Field<&SkinDefinition::IsDefaultSkin>("IsDefaultSkin");
 }

@@ -44,7 +44,8 @@ TEST_F(SpineSequencerTest, TheQueueMovesOnWhenEverySkeletonHasFinished) {
 }
 
 TEST_F(SpineSequencerTest, EverySkinHasAHeadInBothColoursAndAnUnknownOneIsTheDefault) {
-    const auto skins = Spawn(R"({"components": {"SkinManager": {"allSkins": "AllSkins"}}})")->GetComponent<SkinManager>();
+    const auto skins =
+        Spawn(R"({"components": {"SkinManager": {"allSkins": "AllSkins"}}})")->GetComponent<SkinManager>();
     const auto ship = Assets::Load<EntityId>("ship-building");
     for (const Ref<SkinDefinition>& skin : skins->AllSkins()->Skins) {
         for (const SkinColor color : {SkinColor::Blue, SkinColor::Red}) {
