@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "base/digest.h"
 #include "base/files.h"
 #include "base/random.h"
 #include "base/strings.h"
@@ -10,18 +11,6 @@ namespace tarnex::backend {
 namespace {
 
 constexpr std::size_t kSaltBytes = 16;
-
-const unsigned char* BytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-
-std::string Hash(std::string_view text, std::string_view key) {
-    static const bool started = sodium_init() >= 0;
-    Check(started, "Can't start the cryptography library");
-    std::string hash(crypto_generichash_BYTES, '\0');
-    const int state = crypto_generichash(reinterpret_cast<unsigned char*>(hash.data()), hash.size(), BytesOf(text),
-                                         text.size(), BytesOf(key), key.size());
-    Check(state == 0, "Can't hash with a key of this length");
-    return ToHex(hash);
-}
 
 bool EqualInConstantTime(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -39,14 +28,14 @@ std::string LoadKey(const std::filesystem::path& file) {
 
 std::string NewSecret(std::size_t bytes) { return ToHex(SecureRandomBytes(bytes)); }
 
-std::string HashSecret(std::string_view secret) { return Hash(secret, {}); }
+std::string HashSecret(std::string_view secret) { return Digest(secret); }
 
 Keys::Keys(const std::filesystem::path& dataFolder)
     : serverKey(LoadKey(dataFolder / kServerKeyFile)), signingKey(LoadKey(dataFolder / "signing.key")) {}
 
 bool Keys::IsServerKey(std::string_view candidate) const { return EqualInConstantTime(candidate, serverKey); }
 
-std::string Keys::Sign(std::string_view text) const { return Hash(text, signingKey); }
+std::string Keys::Sign(std::string_view text) const { return Digest(text, signingKey); }
 
 std::string Keys::SignatureOf(const ClientRequest& ticket) const {
     return Sign(Json::Array({"match ticket", ticket.SecurePacket, ticket.SecurePacketSalt}).Dump());

@@ -4,7 +4,7 @@
 
 #include "events/serializable_event.h"
 #include "foundation/zb_behaviour.h"
-#include "foundation/zb_scriptable_object.h"
+#include "localization/localization_ids.h"
 
 namespace tarnex {
 
@@ -12,10 +12,10 @@ class SettingChoice final : public ZBScriptableObject {
 public:
     static void Describe(Type<SettingChoice>& type);
 
-    [[nodiscard]] const Ref<ZBScriptableObject>& DisplayName() const { return displayName; }
+    [[nodiscard]] const Ref<ContentId>& DisplayName() const { return displayName; }
 
 private:
-    Ref<ZBScriptableObject> displayName;
+    Ref<ContentId> displayName;
 };
 
 /// Something that the player chooses from a list. The choice is stored by name, under this asset's name.
@@ -23,7 +23,7 @@ class Setting final : public ZBScriptableObject {
 public:
     static void Describe(Type<Setting>& type);
 
-    [[nodiscard]] const Ref<ZBScriptableObject>& DisplayName() const { return displayName; }
+    [[nodiscard]] const Ref<ContentId>& DisplayName() const { return displayName; }
     [[nodiscard]] const std::vector<Ref<SettingChoice>>& Options() const { return options; }
     [[nodiscard]] const Ref<SettingChoice>& DefaultOption() const { return defaultOption; }
 
@@ -35,7 +35,7 @@ public:
 private:
     void OnValidate() override;
 
-    Ref<ZBScriptableObject> displayName;
+    Ref<ContentId> displayName;
     std::vector<Ref<SettingChoice>> options;
     Ref<SettingChoice> defaultOption;
 };

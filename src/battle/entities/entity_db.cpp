@@ -3,6 +3,7 @@
 #include "battle/match/play_fab_players.h"
 #include "battle/match/stats/stat.h"
 #include "engine/net/net_manager.h"
+#include "metagame/client_player_loader.h"
 #include "metagame/skins/skin_manager.h"
 #include "metagame_rules/model/player.h"
 #include "utilities/collections.h"
@@ -52,6 +53,7 @@ void EntityDB::OnCreate() {
     LoadEntityIds();
     allSkinDefinitions = Assets::LoadAll<SkinDefinition>("Data/Skins");
     skins.Clear();
+    ClientPlayerLoader::OnPlayerLoaded += {this, &EntityDB::OnPlayerLoaded};
     Singletons().Register(this);
     GetObject().KeepAcrossScenes();
 }

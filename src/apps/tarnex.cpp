@@ -1,0 +1,23 @@
+#include "base/preferences.h"
+#include "base/program_options.h"
+#include "desktop/desktop_window.h"
+#include "engine/scene/engine.h"
+#include "foundation/logging/scrivel.h"
+#include "startup/client_launch.h"
+
+int main(int argc, char** argv) {
+    using namespace tarnex;
+    Engine::Flags().development = TARNEX_DEVELOPMENT;
+    ProgramOptions options("tarnex", "The game. It needs a backend: ./play starts both.");
+    ClientLaunch::AddOptions(options);
+    return options.Run(argc, argv, [&] {
+        const std::optional<WindowSize> size = WindowSize::FromOption(options);
+        ClientLaunch::Prepare(options);
+        ZBLoggerAttacher::Attach();
+        const DesktopWindow window({.size = size});
+        Scenes::Load(0);
+        const int exitCode = Engine::Run();
+        Preferences::Close();
+        return exitCode;
+    });
+}

@@ -1,0 +1,51 @@
+#include "startup/client_launch.h"
+
+#include "base/files.h"
+#include "base/program_options.h"
+#include "engine/scene/content.h"
+#include "foundation/logging/command_line_args.h"
+#include "platform/device.h"
+#include "platform/playfab_http.h"
+#include "startup/backend/playfab_data_source.h"
+
+namespace tarnex {
+namespace {
+
+std::string AddressOption(const ProgramOptions& options, std::string_view key) {
+    std::string address = options.Text(key);
+    if (!address.starts_with("http://") && !address.starts_with("https://")) {
+        options.Reject(key, "an address such as http://127.0.0.1:7000");
+    }
+    while (address.ends_with('/')) address.pop_back();
+    return address;
+}
+
+}  // namespace
+
+void ClientLaunch::AddOptions(ProgramOptions& options) {
+    options.Add("profile_dir", Paths::UserData() / "profile", "the device id and the settings; each is one device")
+        .Add("playfab_api_endpoint", PlayFabSettings::Endpoint, "the backend's address")
+        .Add("matchmaking_endpoint", "", "the matchmaker's address, if it isn't the backend's")
+        .Add("log_file_path", "", "the log file, if it isn't tarnex.log in the profile")
+        .Add("window", "", "WIDTHxHEIGHT; most of the display unless given");
+}
+
+void ClientLaunch::Prepare(const ProgramOptions& options) {
+    Check(Content::FindFile("project.json"), "the game's content is missing from " + Paths::Content().string());
+    Check(std::filesystem::exists(Paths::Baked()), "the game's art is missing from " + Paths::Baked().string());
+
+    PlayFabSettings::Endpoint = AddressOption(options, "playfab_api_endpoint");
+    if (options.WasGiven("matchmaking_endpoint")) {
+        PlayFabDataSource::MatchmakingAddressOverride = AddressOption(options, "matchmaking_endpoint");
+    } else if (options.WasGiven("playfab_api_endpoint")) {
+        PlayFabDataSource::MatchmakingAddressOverride = PlayFabSettings::Endpoint;
+    }
+
+    const std::filesystem::path profile = options.Text("profile_dir");
+    Device::OpenProfile(profile);
+    const std::string logFile =
+        options.WasGiven("log_file_path") ? options.Text("log_file_path") : (profile / "tarnex.log").string();
+    CommandLineArgs::Set({"log_file_path=" + logFile, "playfab_api_endpoint=" + PlayFabSettings::Endpoint});
+}
+
+}  // namespace tarnex

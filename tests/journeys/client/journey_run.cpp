@@ -1,0 +1,282 @@
+#include "journeys/client/journey_run.h"
+
+#include <iostream>
+
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/preferences.h"
+#include "base/random.h"
+#include "base/strings.h"
+#include "desktop/desktop_window.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/drawing.h"
+#include "localization/localization_manager.h"
+#include "platform/device.h"
+#include "platform/playfab_http.h"
+#include "startup/client_launch.h"
+#include "ui/popups/language_selection.h"
+
+namespace tarnex::journey {
+namespace {
+
+constexpr double kSkipSpeed = 20;
+constexpr double kLongestRelaunch = 800;
+
+Json Post(const std::string& call, const Json& request, const std::string& ticket = {}) {
+    HttpCall http{.url = PlayFabSettings::Endpoint + "/Client/" + call, .body = request.Dump()};
+    if (!ticket.empty()) http.headers.Set("X-Authorization", ticket);
+    const HttpReply reply = SendAndWait(http);
+    Check(reply.Succeeded(), call + " failed: " + reply.FailureText());
+    const Json answer = Json::Parse(reply.body);
+    Check(answer.Has("data"), call + " was refused: " + reply.body);
+    return answer["data"];
+}
+
+}  // namespace
+
+Script::Script(std::string name, Sequence (*run)(), bool standsAlone)
+    : name(std::move(name)), run(run), standsAlone(standsAlone) {
+    All().push_back(*this);
+}
+
+std::vector<Script>& Script::All() {
+    static std::vector<Script> scripts;
+    return scripts;
+}
+
+void Run::AddOptions(ProgramOptions& options) {
+    options.Add("script", "", "the journey to play; without one, they are listed")
+        .Add("screenshot_dir", "", "where screenshots go; without one, nothing is drawn")
+        .Add("language", "", "the language that counts as chosen, such as German")
+        .Add("patience", "0", "the most seconds that any wait may take, to fail sooner")
+        .Add("verbose", "false", "print the game's log")
+        .Add("backend_dir", "", "the data folder of the backend at playfab_api_endpoint, for admin commands");
+    ClientLaunch::AddOptions(options);
+}
+
+Run::Run(const ProgramOptions& given)
+    : options(given), listener([this](LogKind kind, std::string_view text) { Hear(kind, text); }) {
+    current = this;
+    EngineLog::SetEcho(options.Flag("verbose"));
+    if (!options.WasGiven("profile_dir")) options.Parse({"profile_dir=" + (folder.Path() / "profile").string()});
+    if (!options.WasGiven("window")) options.Parse({"window=1600x900"});
+}
+
+Run::~Run() { current = nullptr; }
+
+int Run::Play() {
+    const auto script = std::ranges::find(Script::All(), options.Text("script"), &Script::name);
+    if (script == Script::All().end()) options.Reject("script", "the name of a journey");
+
+    const WindowSize size = *WindowSize::FromOption(options);
+    if (options.WasGiven("screenshot_dir")) {
+        window = std::make_unique<DesktopWindow>(WindowSettings{.size = size, .offscreen = true});
+    } else {
+        Screen::Set(size.width, size.height);
+    }
+    Drawing::SetResting(true);
+    StartUnhosted(Watch(StartUnhosted(Perform(script->run()))));
+    Engine::Run();
+    if (!finished) Report("The game quit before the script's end.");
+    Preferences::Close();
+    window.reset();
+
+    for (const AllowedError& error : allowedErrors) {
+        if (error.stillDue && !failed) Report("No error with \"" + error.part + "\" was logged.");
+    }
+    if (!failed && !relaunchScript.empty()) {
+        const Child next = Spawn(relaunchScript, options.Text("profile_dir"));
+        next.process->Wait(kLongestRelaunch);
+        if (!Reap(next)) Report(next.script + " did not end.");
+    }
+    if (failed && backend) std::cout << "--- The backend's output ---\n" << backend->Running().Output();
+    for (const std::string& problem : problems) std::cout << problem << '\n';
+    std::cout << script->name << (failed ? " FAILED\n" : " passed\n");
+    return failed ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+Sequence Run::Perform(Sequence script) {
+    try {
+        co_await script;
+    } catch (const std::exception& error) {
+        Report(error.what());
+    }
+}
+
+Sequence Run::Watch(SequenceHandle performance) {
+    while (!failed && (performance.IsRunning() || !companions.empty())) {
+        co_await NextFrame();
+        now = Time::RealNow();
+        std::erase_if(companions, [this](const Child& child) { return Reap(child); });
+    }
+    performance.Stop();
+    if (failed) {
+        Report(DescribeScreen());
+        co_await Screenshot(options.Text("script") + "-failed", 0);
+    }
+    finished = true;
+    Engine::Quit();
+}
+
+void Run::Hear(LogKind kind, std::string_view text) {
+    const std::lock_guard lock(mutex);
+    lines.emplace_back(now, text);
+    if (kind == LogKind::Info || kind == LogKind::Warning) return;
+    bool allowed = false;
+    for (AllowedError& error : allowedErrors) {
+        if (!ContainsText(text, error.part)) continue;
+        allowed = true;
+        error.stillDue = false;
+    }
+    if (!allowed) Report("Unexpected error: " + std::string(text));
+}
+
+void Run::Report(const std::string& problem) {
+    const std::lock_guard lock(mutex);
+    problems.push_back(problem);
+    failed = true;
+}
+
+void Run::AllowError(std::string part, bool required) {
+    const std::lock_guard lock(mutex);
+    allowedErrors.push_back({std::move(part), required});
+}
+
+std::vector<float> Run::TimesLogged(const std::string& part) {
+    const std::lock_guard lock(mutex);
+    std::vector<float> times;
+    for (const auto& [time, text] : lines) {
+        if (ContainsText(text, part)) times.push_back(time);
+    }
+    return times;
+}
+
+double Run::Patience(double seconds) const {
+    return options.WasGiven("patience") ? std::min(seconds, options.Number("patience")) : seconds;
+}
+
+void Run::Launch(const Setup& setup) {
+    if (!options.WasGiven("playfab_api_endpoint")) StartBackend(setup);
+    const bool isNewDevice = !std::filesystem::exists(options.Text("profile_dir"));
+    ClientLaunch::Prepare(options);
+    if (isNewDevice && !setup.name.empty()) MakeAccount(setup);
+    Scenes::Load(0);
+}
+
+void Run::StartBackend(const Setup& setup) {
+    std::vector<std::string> backendOptions = setup.backendOptions;
+    if (setup.editBackendSettings) {
+        const std::filesystem::path content = folder.Path() / "content";
+        std::filesystem::create_directory(content);
+        for (const char* part : {"title", "backend"}) {
+            std::filesystem::copy(Paths::Content() / part, content / part, std::filesystem::copy_options::recursive);
+        }
+        Json settings = ReadJsonFile(content / "backend/settings.json");
+        setup.editBackendSettings(settings);
+        WriteFileAtomically(content / "backend/settings.json", settings.Dump(), FileKind::Derived);
+        backendOptions.push_back("content_dir=" + content.string());
+    }
+    backend.emplace(backendOptions);
+    options.Parse({"playfab_api_endpoint=" + backend->Url(), "backend_dir=" + backend->DataDir().string()});
+}
+
+void Run::MakeAccount(const Setup& setup) const {
+    CallAsPlayer("UpdateUserTitleDisplayName", Json::Object({{"DisplayName", setup.name}}));
+    if (setup.gold != 0) Admin({"credit", setup.name, "SO", std::to_string(setup.gold)});
+    if (setup.gems != 0) Admin({"credit", setup.name, "PR", std::to_string(setup.gems)});
+    if (setup.developer) Admin({"developer", setup.name, "true"});
+    Preferences::SetString(AskForLanguage::kAskedForLanguageKey, "");
+    if (options.WasGiven("language"))
+        Preferences::SetString(LocalizationManager::kLanguageKey, options.Text("language"));
+}
+
+void Run::Admin(std::vector<std::string> words) const {
+    words.insert(words.begin(), "admin");
+    words.push_back("data_dir=" + options.Text("backend_dir"));
+    Program admin("tarnex-backend", words);
+    if (admin.Process().Wait(kPatienceSeconds) != EXIT_SUCCESS) Fail(Join(words, " ") + ": " + admin.Output());
+}
+
+void Run::StartCompanion(const std::string& script) { companions.push_back(Spawn(script, folder.Path() / NewUuid())); }
+
+Run::Child Run::Spawn(const std::string& script, const std::filesystem::path& profileDir) const {
+    std::vector<std::string> command{Paths::Programs() / "journey-client", "script=" + script,
+                                     "profile_dir=" + profileDir.string()};
+    for (const std::string key :
+         {"playfab_api_endpoint", "backend_dir", "screenshot_dir", "window", "language", "patience", "verbose"}) {
+        if (options.WasGiven(key)) command.push_back(key + "=" + options.Text(key));
+    }
+    const std::filesystem::path output = folder.Path() / (NewUuid() + ".out");
+    return {script, output, std::make_unique<ChildProcess>(command, output)};
+}
+
+bool Run::Reap(const Child& child) {
+    const std::optional<int> code = child.process->ExitCode();
+    if (!code) return false;
+    std::cout << ReadFile(child.output).value_or("");
+    if (code != EXIT_SUCCESS) Report(child.script + " ended with the code " + std::to_string(*code));
+    return true;
+}
+
+Sequence Run::Screenshot(std::string name, float settleSeconds) {
+    if (!window) co_return;
+    co_await RealSeconds(settleSeconds);
+    std::filesystem::create_directories(options.Text("screenshot_dir"));
+    Drawing::SaveNextFrame(std::filesystem::path(options.Text("screenshot_dir")) / (name + ".png"));
+    co_await NextFrame();
+}
+
+void Launch(const Setup& setup) { Run::Current().Launch(setup); }
+
+Sequence StartInMenu(Setup setup, Where where) {
+    Launch(setup);
+    co_await WaitForMenu(where);
+}
+
+void StartCompanion(const std::string& script) { Run::Current().StartCompanion(script); }
+void RelaunchInto(const std::string& script) { Run::Current().relaunchScript = script; }
+BackendProgram& Backend() { return Run::Current().backend.value(); }
+void Admin(std::vector<std::string> words) { Run::Current().Admin(std::move(words)); }
+
+Json CallAsPlayer(const std::string& call, const Json& request) {
+    return CallAs(Device::UniqueIdentifier(), call, request);
+}
+
+Json CallAs(const std::string& deviceId, const std::string& call, const Json& request) {
+    const Json login =
+        Post("LoginWithAndroidDeviceID", Json::Object({{"AndroidDeviceId", deviceId}, {"CreateAccount", true}}));
+    return Post(call, request, login["SessionTicket"].AsString());
+}
+
+void Expect(bool condition, const std::string& what, Where where) {
+    if (!condition) Fail(Printf("%s:%u: expected %s", where.file_name(), where.line(), what.c_str()));
+}
+
+Sequence WaitFor(std::string what, std::function<bool()> condition, double wallSeconds, Where where) {
+    const double deadline = Clock::Monotonic() + Run::Current().Patience(wallSeconds);
+    while (!condition()) {
+        Expect(Clock::Monotonic() < deadline, what, where);
+        co_await NextFrame();
+    }
+}
+
+void ExpectError(std::string part) { Run::Current().AllowError(std::move(part), true); }
+void AllowError(std::string part) { Run::Current().AllowError(std::move(part), false); }
+std::vector<float> TimesLogged(const std::string& part) { return Run::Current().TimesLogged(part); }
+
+void SetSpeed(double factor) {
+    Run::Current().speed = factor;
+    Engine::SetClockSpeed(factor);
+}
+
+Sequence Skip(float seconds) {
+    Engine::SetClockSpeed(kSkipSpeed);
+    co_await RealSeconds(seconds);
+    Engine::SetClockSpeed(Run::Current().speed);
+}
+
+Sequence Screenshot(std::string name, float settleSeconds) {
+    return Run::Current().Screenshot(std::move(name), settleSeconds);
+}
+
+}  // namespace tarnex::journey

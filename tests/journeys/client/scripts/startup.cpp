@@ -1,0 +1,163 @@
+#include "base/clock.h"
+#include "journeys/client/journey.h"
+#include "metagame/client_player_loader.h"
+#include "metagame/metagame_system.h"
+#include "metagame_rules/actions/card_actions.h"
+#include "platform/device.h"
+#include "startup/game_restart_manager.h"
+
+namespace tarnex::journey {
+namespace {
+
+constexpr const char* kDialog = "Dialog/Header";
+constexpr const char* kDialogButton = "Dialog/First";
+
+Ref<MetagameSystem> Actions() { return Singletons::MainInstance().Get<MetagameSystem>(); }
+int SelectedDeck() { return ClientPlayerLoader::Player()->UserReadOnlyData.SelectedDeck.Value.Value(); }
+void SelectDeck(int deck) { Actions()->ExecuteAction(std::make_shared<TarnexMetagame::SelectDeckAction>(deck)); }
+
+Sequence TryName(std::string name) {
+    co_await Press("NamePrompt/Input");
+    co_await PressKey(KeyCode::End);
+    for (int i = 0; i < 16; ++i) co_await PressKey(KeyCode::Backspace);
+    co_await TypeText(name);
+    co_await Press("NamePrompt/Confirm");
+}
+
+JOURNEY(FirstStartAsksForLanguageAndName) {
+    Launch({.name = ""});
+    CallAs("another device", "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", "Grace"}}));
+    co_await WaitUntilShown("LanguageSelection");
+    co_await Screenshot("first-start");
+    co_await Press("LanguageSelection/Done");
+    co_await WaitUntilShown("NamePrompt");
+    co_await Screenshot("name-prompt");
+
+    co_await TryName("Al");
+    co_await WaitForText("3 to 16");
+    co_await TryName("Grace");
+    co_await WaitForText("already has");
+    co_await TryName("Bastard");
+    co_await WaitForText("isn't allowed");
+    co_await Screenshot("name-refused");
+    co_await TryName("Commander Ada");
+    co_await WaitUntilGone("NamePrompt");
+    Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the name in the top bar");
+    co_await Screenshot("menu");
+
+    co_await Press("SettingsButton");
+    co_await Screenshot("settings");
+    co_await Press("Settings/Music/Button");
+    co_await WaitFor("the music to be off", [] { return TextAt("Settings/Music/Button") == "Off"; });
+    co_await Press("Settings/Credits");
+    co_await WaitUntilShown("Credits/Roll");
+    co_await Screenshot("credits", 6);
+
+    // Quitting must deliver what is still queued.
+    SelectDeck(2);
+    RelaunchInto("SecondStartRemembers");
+}
+
+JOURNEY_PART(SecondStartRemembers) {
+    co_await StartInMenu();
+    Expect(SelectedDeck() == 2, "the last action before quitting to have arrived");
+    Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the same account");
+    co_await Press("SettingsButton");
+    co_await WaitFor("the music to be still off", [] { return TextAt("Settings/Music/Button") == "Off"; });
+}
+
+JOURNEY(EveryTabOpens) {
+    co_await StartInMenu({.gold = 12'245});
+    Expect(TextAt("TopBar/Gold") == "12,345", "the gold in the top bar, not " + TextAt("TopBar/Gold"));
+    std::string previous = "Battle";
+    for (const std::string tab : {"Shop", "Roster", "Tournaments", "Rankings", "Battle"}) {
+        co_await Press("NavBar/" + tab + "Button");
+        co_await WaitUntilGone("Tabs/" + std::exchange(previous, tab));
+        Expect(IsShown("Tabs/" + tab), tab + " to be open");
+        co_await Screenshot("tab-" + tab);
+    }
+}
+
+Sequence ExpectToBeBlocked(std::string text, std::string screenshot) {
+    co_await WaitForText(text);
+    co_await Screenshot(screenshot);
+    co_await Skip(30);
+    Expect(IsShown(kDialog) && !ClientPlayerLoader::Player(), "the dialog to block the way");
+}
+
+JOURNEY(MaintenanceBlocks) {
+    Launch({.editBackendSettings = [](Json& all) { all["Versions"]["entries"][0]["downForMaintenance"] = true; }});
+    co_await ExpectToBeBlocked("Maintenance", "maintenance");
+}
+
+JOURNEY(ForcedUpgradeBlocks) {
+    Launch({.editBackendSettings = [](Json& all) { all["Versions"]["entries"][0]["version"] = "99.0"; }});
+    co_await Press(kDialogButton);
+    co_await ExpectToBeBlocked("Update required", "forced-upgrade");
+}
+
+JOURNEY(ALostBackendEndsInARestartTwice) {
+    for (const char* error : {"after 5 attempts", "critical error", "Error sending metagame actions"})
+        ExpectError(error);
+    for (const char* error : {"connect", "Failed to load time", "Failed to update Active Device"}) AllowError(error);
+    co_await StartInMenu();
+    for (int round = 1; round <= 2; ++round) {
+        Backend().Running().Process().Stop();
+        SelectDeck(1);
+        const float start = Time::RealNow();
+        Actions()->SendQueueASAP();
+        SetSpeed(10);
+        co_await WaitUntilShown(kDialog);
+        SetSpeed(1);
+        Expect(Time::RealNow() - start >= 31, "the dialog to wait for all five attempts");
+        co_await Screenshot("critical-error");
+
+        Backend().Restart();
+        co_await Press(kDialogButton);
+        co_await WaitForScene("Reset");
+        co_await WaitForMenu();
+        Expect(GameRestartManager::Panics == round && !IsShown(kDialog), "one dialog and one restart");
+        Expect(SelectedDeck() == 0, "the lost action to be undone");
+        co_await Press("SettingsButton");
+        co_await Press("Settings/Close");
+    }
+}
+
+JOURNEY(AnotherDeviceTakesOver) {
+    co_await StartInMenu();
+    std::string mark;
+    co_await WaitFor("this device's mark", [&] {
+        mark = CallAsPlayer("GetUserData", Json::Object()).Get("Data").Get("ActiveDevice").GetString("Value");
+        return !mark.empty();
+    });
+    Expect(!ContainsText(mark, Device::UniqueIdentifier()), "the device id not to be stored");
+    Expect(TimesLogged(Device::UniqueIdentifier()).empty(), "the device id not to be logged");
+
+    ExpectError("Another device [elsewhere]");
+    CallAsPlayer("UpdateUserData", Json::Parse(R"({"Data": {"ActiveDevice": "elsewhere"}})"));
+    co_await Skip(30);
+    co_await WaitForText("another device");
+    co_await Screenshot("other-device");
+    co_await Press(kDialogButton);
+    co_await WaitForScene("Reset");
+    co_await WaitForMenu();
+}
+
+JOURNEY(AFastDeviceClockChangesNothing) {
+    TarnexMetagame::Host::DeviceTime = [] { return static_cast<int>(Clock::UtcSeconds()) + 3600; };
+    co_await StartInMenu();
+    co_await WaitFor("the backend's time",
+                     [] { return std::abs(TarnexMetagame::TimeUtil::GetTime() - Clock::UtcSeconds()) < 30; });
+
+    // Each flush hears its answer, also those that wait behind a batch in flight, and the backend accepts the stamps.
+    int answers = 0;
+    for (const int deck : {1, 0, 2}) {
+        SelectDeck(deck);
+        Actions()->SendQueueASAP(Callback<>::Unowned([&] { ++answers; }));
+    }
+    co_await WaitFor("three answers", [&] { return answers == 3; });
+    Expect(TimesLogged("\"Applied\":1").size() == 1 && TimesLogged("\"Applied\":2").size() == 1, "two batches");
+}
+
+}  // namespace
+}  // namespace tarnex::journey

@@ -1,0 +1,61 @@
+#include "tutorial/menu/meta_game_tutorial_controller.h"
+
+#include "startup/login/player_login.h"
+#include "support/player_test.h"
+
+namespace tarnex {
+namespace {
+
+class RecordingTransport : public PlayFabTransport {
+public:
+    void MakeApiCall(std::shared_ptr<CallRequestContainer> call) override { payloads.push_back(call->Payload); }
+    std::vector<std::string> payloads;
+};
+
+class MenuTutorialTest : public PlayerTest {
+protected:
+    MenuTutorialTest() {
+        PlayFabHttp::SetTransport(transport);
+        Spawn(R"({"components": {"PlayerLogin": {"enabled": false}}})");
+    }
+
+    /// A visit to the menu. Any option that is on will do as the switch.
+    void Enter() {
+        if (tutorial) DestroyNow(&tutorial->GetObject());
+        tutorial = Spawn(R"({"extends": "Menu/Tutorial",
+                             "components": {"MetaGameTutorialController": {"forceTutorials": "AnalyticsEnabled"}}})")
+                       ->GetComponent<MetaGameTutorialController>();
+    }
+    static void Store(int stage) { Preferences::SetInt("metagame-tutorial-progress-ADA", stage); }
+
+    std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
+    Ref<MetaGameTutorialController> tutorial;
+};
+
+TEST_F(MenuTutorialTest, ResumesAtAStageThatStartsFromTheBareMenu) {
+    for (const auto [stored, resumed] : {std::pair(1, 0), {2, 3}, {4, 5}, {7, 5}, {8, 9}, {10, 9}, {-1, 9}}) {
+        Store(stored);
+        Enter();
+        EXPECT_EQ(tutorial->GetTutorialIndex(tutorial->CurrentTutorialId), resumed) << stored;
+        EXPECT_EQ(TakeErrors().size(), stored < 0 || stored > 9) << stored;
+    }
+}
+
+TEST_F(MenuTutorialTest, FinishesOnceAfterTenStages) {
+    Enter();
+    for (int stage = 0; stage < 10; ++stage) {
+        EXPECT_FALSE(tutorial->CompletedTutorials);
+        EXPECT_EQ(tutorial->StartedCrateThisSession, stage >= 2);
+        EXPECT_EQ(tutorial->PassedMinimumForCardUpgradeFunctionality, stage >= 6);
+        tutorial->AdvanceTutorial();
+    }
+    EXPECT_TRUE(tutorial->CompletedTutorials);
+    EXPECT_THAT(transport->payloads, testing::ElementsAre(testing::HasSubstr(R"("MetaGameCompleted":"done")")));
+
+    Enter();
+    EXPECT_TRUE(tutorial->CompletedTutorials);
+    EXPECT_FALSE(tutorial->CurrentTutorialId);
+}
+
+}  // namespace
+}  // namespace tarnex
