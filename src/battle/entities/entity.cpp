@@ -8,6 +8,8 @@
 #include "engine/scene/templates.h"
 #include "foundation/singletons.h"
 #include "localization/localization_manager.h"
+#include "metagame/client_player_loader.h"
+#include "metagame/player_league.h"
 #include "metagame_rules/model/player.h"
 #include "utilities/text_utilities.h"
 
@@ -40,6 +42,7 @@ Entity::Entity(std::string id, Ref<EntityId> asset, TarnexMetagame::EntityDefini
       playerData(std::move(item)),
       globalStats(std::move(stats)) {
     if (Definition().Enabled && !NetServer::Active()) localization.emplace(ID());
+    if (const auto player = ClientPlayerLoader::Player()) WatchInventory(*player);
 }
 
 void Entity::WatchInventory(TarnexMetagame::Player& player) {
@@ -74,6 +77,13 @@ void Entity::LoadBattleStats(const std::shared_ptr<StatCollection>& parent) {
         }
     }
     battleStats = std::make_shared<StatCollection>(numbers, parent);
+}
+
+bool Entity::CanPlayerFind(const TarnexMetagame::Player& player, const PlayerLeague& leagues) const {
+    if (definition.ComingSoon) return false;
+    const auto* planet = TarnexMetagame::StatGetter::GetValueByName(player.PlayerStatistics, "Planet");
+    const auto league = leagues.GetFirstLeagueForUnit(*this);
+    return league && league->Index != -1 && (planet ? planet->Value() : 0) >= league->Index;
 }
 
 std::string Entity::ToString() const {

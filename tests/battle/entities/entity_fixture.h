@@ -12,6 +12,7 @@
 #include "battle/match/stats/game_data_cache.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
+#include "metagame/player_entity_decks.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/title_content.h"
 #include "support/scene_test.h"
@@ -38,6 +39,7 @@ protected:
         Spawn(R"({"components": {
             "StatRegistry": {}, "EntityDB": {}, "FramerateManager": {}, "EntityManager": {}, "GlobalEntitySpawner": {},
             "AssetManager": {},
+            "PlayerEntityDecks": {},
             "NetObject": {}, "GameLifeCycle": {}, "ShipPlacementChecker": {"enabled": false}}})");
         db = Singletons::MainInstance().Get<EntityDB>();
         RunFrames();

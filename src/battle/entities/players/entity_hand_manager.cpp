@@ -12,6 +12,7 @@
 #include "battle/match/player_spawner.h"
 #include "engine/physics/physics.h"
 #include "localization/localization_ids.h"
+#include "metagame/player_entity_decks.h"
 #include "utilities/collections.h"
 
 namespace tarnex {
@@ -328,7 +329,17 @@ void StandardEntityHand::OnStart() {
     });
 }
 
-void StandardEntityHand::SplitDeck() {}
+void StandardEntityHand::SplitDeck() {
+    for (const auto& [id, card] : Singletons().Get<PlayerEntityDecks>()->Decks().At(playerID->ID())) {
+        if (card->UnityID() == EntityDB::ShipId()) {
+            Assert(!waitingForCastlePlacement, "Castle already loaded and added to hand!");
+            hand->SetDeck({card}, true);
+            waitingForCastlePlacement = true;
+        } else {
+            normalEntities.push_back(card);
+        }
+    }
+}
 
 void StandardEntityHand::OnEntityDropped() {
     if (std::exchange(waitingForCastlePlacement, false)) hand->SetDeck({}, false);

@@ -8,6 +8,7 @@
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/player_spawner.h"
+#include "metagame/player_entity_decks.h"
 
 namespace tarnex {
 
@@ -66,7 +67,12 @@ void EntityHandContainer::OnCreate() {
     });
 }
 
-void EntityHandContainer::RetrieveDeck() { SendTurretList(); }
+void EntityHandContainer::RetrieveDeck() {
+    for (const auto& [id, deck] : Singletons().Get<PlayerEntityDecks>()->Decks()) {
+        (id == playerID->ID() ? MyTurretCollection : EnemyTurretCollection) = deck.Keys();
+    }
+    SendTurretList();
+}
 
 void EntityHandContainer::SendTurretList() {
     Send<&EntityHandContainer::RpcRecieveTurretList>(MyTurretCollection, EnemyTurretCollection);
@@ -94,7 +100,12 @@ void EntityUsageTracker::OnStart() {
     spawner->OnEntitySpawned += {this, &EntityUsageTracker::OnEntitySpawned};
 }
 
-void EntityUsageTracker::ListCards() {}
+void EntityUsageTracker::ListCards() {
+    const EntityMap& deck = Singletons().Get<PlayerEntityDecks>()->Decks().At(player->ID());
+    std::vector<std::string> owned = Singletons().Get<EntityDB>()->PlayerEntities().At(player->ID()).Keys();
+    std::ranges::sort(owned);
+    for (const std::string& id : owned) entityUsage.Set(id, deck.Contains(id) ? 0 : kNotInDeck);
+}
 
 void EntityUsageTracker::OnEntitySpawned(const Ref<Object>& entity) {
     const std::string& id = entity->GetComponent<EntityReference>()->UnityID()->Id();

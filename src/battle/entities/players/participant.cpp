@@ -8,6 +8,8 @@
 #include "battle/match/stats/game_data_cache.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
+#include "metagame/client_player_loader.h"
+#include "startup/login/player_login.h"
 
 namespace tarnex {
 
@@ -69,7 +71,12 @@ void ClientPlayerIdSetter::Describe(Type<ClientPlayerIdSetter>& type) {
     type.ComponentRef<&ClientPlayerIdSetter::playerID>("playerID");
 }
 
-void ClientPlayerIdSetter::OnCreate() { ZBBehaviour::OnCreate(); }
+void ClientPlayerIdSetter::OnCreate() {
+    ZBBehaviour::OnCreate();
+    if (!NetClient::Active()) return;
+    playerID->SetPlayerEntry(
+        std::make_shared<PlayerEntry>(Singletons().Get<PlayerLogin>()->PlayfabID(), ClientPlayerLoader::Player()));
+}
 
 void PlayerStatLoader::Describe(Type<PlayerStatLoader>& type) { type.ComponentRef<&PlayerStatLoader::stats>("stats"); }
 
