@@ -1,6 +1,7 @@
 #include "metagame/analytics/bi_manager.h"
 
 #include "foundation/logging/developer_option.h"
+#include "metagame/client_player_loader.h"
 #include "metagame_rules/protocol/backend_records.h"
 #include "platform/analytics.h"
 
@@ -65,7 +66,8 @@ void BIManager::OnCreate() {
 }
 
 void BIManager::OnStart() {
-    if (serverMode) Analytics::SetCustomId("tarnex-server");
+    if (serverMode) return Analytics::SetCustomId("tarnex-server");
+    ClientPlayerLoader::OnPlayerLoaded += {this, &BIManager::FollowPlayer};
 }
 
 bool BIManager::AnalyticsEnabled() const { return !analyticsEnabled || analyticsEnabled->Value(); }
