@@ -78,6 +78,7 @@ protected:
         player->GetComponent<PlayerID>()->SetPlayerEntry(entry);
         player->GetComponent<PlayerID>()->SetPlayer(player);
         NetServer::Spawn(player);
+        entry->UserObject->GetComponent<PlayerReference>()->SetPlayer(player);
         RunFrames(3);
         return player;
     }

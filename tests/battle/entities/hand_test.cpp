@@ -1,8 +1,10 @@
 #include "base/random.h"
 #include "battle/entities/entity_reference.h"
 #include "battle/entities/input/placement_rules.h"
+#include "battle/entities/players/local_player.h"
 #include "battle/entities/players/player_ship.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/map/game_grid.h"
 #include "battle/match/player_spawner.h"
 #include "entity_fixture.h"
 #include "support/allocations.h"
@@ -116,6 +118,152 @@ TEST_F(HandTest, EnemyInfluenceBlocksWhereItOverlapsOurs) {
     EXPECT_FALSE(rules->CanPlace(*selector, {9, 0}));
     EXPECT_FALSE(rules->CanPlace(*selector, {-11, 0}));
     EXPECT_EQ(CountAllocations([&] { EXPECT_TRUE(rules->CanPlace(*selector, {1, 0})); }), 0U);
+}
+
+TEST_F(HandTest, TheOwnersClientMirrorsHandAndEnergyAndKnowsWhichTowerIsItsOwn) {
+    Build(player, kTurret)->GetComponent<Health>()->TakeDamage(10, {}, false);
+    Deal({kTurret, kLantern, "shield-building"});
+    const Ids dealt = Hand();
+    energy->SetCurrency(4);
+    Build(Join(NewAccount("B"), TeamID::TeamTwo), kTurret);
+    const float fullHealth = Card(kTurret)->GlobalStats()->ByLevel(StatOf("MaxHealth"), 1);
+    const auto account = players->Players[0]->Player();
+    const auto packets = players->Players[0]->Connection->Mail().TakeOutgoing();
+
+    Engine::Reset();
+    Mailbox& mailbox = NetClient::StartOffline();
+    Spawn(R"({"extends": "Ui/Localization", "components": {"StatRegistry": {}, "EntityDB": {}, "AssetManager": {},
+        "EntityManager": {}, "GlobalEntitySpawner": {}, "PlayerLogin": {"enabled": false}}})");
+    RunFrames();
+    Singletons::MainInstance().Get<EntityDB>()->LoadPlayer(*account, *title);
+    for (const Mailbox::Packet& packet : packets) {
+        mailbox.Accept(packet.bytes);
+        RunFrames();
+    }
+
+    ASSERT_EQ(Scenes::FindAll<EntityHandManager>().size(), 1U);
+    hand = Singletons::MainInstance().Get<LocalPlayer>()->GetComponent<EntityHandManager>();
+    EXPECT_EQ(Hand(), dealt);
+    EXPECT_TRUE(Singletons::MainInstance().IsRegistered<LocalUser>());
+    EXPECT_EQ(Singletons::MainInstance().Get<PlayerCurrency>()->Currency(), 4);
+    const auto towers = Scenes::FindAll<Health>();
+    ASSERT_EQ(towers.size(), 2U);
+    EXPECT_NE(towers[0]->GetComponent<Team>()->Mine(), towers[1]->GetComponent<Team>()->Mine());
+    for (const Ref<Health>& tower : towers) {
+        const bool mine = tower->GetComponent<Team>()->Mine();
+        EXPECT_EQ(tower->CurrentHealth(), mine ? fullHealth - 10 : fullHealth);
+        EXPECT_EQ(tower->GetComponent<EntityReference>()->Entity() != nullptr, mine);
+    }
+}
+
+/// A flat field with the real grid. The tests play the drone themselves.
+class DropTest : public HandTest {
+protected:
+    std::string CardTemplate(const std::string& id) const override {
+        return R"({"extends": "Entities/Damageable", "components": {"BuildingOffset": {}, "GridSettings": {},
+            "PlacableLocationSelector": {"location": ")" +
+               std::string(id == kTurret ? "AreaOfInfluence" : "Anywhere") +
+               R"("}, "EntityReference": {"entityId": ")" + id + R"("}}})";
+    }
+
+    void SetUp() override {
+        HandTest::SetUp();
+        Spawn(R"({"layer": "Terrain", "position": [0, -1], "components": {"BoxCollider": {"size": [100, 2]}}})");
+        const auto grid =
+            Spawn(R"({"components": {"NetObject": {}, "TerrainManager": {}, "GameGrid": {"worldMask": ["Terrain"]}}})")
+                ->GetComponent<GameGrid>();
+        grid->HalfMapWidth = grid->HalfMapHeight = 50;
+        Influence(TeamID::TeamOne, {0, 0}, 20);
+    }
+
+    void StartMatch() {
+        ASSERT_THAT(Hand(), ElementsAre("ship-building"));
+        ASSERT_TRUE(hand->TrySpawnEntity(0, {-40, 1}, 2, EntityDB::ShipId()));
+        ASSERT_THAT(Hand(), testing::IsEmpty());
+        hand->QueueHandCard(kTurret);
+        Singletons::MainInstance().Get<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+        RunFrames(3);
+    }
+
+    Ref<Object> DropTurret(int index = 1) { return hand->TrySpawnEntity(index, {5, 1}, 2, EntityDB::BasicTurretId()); }
+
+    /// What the owner was sent since the last call.
+    std::string TakeMail() {
+        RunFrames();
+        std::string bytes;
+        for (const auto& packet : players->Players[0]->Connection->Mail().TakeOutgoing())
+            bytes.append(packet.bytes.begin(), packet.bytes.end());
+        return bytes;
+    }
+};
+
+TEST_F(DropTest, ADropSnapsToANodeWithinReach) {
+    StartMatch();
+    Vec2 near(5.2f, 6.2f), far(5, 8.2f);
+    EXPECT_EQ(hand->CanSpawnEntity(1, near, 6, EntityDB::BasicTurretId()), DropperResult::CanPlace);
+    EXPECT_NEAR(Distance(near, {5, 1.2f}), 0, 0.05f);
+    EXPECT_EQ(hand->CanSpawnEntity(1, far, 6, EntityDB::BasicTurretId()), DropperResult::PlaceOnWrench);
+    energy->SetCurrency(7.9f);
+    EXPECT_EQ(hand->CanSpawnEntity(1, near, 6, EntityDB::BasicTurretId()), DropperResult::NotEnoughMoney);
+}
+
+TEST_F(DropTest, TheCardThatWasCheckedIsBoughtAndItsSlotCyclesWhenTheDroneArrives) {
+    StartMatch();
+    Ids expected = Hand();
+    const Ref<Object> tower = DropTurret(0);
+    ASSERT_TRUE(tower);
+    EXPECT_TRUE(EntityReference::IsKind(*tower, EntityDB::BasicTurretId()));
+    EXPECT_EQ(energy->Currency(), 2);
+    EXPECT_EQ(Hand(), expected);
+
+    expected[1] = hand->NextEntity()->ID();
+    hand->BuilderPlaceEntity(tower, 1);
+    EXPECT_EQ(Hand(), expected);
+}
+
+TEST_F(DropTest, ALostNodeRefundsWhatWasPaidEvenForAnObjectThatWasSwapped) {
+    StartMatch();
+    const Ids before = Hand();
+    const Ref<Object> tower = DropTurret();
+    Influence(TeamID::TeamTwo, {5, 0}, 5);
+    hand->BuilderPlaceEntity(tower, 1);
+    RunFrames();
+    EXPECT_FALSE(tower);
+    EXPECT_EQ(energy->Currency(), 10);
+    EXPECT_EQ(Hand(), before);
+
+    NetServer::Destroy(hand->TrySpawnEntity(1, {-5, 1}, 2, EntityDB::BasicTurretId()));
+    const Ref<Object> fake = Build(player, "shield-building");
+    fake->SetPosition({0, 30, 0});
+    hand->BuilderPlaceEntity(fake, 1);
+    EXPECT_EQ(energy->Currency(), 10);
+}
+
+TEST_F(DropTest, ACancelledCardIsSentBackAndAReturningPlayerGetsTheHand) {
+    StartMatch();
+    NetServer::Destroy(DropTurret());
+    TakeMail();
+    hand->ReturnCard(1);
+    EXPECT_THAT(TakeMail(), testing::AllOf(HasSubstr(kTurret), HasSubstr(hand->NextEntity()->ID())));
+
+    Spawn(R"({"components": {"NetObject": {}, "PlayerSpawner": {}}})")
+        ->GetComponent<PlayerSpawner>()
+        ->OnPlayerReconnected.Fire(player);
+    EXPECT_THAT(TakeMail(), HasSubstr(kLantern));
+}
+
+TEST_F(DropTest, AnIdlePlayersShipDropsAfterTenSeconds) {
+    Spawn(
+        R"({"components": {"MapData": {"DefaultCastlePlacement": "Pad", "cameraNormalZoom": 60, "cameraEntranceZoom": 68,
+                                        "gridSizeX": 100, "gridSizeY": 50, "killZoneY": -34}},
+              "children": {"Pad": {"position": [-43, 2]}}})");
+    Singletons::MainInstance().Get<GameLifeCycle>()->RaiseOnAllowPlacingShips();
+    const auto ship = player->GetComponent<PlayerShip>();
+    RunFor(9.8);
+    EXPECT_FALSE(ship->Ship());
+    RunFor(0.5);
+    ASSERT_TRUE(ship->Ship());
+    EXPECT_NEAR(ship->Ship()->Position().x, -43, 0.1f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "battle/entities/input/placement_rules.h"
 
 #include "battle/entities/team.h"
+#include "battle/match/map/map_data.h"
 #include "engine/graphics/renderer.h"
 #include "engine/physics/physics.h"
 
@@ -13,7 +14,9 @@ TARNEX_REGISTER(PlacementRestrictorVisualizer);
 
 namespace {
 
-PlacementLocations& SidesOf(const TeamProxy& team, const Ref<MapData>& map) { Fail("There is no map."); }
+PlacementLocations& SidesOf(const TeamProxy& team, const Ref<MapData>& map) {
+    return *map->GetPlacementLocations(team.Origin()->TeamIdentifier());
+}
 
 }  // namespace
 
@@ -41,7 +44,12 @@ void PlacementLocationRestrictor::Describe(Type<PlacementLocationRestrictor>& ty
         .ComponentRef<&PlacementLocationRestrictor::team>("team");
 }
 
-void PlacementLocationRestrictor::OnStart() {}
+void PlacementLocationRestrictor::OnStart() {
+    Singletons().Depend<MapData>(this, [this](Ref<MapData> map) {
+        mapData = map;
+        OnSetup.Fire();
+    });
+}
 
 bool PlacementLocationRestrictor::CanPlace(const PlacableLocationSelector& subject, Vec2 location) {
     const PlaceLocation rule = subject.Location();
@@ -67,6 +75,7 @@ bool PlacementLocationRestrictor::IsWithinInfluence(Vec2 location) {
 
 void PlacementRestrictorVisualizer::Describe(Type<PlacementRestrictorVisualizer>& type) {
     type.ComponentRef<&PlacementRestrictorVisualizer::team>("team");
+    type.SingletonRef<&PlacementRestrictorVisualizer::mapData>("mapData");
 }
 
 void PlacementRestrictorVisualizer::VisualizeRestriction(const Ref<PlacableLocationSelector>& selector) {

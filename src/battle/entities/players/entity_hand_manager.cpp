@@ -9,6 +9,7 @@
 #include "battle/entities/players/player_id.h"
 #include "battle/entities/players/player_ship.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/map/game_grid.h"
 #include "battle/match/player_spawner.h"
 #include "engine/physics/physics.h"
 #include "localization/localization_ids.h"
@@ -52,6 +53,7 @@ void EntityHandManager::Describe(Type<EntityHandManager>& type) {
         .Field<&Self::cardNotInHandId>("cardNotInHandId")
         .Field<&Self::cardLockedId>("cardLockedId")
         .Field<&Self::enemyTerritoryId>("enemyTerritoryId")
+        .SingletonRef<&Self::grid>("grid")
         .ComponentRef<&Self::spawner>("spawner")
         .ComponentRef<&Self::restrictor>("restrictor")
         .ComponentRef<&Self::currency>("currency");
@@ -165,6 +167,10 @@ DropperResult EntityHandManager::CheckSlot(int slot, Vec2& position, float buffe
     if (!HasSlot(slot)) return DropperResult::CardNotInHand;
     if (IndexOf(cardLocks, slot) >= 0) return DropperResult::CardLocked;
     const EntityPtr card = currentHand[slot];
+    const Ref<Object> prefab = card->LoadPrefabIntoMemory();
+    grid->Generate(card);
+    if (!grid->GetClosestPlaceableNode(prefab, position, position, restrictor, buffer))
+        return DropperResult::PlaceOnWrench;
     return currency->CanAfford(*card) ? DropperResult::CanPlace : DropperResult::NotEnoughMoney;
 }
 
@@ -212,7 +218,17 @@ void EntityHandManager::BuilderPlaceEntity(const Ref<Object>& obj, int index) {
     if (!NetServer::Active()) return;
     const EntityPtr record = obj->GetComponent<EntityReference>()->Entity();
     const std::optional<int> paid = CloseOrder(obj, index);
-    static_cast<void>(paid && kBuilderBuffer > kSameNodeSquared);
+    const Vec2 position = obj->Position().XY();
+    Vec2 closest;
+    grid->Generate(record);
+    if (!grid->GetClosestPlaceableNode(obj, position, closest, restrictor, kBuilderBuffer)) {
+        LogWarning("Couldn't find placeable node for % at %. Closest was %. Destroying and refunding.", obj->Name(),
+                   position, closest);
+        currency->Add(paid ? *paid : currency->CostOf(*record), position);
+        NetServer::Destroy(obj);
+        return Send<&EntityHandManager::RpcUnsuccessfulPlacement>(index, DropperResult::EnemyTerritory, position);
+    }
+
     KillLanternsUnder(obj);
     // A tutorial may have dealt a shorter hand while the drone was on its way.
     if (record->UnityID() == EntityDB::ShipId() || IsLantern(record) || !HasSlot(index) || !nextEntity) return;
@@ -221,7 +237,15 @@ void EntityHandManager::BuilderPlaceEntity(const Ref<Object>& obj, int index) {
     Send<&EntityHandManager::RpcCycle>(index, currentHand[index]->ID(), nextEntity->ID());
 }
 
-void EntityHandManager::KillLanternsUnder(const Ref<Object>& obj) {}
+void EntityHandManager::KillLanternsUnder(const Ref<Object>& obj) {
+    const bool isLantern = EntityReference::IsKind(*obj, EntityDB::LanternId());
+    for (const Ref<Collider>& collider : grid->GetCollisions(obj, cleanForPlacementResults)) {
+        const Object& other = collider->GetObject();
+        if (&other == obj.Get() || !EntityReference::IsKind(other, EntityDB::LanternId())) continue;
+        if (isLantern && (other.Position() - obj->Position()).LengthSquared() >= kSameNodeSquared) continue;
+        other.GetComponent<Health>()->Kill();
+    }
+}
 
 void EntityHandManager::ReturnCard(int index) {
     if (!NetServer::Active()) return;

@@ -6,6 +6,7 @@
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/map/map_data.h"
 #include "battle/match/map/map_selector.h"
 #include "battle/match/ship_placement_checker.h"
 #include "engine/canvas/ui_text.h"
@@ -41,9 +42,14 @@ void AutoPlaceShip::Describe(Type<AutoPlaceShip>& type) {
 
 void AutoPlaceShip::OnStart() {
     if (NetClient::Active()) return;
+    Singletons().Depend<MapData>(this, [this](Ref<MapData> map) {
+        mapData = map;
+        Singletons().Get<GameLifeCycle>()->OnAllowPlacingShips += {this, &AutoPlaceShip::StartCountDown};
+    });
 }
 
 void AutoPlaceShip::StartCountDown() {
+    if (!mapData->DefaultCastlePlacement) return;
     // A quick player has dropped the ship before the server's own entrance was over.
     if (GetComponent<PlayerShip>()->Ship()) return;
     countDownStarted = true;
@@ -64,7 +70,13 @@ Sequence AutoPlaceShip::CountDown() {
     PlaceShip();
 }
 
-void AutoPlaceShip::PlaceShip() {}
+void AutoPlaceShip::PlaceShip() {
+    constexpr float kSearchBuffer = 6;
+    if (!NetServer::Active() || !mapData->DefaultCastlePlacement) return;
+    Vec2 position = mapData->DefaultCastlePlacement->Position().XY();
+    if (GetComponent<Team>()->TeamIdentifier() == TeamID::TeamTwo) position.x = -position.x;
+    GetComponent<EntityHandManager>()->TrySpawnEntity(0, position, kSearchBuffer, EntityDB::ShipId());
+}
 
 void AutoPlaceShip::StopCountDown() {
     if (!countDownStarted) return;

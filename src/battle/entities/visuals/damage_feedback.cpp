@@ -2,6 +2,7 @@
 
 #include "battle/entities/health.h"
 #include "battle/entities/team.h"
+#include "battle/towers/building/building_offset.h"
 #include "engine/animation/world_skeleton.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -65,6 +66,7 @@ void DamageParticles::Describe(Type<DamageParticles>& type) {
         .Field<&DamageParticles::debrisParticlePrefab>("debrisParticlePrefab")
         .Field<&DamageParticles::visualId>("visualId")
         .ComponentRef<&DamageParticles::boot>("boot")
+        .ComponentRef<&DamageParticles::offset>("offset")
         .Field<&DamageParticles::hitName>("hitName");
 }
 
@@ -74,6 +76,7 @@ void DamageParticles::OnStart() {
     particle->GetObject().SetLocalPosition({0, 0, 0});
     if (!spineEffect) return;
     const Ref<Object> effect = Instantiate(spineEffect, &GetObject());
+    effect->SetPosition(effect->Position() - Vec3(0, offset->ColliderRadius(), 0));
     skeletonAnimation = effect->GetComponent<WorldSkeleton>();
     skeletonAnimation->Initialize(true);
 }
