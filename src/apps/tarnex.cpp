@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     return options.Run(argc, argv, [&] {
         const std::optional<WindowSize> size = WindowSize::FromOption(options);
         ClientLaunch::Prepare(options);
-        ZBLoggerAttacher::Attach();
         const DesktopWindow window({.size = size});
+        ZBLoggerAttacher::Attach();
         Scenes::Load(0);
         const int exitCode = Engine::Run();
         Preferences::Close();

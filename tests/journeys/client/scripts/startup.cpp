@@ -1,8 +1,11 @@
 #include "base/clock.h"
+#include "engine/graphics/camera.h"
 #include "journeys/client/journey.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/metagame_system.h"
 #include "metagame_rules/actions/card_actions.h"
+#include "metagame_ui/shell/menu.h"
+#include "metagame_ui/shell/top_bar.h"
 #include "platform/device.h"
 #include "startup/game_restart_manager.h"
 
@@ -76,6 +79,17 @@ JOURNEY(EveryTabOpens) {
         Expect(IsShown("Tabs/" + tab), tab + " to be open");
         co_await Screenshot("tab-" + tab);
     }
+
+    Find("NavBar/RankingsButton")->GetComponent<MenuButton>()->AddNotifications(2);
+    co_await WaitFor("a badge", [] { return TextAt("RankingsButton/Badge") == "2"; });
+    const auto bars = Singletons::MainInstance().Get<UICoordinator>();
+    bars->SetTopbarActive(false, 0);
+    co_await WaitFor("the bars to leave", [] { return ScreenPointOf("NavBar").y > Screen::Size().y; });
+    bars->SetTopbarActive(true, 0.5f);
+    co_await Press("NavBar/RankingsButton");
+    Expect(!IsShown("RankingsButton/Badge"), "no badge on the current tab");
+    co_await Press("SettingsButton");
+    co_await Screenshot("settings");
 }
 
 Sequence ExpectToBeBlocked(std::string text, std::string screenshot) {
@@ -141,6 +155,16 @@ JOURNEY(AnotherDeviceTakesOver) {
     co_await Press(kDialogButton);
     co_await WaitForScene("Reset");
     co_await WaitForMenu();
+}
+
+JOURNEY(TwoProfilesAreTwoAccounts) {
+    co_await StartInMenu({.gems = 500});
+    StartCompanion("SecondProfile");
+}
+
+JOURNEY_PART(SecondProfile) {
+    co_await StartInMenu({.name = "Grace"});
+    Expect(TextAt("TopBar/Name").ends_with("Grace") && TextAt("TopBar/Gems") != "550", "an account of its own");
 }
 
 JOURNEY(AFastDeviceClockChangesNothing) {
