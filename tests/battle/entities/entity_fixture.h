@@ -40,7 +40,7 @@ protected:
             "StatRegistry": {}, "EntityDB": {}, "FramerateManager": {}, "EntityManager": {}, "GlobalEntitySpawner": {},
             "AssetManager": {},
             "PlayerEntityDecks": {},
-            "NetObject": {}, "GameLifeCycle": {}, "ShipPlacementChecker": {"enabled": false}}})");
+            "NetObject": {}, "GameLifeCycle": {}, "PlayerSpawner": {}, "ShipPlacementChecker": {"enabled": false}}})");
         db = Singletons::MainInstance().Get<EntityDB>();
         RunFrames();
     }
@@ -87,7 +87,6 @@ protected:
         const auto spawner = player->GetComponent<EntitySpawner>();
         const EntityPtr card = spawner->GetEntityForId(id);
         Ref<Object> built = spawner->SpawnEntity(card, {});
-        built->GetComponent<StatLoader>()->Load(card->BattleStats());
         RunFrames(3);
         return built;
     }

@@ -246,9 +246,7 @@ TEST_F(DropTest, ACancelledCardIsSentBackAndAReturningPlayerGetsTheHand) {
     hand->ReturnCard(1);
     EXPECT_THAT(TakeMail(), testing::AllOf(HasSubstr(kTurret), HasSubstr(hand->NextEntity()->ID())));
 
-    Spawn(R"({"components": {"NetObject": {}, "PlayerSpawner": {}}})")
-        ->GetComponent<PlayerSpawner>()
-        ->OnPlayerReconnected.Fire(player);
+    Singletons::MainInstance().Get<PlayerSpawner>()->OnPlayerReconnected.Fire(player);
     EXPECT_THAT(TakeMail(), HasSubstr(kLantern));
 }
 

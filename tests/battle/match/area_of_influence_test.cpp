@@ -11,7 +11,7 @@ class AreaOfInfluenceTest : public EntityTest {
 protected:
     Ref<Object> BuildTower() {
         const Ref<Object> tower = Spawn(R"({"extends": ["Entities/Damageable", "Parts/Influence"], "components": {
-            "EntityReference": {"entityId": "basic-turret-building"}, "Health": {"networkDestroyOnDeath": false},
+            "EntityStatLoader": null, "EntityReference": {"entityId": "basic-turret-building"}, "Health": {"networkDestroyOnDeath": false},
             "RaiseEntitySpawned": null}})");
         const StatNumbers numbers{
             {StatOf("AoiRadius"), 6}, {StatOf("MaxHealth"), 10}, {StatOf("Cost"), 1}, {StatOf("BuildTime"), 1}};

@@ -8,6 +8,7 @@
 #include "battle/match/stats/game_data_cache.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
+#include "battle/match/stats/static_entity_stat_loader.h"
 #include "metagame/client_player_loader.h"
 #include "startup/login/player_login.h"
 
@@ -90,6 +91,7 @@ void PlayerStatLoader::OnCreate() {
 
 void SyncShipHealth::Describe(Type<SyncShipHealth>& type) {
     type.Field<&SyncShipHealth::healthStat>("healthStat")
+        .ComponentRef<&SyncShipHealth::staticStats>("staticStats")
         .ComponentRef<&SyncShipHealth::hand>("hand")
         .ComponentRef<&SyncShipHealth::team>("team");
 }

@@ -4,6 +4,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
+#include "battle/match/stats/static_entity_stat_loader.h"
 #include "services/audio/audio_manager.h"
 
 namespace tarnex {
@@ -14,6 +15,7 @@ TARNEX_REGISTER(PlayerCurrency);
 void PlayerCurrency::Describe(Type<PlayerCurrency>& type) {
     type.Field<&PlayerCurrency::popupPrefab>("popupPrefab")
         .Field<&PlayerCurrency::costStat>("costStat")
+        .ComponentRef<&PlayerCurrency::staticStats>("staticStats")
         .ComponentRef<&PlayerCurrency::stats>("stats")
         .ComponentRef<&PlayerCurrency::currency>("currency")
         .Field<&PlayerCurrency::maxGoldStat>("maxGoldStat")
@@ -48,7 +50,7 @@ float PlayerCurrency::Currency() const { return currency->Value(); }
 void PlayerCurrency::SetEarning(bool earning) { currency->SetEarning(earning); }
 
 int PlayerCurrency::CostOf(const Entity& entity) const {
-    const StatValuePtr cost = entity.BattleStats()->Get(costStat);
+    const StatValuePtr cost = staticStats->Get(entity.ID(), costStat);
     Assert(cost, "The cost of % isn't known.", entity.ID());
     return cost->IntValue();
 }

@@ -1,0 +1,103 @@
+#include "battle/entities/health.h"
+#include "battle/entities/players/entity_spawner.h"
+#include "battle/entities/players/player_currency.h"
+#include "battle/entities/team.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/match/map/map_selector.h"
+#include "battle/match/telemetry/analyzer.h"
+#include "platform/analytics.h"
+#include "startup/hosting/server_settings.h"
+
+// The server's statistics about towers, energy and the outcome. Only content names these classes.
+
+namespace tarnex {
+namespace {
+
+void Record(std::string event, const std::string& player, std::initializer_list<Json::Member> details) {
+    const auto& settings = PlayFabServerSettings::Instance;
+    Json all = Json::Object({{"session id", settings ? Json(settings->LobbyId) : Json()}, {"player", player}});
+    for (const auto& [key, value] : details) all.Set(key, value);
+    Analytics::CustomEvent(std::move(event), std::move(all));
+}
+
+GameLifeCycle& Match() { return *Singletons::MainInstance().Get<GameLifeCycle>(); }
+
+}  // namespace
+
+/// Records how a tower ended: destroyed, or still standing at the end of the match.
+class HealthAnalytics : public Analyzer<Health> {
+    void Setup() override {
+        birth = Time::Now();
+        nameCache = ObjectName();
+        Match().OnMatchEnd.Add(this, [this] { RecordDeath("match end"); });
+        Subject->OnDeath.Add(this, [this] { RecordDeath("no hp"); });
+    }
+
+    void RecordDeath(const char* reason) {
+        if (std::exchange(died, true)) return;
+        Stats->Increment(PlayerID, "Towers Died");
+        Record("Tower Died", PlayerID, {{"name", nameCache}, {"age", Time::Now() - birth}, {"death reason", reason}});
+    }
+
+    float birth = 0;
+    std::string nameCache;
+    bool died = false;
+};
+
+class PlayerCurrencyAnalytics : public Analyzer<PlayerCurrency> {
+    void Setup() override {
+        Subject->OnCurrencyDelta.Add(this, [this](float change) {
+            Stats->Increment(PlayerID, change > 0 ? "Earned Gold" : "Spent Gold", std::abs(change));
+        });
+        Subject->OnCurrencyChange.Add(this, [this](float value) { Stats->Set(PlayerID, "Current Gold", value); });
+        Match().OnMatchEnd.Add(this, [this] {
+            Record("Match End Currency", PlayerID,
+                   {{"earned", Subject->EarnedCurrency()},
+                    {"spent", Subject->SpentCurrency()},
+                    {"net value", Subject->Currency()}});
+        });
+    }
+};
+
+class PlayerGameEndAnalytics : public Analyzer<PlayerCurrency> {
+    void Setup() override {
+        Singletons().Depend<MapSelector>(this, [this](Ref<MapSelector> selector) {
+            selector->OnMapSpawned.Add(this, [this](const Ref<Object>& map) { mapName = map->Name(); });
+        });
+        Match().OnMatchStart.Add(this, [this] { startTime = Time::Now(); });
+        Match().OnMatchEnd += {this, &PlayerGameEndAnalytics::OnMatchEnd};
+    }
+
+    void OnMatchEnd(TeamID winner) {
+        const char* outcome = GetComponent<Team>()->TeamMatches(winner) ? "Win" : "Loss";
+        Record("Game Over", PlayerID,
+               {{"max gold", Subject->RecordCurrency()},
+                {"current gold", Subject->Currency()},
+                {"winner", winner == TeamID::None ? "Draw" : outcome},
+                {"duration", Time::Now() - startTime},
+                {"overtime", Match().OnMatchOvertime.Fired()},
+                {"map", mapName}});
+    }
+
+    std::string mapName;
+    float startTime = 0;
+};
+
+class EntityDropperAnalytics : public Analyzer<EntitySpawner> {
+    void Setup() override {
+        Match().OnMatchStart.Add(this, [this] { startTime = Time::Now(); });
+        Subject->OnEntitySpawned.Add(this, [this](const Ref<Object>& entity) {
+            Stats->Increment(PlayerID, "Towers Placed");
+            Record("Tower Placed", PlayerID, {{"name", entity->Name()}, {"time", Time::Now() - startTime}});
+        });
+    }
+
+    float startTime = 0;
+};
+
+TARNEX_REGISTER(HealthAnalytics);
+TARNEX_REGISTER(PlayerCurrencyAnalytics);
+TARNEX_REGISTER(PlayerGameEndAnalytics);
+TARNEX_REGISTER(EntityDropperAnalytics);
+
+}  // namespace tarnex
