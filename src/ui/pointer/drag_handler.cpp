@@ -43,6 +43,7 @@ void DragHandler::OnBeginDrag(const PointerInfo& pointer) {
     if (button) {
         button->OnPointerExit(pointer);
         button->SetEnabled(false);
+        holdsButton = true;
     }
     AudioManager::PostEvent(cardStartSound, GetObject());
     const Vec2 direction = (pointer.position - pointer.pressPosition).Normalized();
@@ -54,8 +55,12 @@ void DragHandler::OnDrag(const PointerInfo& pointer) { proxying ? Parent()->OnDr
 
 void DragHandler::OnEndDrag(const PointerInfo& pointer) {
     AudioManager::PostEvent(cardEndSound, GetObject());
-    if (button) button->SetEnabled(true);
+    ReleaseButton();
     proxying ? Parent()->OnEndDrag(pointer) : OnDragEnd.Invoke(pointer);
+}
+
+void DragHandler::ReleaseButton() {
+    if (std::exchange(holdsButton, false) && button) button->SetEnabled(true);
 }
 
 }  // namespace tarnex

@@ -42,6 +42,9 @@ public:
 
 private:
     void OnCreate() override;
+    /// A drag that is cut short gets no end event.
+    void OnDisable() override { ReleaseButton(); }
+    void ReleaseButton();
     /// Looked up each time, since items are moved between lists.
     [[nodiscard]] Ref<ScrollView> Parent() const;
 
@@ -52,6 +55,7 @@ private:
 
     std::vector<Ref<DragChecker>> checkers;
     bool proxying = false;
+    bool holdsButton = false;
 };
 
 }  // namespace tarnex

@@ -1,0 +1,203 @@
+#include "engine/canvas/ui_image.h"
+#include "localization/localization_manager.h"
+#include "localization/localized_text_setter.h"
+#include "support/ui_test.h"
+#include "ui/overlays/loading_screen.h"
+#include "ui/overlays/screen_fader.h"
+#include "ui/overlays/toaster.h"
+#include "ui/popups/information_modal.h"
+#include "ui/popups/popup_manager.h"
+#include "ui/themes/themed_controls.h"
+
+namespace tarnex {
+namespace {
+
+using Kind = InformationModalType;
+
+class OverlayTest : public UiTest, public Referable {
+protected:
+    static constexpr double kSlide = 0.4;
+
+    OverlayTest() : UiTest(false) {
+        WriteContent("assets/TestLoading.json", R"({"type": "LoadingTaskId", "assets": {
+            "TestFirst": {"loadingBarContent": "Yes"}, "TestSecond": {"loadingBarContent": "No"},
+            "TestProcess": {"type": "LoadingProcessData", "tasks": ["TestFirst", "TestSecond"]}}})");
+        StartOverlay();
+        popups = Service<PopupManager>();
+    }
+
+    Ref<InformationModalUI> Dialog() const { return popups->GetComponent<InformationModalUI>(Reach::Children); }
+    Ref<Object> Part(std::string_view path) const { return overlayRoot->FindChild(path); }
+    Callback<> Counter() {
+        return {this, [this] { ++count; }};
+    }
+
+    Ref<PopupManager> popups;
+    int count = 0;
+};
+
+TEST_F(OverlayTest, ASecondDialogWaitsAndNeitherTakesClicksWhileSliding) {
+    ShowInformationModal(Kind::AreYouSure, {Counter(), nullptr});
+    ShowInformationModal(Kind::NoProfile);
+    const Ref<Object> yes = Dialog()->Buttons()[0]->GetObject();
+    RunFor(0.2);
+    TapOn(yes);
+    RunFor(kSlide);
+    EXPECT_EQ(count, 0);
+    EXPECT_FLOAT_EQ(Part("Popups/Background")->GetComponent<UiImage>()->Alpha(), 0.7f);
+
+    TapOn(yes);
+    RunFor(0.1);
+    TapOn(yes);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Dialog()->Config()->ModalType, Kind::AreYouSure);
+    RunFor(2 * kSlide);
+    EXPECT_EQ(Dialog()->Config()->ModalType, Kind::NoProfile);
+    EXPECT_FALSE(Dialog()->Footer()->ActiveSelf());
+
+    Tap({10, 10});
+    RunFor(2 * kSlide);
+    EXPECT_FALSE(popups->IsPopupVisible());
+    EXPECT_FALSE(Part("Popups/Background")->ActiveSelf());
+}
+
+TEST_F(OverlayTest, TheBackgroundLiesDirectlyUnderTheTopmostDarkenedLayer) {
+    const auto above = [&] { return Part("Popups")->Child(Part("Popups/Background")->SiblingIndex() + 1)->Name(); };
+    popups->QueuePopup(Assets::Load<PopupID>("LanguageSelection"));
+    EXPECT_EQ(above(), "SecondaryWindow");
+    ShowInformationModal(Kind::NoProfile);
+    EXPECT_EQ(above(), "Dialog");
+    popups->HidePopup(PopupManager::InformationModalId());
+    RunFor(kSlide);
+    EXPECT_EQ(above(), "SecondaryWindow");
+}
+
+TEST_F(OverlayTest, ADialogThatStaysOpenCannotBeClosed) {
+    ShowInformationModal(Kind::ForceClientUpgrade, {Counter()});
+    RunFor(kSlide);
+    TapOn(Dialog()->Buttons()[0]->GetObject());
+    Tap({10, 10});
+    popups->HideAllPopUps();
+    RunFor(kSlide);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(popups->IsPopupVisible());
+}
+
+TEST_F(OverlayTest, ARequestWhoseOwnerIsGoneIsDropped) {
+    ShowInformationModal(Kind::NoProfile);
+    {
+        Referable screen;
+        popups->QueuePopup(PopupManager::InformationModalId(), {&screen, [] {}});
+    }
+    popups->HideAllPopUps();
+    RunFor(kSlide);
+    EXPECT_FALSE(popups->IsPopupVisible());
+}
+
+TEST_F(OverlayTest, ConfirmShowsItsOwnTextsAndValues) {
+    PopupManager::Confirm(Assets::Load<ContentId>("Yes"), ContentId::DynamicWithPlus, Counter(),
+                          {{PlaceholderId::Dynamic, ConstantGetter(1200)}});
+    RunFor(kSlide);
+    EXPECT_EQ(Dialog()->MessageText()->Text()->Text(), "+1,200");
+    TapOn(Dialog()->Buttons()[1]->GetObject());
+    RunFor(kSlide);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(popups->IsPopupVisible());
+}
+
+TEST_F(OverlayTest, EveryDialogKindFitsInEveryLanguageAndHasAWayOut) {
+    ShowInformationModal(Kind::NoProfile);
+    const auto configurer = Dialog()->GetComponent<InformationModalConfigurer>();
+    for (const auto& [language, entry] : Service<LocalizationManager>()->AllLanguages()) {
+        Service<LocalizationManager>()->SetCurrentLanguage(language);
+        for (const InformationModalConfig& kind : configurer->Configurations()) {
+            SCOPED_TRACE(language + " " + EnumName(kind.ModalType));
+            EXPECT_TRUE(kind.ShowCloseButton || !kind.Options.empty() || kind.KeepOpenAfterButton);
+            configurer->Configure(kind.ModalType, std::vector<Callback<>>(kind.Options.size()));
+            RunFrames(2);
+            for (const Ref<UiText>& label : Dialog()->GetObject().GetComponents<UiText>(Reach::ActiveChildren)) {
+                EXPECT_GE(label->LayoutIn(label->GetRect().LocalRect()).FontSize(), 0.85f * label->FontSize());
+            }
+        }
+    }
+    EXPECT_ANY_THROW(configurer->Configure(Kind::AreYouSure, {nullptr}));
+}
+
+TEST_F(OverlayTest, TheFirstStartAsksForALanguageOnce) {
+    const char* asker = R"({"components": {"AskForLanguage": {"languageSelectionId": "LanguageSelection"}}})";
+    Spawn(asker);
+    RunFor(kSlide);
+    const Ref<Object> picker = Part("Popups/SecondaryWindow")->Child(0);
+    TapOn(picker->FindChild("Body/Entries/German"));
+    EXPECT_EQ(TextIn(picker->FindChild("Header")), "Sprache");
+    TapOn(picker->FindChild("Close"));
+    RunFor(kSlide);
+
+    Spawn(asker);
+    RunFor(kSlide);
+    EXPECT_FALSE(popups->IsPopupVisible());
+}
+
+TEST_F(OverlayTest, TheLoadingScreenFollowsItsTasksAndFadesOut) {
+    const Ref<LoadingScreen> screen = Service<LoadingScreen>();
+    const auto group = screen->GetComponent<CanvasGroup>();
+    const auto fill = Part("LoadingScreen/Bar/Fill")->GetComponent<UiImage>();
+    const auto first = Assets::Load<LoadingTaskId>("TestFirst");
+    float alphaAtOpening = 0;
+    screen->OnProcessComplete.Add(this, [this] { ++count; });
+    screen->StartLoadingScreen(Assets::Load<LoadingProcessData>("TestProcess"),
+                               {this, [&] { alphaAtOpening = group->Alpha(); }});
+    RunFor(0.5);
+    EXPECT_EQ(alphaAtOpening, 1);
+    EXPECT_EQ(TextIn(Part("LoadingScreen/Bar")), "Yes");
+
+    screen->CompleteTask(first);
+    EXPECT_ANY_THROW(screen->CompleteTask(first));
+    RunFor(1);
+    EXPECT_FLOAT_EQ(fill->FillAmount(), 0.5f);
+    EXPECT_EQ(TextIn(Part("LoadingScreen/Bar")), "No");
+
+    screen->ForceFinish();
+    EXPECT_EQ(fill->FillAmount(), 1);
+    RunFor(1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(group->Alpha(), 0);
+    EXPECT_FALSE(EventSystem::TopHit({960, 540}));
+}
+
+TEST_F(OverlayTest, ALoadingProcessCanStartWhileTheLastFadesOut) {
+    const Ref<LoadingScreen> screen = Service<LoadingScreen>();
+    const auto process = Assets::Load<LoadingProcessData>("TestProcess");
+    screen->StartLoadingScreen(process);
+    RunFor(0.5);
+    screen->ForceFinish();
+    RunFor(0.2);
+    screen->StartLoadingScreen(process);
+    RunFor(1);
+    EXPECT_EQ(screen->GetComponent<CanvasGroup>()->Alpha(), 1);
+    EXPECT_TRUE(EventSystem::TopHit({960, 540}));
+}
+
+TEST_F(OverlayTest, ToastsPushOutTheOldestAndExpire) {
+    const Ref<Object> plate = Part("Toasts/Plate");
+    for (const char* text : {"a", "b", "c", "d", "e"}) Toaster::Toast(text);
+    RunFrames();
+    ASSERT_EQ(plate->ChildCount(), 3);
+    EXPECT_EQ(TextIn(plate->Child(0)) + TextIn(plate->Child(2)), "ce");
+    RunFor(3.1);
+    EXPECT_EQ(plate->ChildCount(), 0);
+}
+
+TEST_F(OverlayTest, TheFaderIgnoresASecondBlackoutAndEndsHidden) {
+    const Ref<ScreenFader> fader = Service<ScreenFader>();
+    fader->DoQuickShowAndHide(0.2f, 0.2f, 0.2f);
+    RunFor(0.3);
+    EXPECT_EQ(Part("Fader/Cover")->GetComponent<CanvasGroup>()->Alpha(), 1);
+    fader->DoQuickShowAndHide(5, 5, 5);
+    RunFor(0.5);
+    EXPECT_FALSE(fader->InAnimation());
+    EXPECT_FALSE(Part("Fader/Cover")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace tarnex

@@ -1,0 +1,119 @@
+#include "engine/canvas/layout_groups.h"
+#include "engine/canvas/ui_image.h"
+#include "metagame_rules/host.h"
+#include "support/ui_test.h"
+#include "ui/themes/themed_controls.h"
+#include "ui/widgets/animated_numbers.h"
+#include "ui/widgets/canvas_helpers.h"
+#include "ui/widgets/hms_timer.h"
+#include "ui/widgets/layout_widgets.h"
+
+namespace tarnex {
+namespace {
+
+class WidgetsTest : public UiTest {
+protected:
+    WidgetsTest() {
+        TarnexMetagame::Host::DeviceTime = [this] { return now; };
+    }
+    ~WidgetsTest() override { TarnexMetagame::Host::DeviceTime = nullptr; }
+
+    bool Shows(std::string_view path, std::string_view sprite) const {
+        return Find<UiImage>(path)->GetSprite() == Assets::Load<Sprite>(sprite);
+    }
+
+    int now = 1'700'000'000;
+};
+
+TEST_F(WidgetsTest, ThemedControlsSqueezeAndWearTheirStatesLook) {
+    Show(R"("Button": {"extends": "Kit/ButtonGold"},
+            "Toggle": {"extends": "Kit/Toggle", "components": {"UiRect": {"position": [500, 0]}}})");
+    for (const char* name : {"Button", "Toggle"}) {
+        const Ref<Object> face = root->FindChild(name)->FindChild("Face");
+        Input::FeedPointerDown(CenterOf(face));
+        RunFor(0.3);
+        EXPECT_FLOAT_EQ(face->LocalScale().x, 0.9f) << name;
+        Release();
+        RunFor(0.3);
+        EXPECT_FLOAT_EQ(face->LocalScale().x, 1) << name;
+    }
+    EXPECT_TRUE(Shows("Toggle/Face", "ui/toggle_on"));
+    EXPECT_TRUE(Shows("Button/Face", "ui/button_gold"));
+    Find<ThemedButton>("Button")->SetInteractable(false);
+    EXPECT_TRUE(Shows("Button/Face", "ui/button_disabled"));
+}
+
+TEST_F(WidgetsTest, TabsShowOneMenuAtATime) {
+    Show(R"("A": {"extends": "Kit/Tab"}, "B": {"extends": "Kit/Tab", "components": {"UiRect": {"position": [400, 0]}}},
+            "First": {}, "Second": {},
+            "Tabs": {"components": {"TabbedMenu": {"selectedTheme": "TabActive", "unselectedTheme": "TabInactive",
+                "entries": [{"Button": "A", "Menu": "First"}, {"Button": "B", "Menu": "Second"}]}}})");
+    EXPECT_FALSE(root->FindChild("Second")->ActiveSelf());
+    TapOn(root->FindChild("B"));
+    EXPECT_FALSE(root->FindChild("First")->ActiveSelf());
+    EXPECT_TRUE(root->FindChild("Second")->ActiveSelf());
+    EXPECT_TRUE(Shows("A/Face", "ui/tab_inactive") && Shows("B/Face", "ui/tab_active"));
+}
+
+TEST_F(WidgetsTest, ATimerPicksItsLayoutByTheTimeLeft) {
+    Show(R"("Timer": {"extends": "Kit/Timer"})");
+    const Ref<HMSTimer> timer = Find<HMSTimer>("Timer");
+    for (const auto& [seconds, text] : {std::pair{45, "45s"}, {3600, "1h"}, {12600, "3h"}}) {
+        timer->SetStaticTimer(seconds);
+        RunFrames();
+        EXPECT_EQ(TextIn(root), text);
+    }
+    for (const auto& [seconds, text] : {std::pair{-5, "0m 0s"}, {90600, "1d 1h"}, {3600, "1h 0m"}}) {
+        timer->StartTimer(TarnexMetagame::TimeUtil::GetTime() + seconds);
+        RunFrames();
+        EXPECT_EQ(TextIn(root), text);
+    }
+    EXPECT_EQ(Find<UiText>("Timer")->GetColor(), Color::White());
+    ++now;
+    RunFrames();
+    EXPECT_EQ(TextIn(root), "59m 59s");
+    EXPECT_NE(Find<UiText>("Timer")->GetColor(), Color::White());
+}
+
+TEST_F(WidgetsTest, ALerpedNumberCountsToEachNewValue) {
+    Show(
+        R"("N": {"extends": "Kit/Text", "components": {"LocalizedNumberLerper": {"textSetter": ".", "lerpSpeed": 60}}})");
+    Find<LocalizedTextSetter>("N")->ShowValue(100.0f);
+    RunFrames(25);
+    EXPECT_EQ(TextIn(root), "49");
+    RunFrames(30);
+    EXPECT_EQ(TextIn(root), "100");
+    Find<LocalizedTextSetter>("N")->ShowValue(90);
+    RunFrames(10);
+    EXPECT_EQ(TextIn(root), "90");
+}
+
+TEST_F(WidgetsTest, SizingWidgetsWorkFromTheirRectangles) {
+    Show(R"("Grid": {"components": {"UiRect": {"size": 1000}, "GridLayout": {},
+                                    "GridScaler": {"spacing": 0.02, "paddingRatio": 1, "columnCount": 4}}},
+            "Fit": {"components": {"UiRect": {"size": [100, 37]}, "UiText": {}, "VerticalTextFit": {}}},
+            "Move": {"components": {"UiRect": {"size": 200}, "RatioMove": {"ratioOffset": [0, -1]}}},
+            "Bands": {"components": {"UiRect": {"size": 300}, "VerticalAnchorGroup": {}},
+                      "children": {"A": {}, "B": {}, "C": {}}},
+            "Wrap": {"components": {"SubContentSizeFitter": {"verticalFit": "PreferredSize", "target": "In", "padding": 8}},
+                     "children": {"In": {"components": {"UiRect": {}, "LayoutElement": {"preferred": 70}}}}})");
+    EXPECT_EQ(Find<GridLayout>("Grid")->CellSize(), Vec2(225, 225));
+    EXPECT_EQ(Find<UiText>("Fit")->FontSize(), 18);
+    EXPECT_EQ(Find<UiRect>("Move")->AnchoredPosition(), Vec2(0, -200));
+    EXPECT_EQ(OnScreen("Bands/A"), Rect(810, 590, 300, 100));
+    EXPECT_EQ(Find<UiRect>("Wrap")->Height(), 78);
+}
+
+TEST_F(WidgetsTest, AnInstantiatorKeepsItsInactiveTemplate) {
+    Show(
+        R"("List": {"components": {"PrefabInstantiator": {"prefab": "Row"}}, "children": {"Row": {"extends": "Kit/Row"}}})");
+    const Ref<PrefabInstantiator> list = Find<PrefabInstantiator>("List");
+    EXPECT_TRUE(list->Instantiate<UiImage>(3).back()->IsActiveAndEnabled());
+    list->DestroyInstances();
+    RunFrames();
+    ASSERT_EQ(list->GetObject().ChildCount(), 1);
+    EXPECT_FALSE(list->GetObject().Child(0)->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace tarnex
