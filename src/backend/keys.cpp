@@ -5,16 +5,13 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "base/random.h"
+#include "base/secrets.h"
 #include "base/strings.h"
 
 namespace tarnex::backend {
 namespace {
 
 constexpr std::size_t kSaltBytes = 16;
-
-bool EqualInConstantTime(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string LoadKey(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) WriteFileAtomically(file, NewSecret(), FileKind::Private);
@@ -33,7 +30,7 @@ std::string HashSecret(std::string_view secret) { return Digest(secret); }
 Keys::Keys(const std::filesystem::path& dataFolder)
     : serverKey(LoadKey(dataFolder / kServerKeyFile)), signingKey(LoadKey(dataFolder / "signing.key")) {}
 
-bool Keys::IsServerKey(std::string_view candidate) const { return EqualInConstantTime(candidate, serverKey); }
+bool Keys::IsServerKey(std::string_view candidate) const { return SecretsMatch(candidate, serverKey); }
 
 std::string Keys::Sign(std::string_view text) const { return Digest(text, signingKey); }
 
@@ -49,7 +46,7 @@ ClientRequest Keys::IssueMatchTicket(const std::string& playerId, std::int64_t n
 }
 
 std::optional<std::string> Keys::CheckMatchTicket(const ClientRequest& ticket, std::int64_t now) const {
-    if (!EqualInConstantTime(ticket.SecurePacketHash, SignatureOf(ticket))) return std::nullopt;
+    if (!SecretsMatch(ticket.SecurePacketHash, SignatureOf(ticket))) return std::nullopt;
     const Json claim = Json::Parse(FromBase64(ticket.SecurePacket).value());
     if (now >= claim.GetInt64("Expires")) return std::nullopt;
     return claim.GetString("Player");

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "battle/entities/entity_db.h"
+#include "startup/hosting/server_life_cycle.h"
 #include "utilities/collections.h"
 
 namespace tarnex {
@@ -14,6 +15,7 @@ void AssetManager::OnStart() {
         Destroy(GetObject());
         return;
     }
+    ServerLifeCycle::OnCleanup += {this, &AssetManager::OnServerCleanup};
     EntityDB::LoadEntityIds();
     doneLoading = successfullyDoneLoading = true;
     Singletons().Register(this);

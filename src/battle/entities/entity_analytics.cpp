@@ -4,6 +4,7 @@
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/map_selector.h"
+#include "battle/match/stats/stat_effects.h"
 #include "battle/match/telemetry/analyzer.h"
 #include "platform/analytics.h"
 #include "startup/hosting/server_settings.h"
@@ -35,8 +36,13 @@ class HealthAnalytics : public Analyzer<Health> {
 
     void RecordDeath(const char* reason) {
         if (std::exchange(died, true)) return;
+        const auto zoneUser = GetComponent<BuffZoneUser>();
         Stats->Increment(PlayerID, "Towers Died");
-        Record("Tower Died", PlayerID, {{"name", nameCache}, {"age", Time::Now() - birth}, {"death reason", reason}});
+        Record("Tower Died", PlayerID,
+               {{"name", nameCache},
+                {"age", Time::Now() - birth},
+                {"buffed", zoneUser && zoneUser->Buffed()},
+                {"death reason", reason}});
     }
 
     float birth = 0;

@@ -6,6 +6,7 @@
 #include "metagame/client_player_loader.h"
 #include "metagame/skins/skin_manager.h"
 #include "metagame_rules/model/player.h"
+#include "startup/hosting/server_life_cycle.h"
 #include "utilities/collections.h"
 
 namespace tarnex {
@@ -56,6 +57,7 @@ void EntityDB::OnCreate() {
     ClientPlayerLoader::OnPlayerLoaded += {this, &EntityDB::OnPlayerLoaded};
     Singletons().Register(this);
     GetObject().KeepAcrossScenes();
+    ServerLifeCycle::OnCleanup += {this, &EntityDB::OnServerCleanup};
 }
 
 void EntityDB::OnPlayerLoaded(const PlayerPtr& player) {

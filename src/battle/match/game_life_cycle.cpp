@@ -2,6 +2,7 @@
 
 #include "battle/match/app.h"
 #include "services/audio/audio_manager.h"
+#include "startup/application_life_cycle.h"
 
 namespace tarnex {
 
@@ -26,6 +27,7 @@ void GameLifeCycle::OnCreate() {
 void GameLifeCycle::OnDestroy() {
     if (App::Closing()) return;
     Singletons().Remove<GameLifeCycle>();
+    ApplicationLifeCycle::RaiseOnReturnToMetagame();
 }
 
 void GameLifeCycle::RaiseOnShipsPlaced() {

@@ -2,6 +2,7 @@
 
 #include "battle/match/app.h"
 #include "battle/match/stats/stat.h"
+#include "localization/localization_ids.h"
 
 namespace tarnex {
 
@@ -13,6 +14,7 @@ void GameMode::Describe(Type<GameMode>& type) {
     type.Field<&GameMode::Id>("Id")
         .Field<&GameMode::Players>("Players")
         .Field<&GameMode::Prefabs>("Prefabs")
+        .Field<&GameMode::LoadingMessageId>("LoadingMessageId")
         .Field<&GameMode::EnabledAnalytics>("EnabledAnalytics")
         .Field<&GameMode::GameStats>("GameStats")
         .Field<&GameMode::SupportsCanceling>("SupportsCanceling")
@@ -38,12 +40,11 @@ void GameModeSync::OnCreate() {
         Destroy(&GetObject());
     } else {
         Singletons().Register(this);
+        GetObject().KeepAcrossScenes();
     }
 }
 
-void GameModeSync::OnDestroy() {
-    if (!App::Closing() && Singletons().TryGet<GameModeSync>() == this) Singletons().Remove<GameModeSync>();
-}
+void GameModeSync::OnDestroy() { Singletons().Withdraw(this); }
 
 void GameModeSync::SetGameMode(const Ref<tarnex::GameMode>& mode) {
     if (OnGameModeDecided.Fired() && App::IsServer()) return;

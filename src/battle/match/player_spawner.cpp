@@ -1,9 +1,14 @@
 #include "battle/match/player_spawner.h"
 
+#include "battle/entities/entity_db.h"
+#include "battle/entities/players/participant.h"
+#include "battle/entities/players/player_id.h"
 #include "battle/entities/team.h"
 #include "battle/match/app.h"
+#include "battle/match/campaign_data.h"
 #include "battle/match/game_mode.h"
 #include "battle/match/play_fab_players.h"
+#include "tutorial/tutorial_id.h"
 
 namespace tarnex {
 namespace {
@@ -49,6 +54,7 @@ SequenceHandle PlayerSpawner::ReconnectPlayer(PlayerEntryPtr entry, Callback<> o
 Sequence PlayerSpawner::Spawn(PlayerEntryPtr entry, Callback<> onSpawned) {
     LogInfo("Starting Spawn of %", entry->PlayFabId());
     co_await Until([&] { return IsReady(*entry); });
+    if (MustLetOtherGoFirst(*entry)) co_await Until([&] { return currentCount != playerCount; });
     Assert(!entry->PlayerObject(), "Player already spawned!");
 
     const auto team = static_cast<TeamID>(currentCount--);
@@ -56,6 +62,9 @@ Sequence PlayerSpawner::Spawn(PlayerEntryPtr entry, Callback<> onSpawned) {
     const Ref<Object> playerObject = Instantiate(playerPrefab, Vec3{});
     playerObject->SetName(entry->PlayFabId());
     playerObject->GetComponent<Team>()->SetTeamIdentifier(team);
+    const Ref<PlayerID> identity = playerObject->GetComponent<PlayerID>();
+    identity->SetPlayerEntry(entry);
+    identity->SetPlayer(playerObject);
 
     SpawnUser(*entry, playerObject, true);
     entry->Spawn(playerObject);
@@ -69,7 +78,19 @@ void PlayerSpawner::FinishSpawning() {
     if (std::ssize(entries) != playerCount) {
         LogError("This game mode expects % players, but for some reason there are %!", playerCount, entries.size());
     }
+    const std::string entities = Singletons().Get<EntityDB>()->EntitiesInUseString();
+    for (const PlayerEntryPtr& entry : entries) {
+        if (!entry->IsAi && entry->UserObject)
+            entry->UserObject->GetComponent<AssetBundleSync>()->LoadEntities(entities);
+    }
     RaiseAllPlayersSpawned();
+}
+
+// The order decides the teams, and a campaign battle's map and script rely on who is on which side.
+bool PlayerSpawner::MustLetOtherGoFirst(const PlayerEntry& entry) const {
+    const auto campaign = Singletons().TryGet<CampaignData>();
+    if (!campaign || playerCount < 2 || Singletons().Get<GameModeSync>()->GameMode() != campaignMode) return false;
+    return entry.IsAi == static_cast<bool>(campaign->Campaign()->AI);
 }
 
 void PlayerSpawner::SpawnUser(PlayerEntry& entry, const Ref<Object>& playerObject, bool networkSpawnPlayer) {

@@ -36,6 +36,7 @@ private:
 
     Sequence Spawn(PlayerEntryPtr entry, Callback<> onSpawned);
     Sequence Reconnect(PlayerEntryPtr entry, Callback<> onUserSpawned);
+    [[nodiscard]] bool MustLetOtherGoFirst(const PlayerEntry& entry) const;
     void FinishSpawning();
 
     Ref<Object> playerPrefab;

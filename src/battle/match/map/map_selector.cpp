@@ -1,6 +1,7 @@
 #include "battle/match/map/map_selector.h"
 
 #include "engine/net/net_server.h"
+#include "startup/hosting/server_life_cycle.h"
 
 namespace tarnex {
 
@@ -39,8 +40,8 @@ void MapSelector::ServerSetMap(const std::string& id) {
     LogInfo("Attempting to spawn map: %", path);
     const Ref<Object> map = IsValidMapId(id) ? Templates::Load(path) : nullptr;
     if (!map) {
-        LogError("Couldn't find map '%' in resources.", path);
-        return Engine::Quit(1);
+        return ServerLifeCycle::ServerQuit(LogFormatter::Format("Couldn't find map '%' in resources.", path),
+                                           "couldn't-find-map", true);
     }
     spawnedMap = Instantiate(map);
     NetServer::Spawn(spawnedMap);

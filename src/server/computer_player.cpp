@@ -1,0 +1,90 @@
+#include "server/computer_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/files.h"
+
+namespace tarnex {
+
+using namespace TarnexMetagame;
+
+namespace {
+
+EntityDeck& SelectedDeck(const Player& player) {
+    return player.UserReadOnlyData.Decks.Value.Get(player.UserReadOnlyData.SelectedDeck.Value.Value());
+}
+
+int LevelOf(const Player& player, std::string_view id) {
+    const auto item = player.FindItem(id);
+    return item ? item->CustomData.Level.Value() : 1;
+}
+
+int AverageDeckLevel(const Player& player) {
+    const EntityDeck& deck = SelectedDeck(player);
+    int sum = 0;
+    for (const auto& card : deck.All()) sum += LevelOf(player, card->Value());
+    return deck.Count() == 0 ? 1 : sum / deck.Count();
+}
+
+}  // namespace
+
+LerpedAIDifficulty::LerpedAIDifficulty(float factor, const AIDifficulty& bottom, const AIDifficulty& top) {
+    const auto between = [&, share = std::clamp(factor, 0.0F, 1.0F)](auto field) {
+        this->*field = static_cast<std::remove_cvref_t<decltype(bottom.*field)>>(
+            std::lerp(static_cast<float>(bottom.*field), static_cast<float>(top.*field), share));
+    };
+    between(&AIDifficulty::ShipLevelAdd);
+    between(&AIDifficulty::TurretLevelAdd);
+    between(&AIDifficulty::DecisionMakingSkill);
+    between(&AIDifficulty::DecisionMakingSlowness);
+    between(&AIDifficulty::TurretShootingSlowness);
+    between(&AIDifficulty::CheatMoneyPerSecond);
+    between(&AIDifficulty::Accuracy);
+    MaxActiveTurrets = bottom.MaxActiveTurrets;
+}
+
+LerpedAIDifficulty LerpedAIDifficulty::ForRating(std::span<const AIDifficulty> table, int rating) {
+    Check(!table.empty(), "The title has no difficulties for the computer.");
+    const auto top = std::ranges::upper_bound(table, rating, {}, &AIDifficulty::MmrMinimum);
+    if (top == table.begin()) return {0, *top, *top};
+    const AIDifficulty& bottom = *std::prev(top);
+    if (top == table.end()) return {0, bottom, bottom};
+    const auto span = static_cast<float>(top->MmrMinimum - bottom.MmrMinimum);
+    return {static_cast<float>(rating - bottom.MmrMinimum) / span, bottom, *top};
+}
+
+const std::vector<std::string>& ComputerPlayer::ChooseDeck(const TitleData& title, int rating, int requestedDeck) {
+    if (requestedDeck >= 0 && requestedDeck < std::ssize(title.AIDecks)) return At(title.AIDecks, requestedDeck).Towers;
+    const AIDeck* chosen = &At(title.AIDecks, 0);
+    for (const AIDeck& deck : title.AIDecks) {
+        if (deck.MinimumMmr <= rating && deck.MinimumMmr > chosen->MinimumMmr) chosen = &deck;
+    }
+    return chosen->Towers;
+}
+
+std::shared_ptr<Player> ComputerPlayer::Make(const Player& human, const std::vector<std::string>& deck,
+                                             const LerpedAIDifficulty& difficulty) {
+    const auto computer = Player::New(ReadJsonFile(Paths::Content() / "title/new_account.json"), human.TitleData);
+    computer->Init();
+    GiveDeck(*computer, deck);
+
+    const int cardLevel = AverageDeckLevel(human) + difficulty.TurretLevelAdd;
+    const int shipLevel = LevelOf(human, kShipId) + difficulty.ShipLevelAdd;
+    const int highestLevel = static_cast<int>(human.TitleData->ShipLevels.size());
+    for (const auto& item : computer->UserInventory.GetAll()) {
+        item->CustomData.Level.Set(std::clamp(item->ItemId == kShipId ? shipLevel : cardLevel, 1, highestLevel));
+    }
+    return computer;
+}
+
+void ComputerPlayer::GiveDeck(Player& player, const std::vector<std::string>& deck) {
+    DirtyArray<DString>& cards = SelectedDeck(player).Entities;
+    cards.Clear();
+    for (const std::string& id : deck) {
+        if (!player.FindItem(id)) player.GrantItem(id, 0, "Battle");
+        cards.Add(std::make_shared<DString>(id));
+    }
+}
+
+}  // namespace tarnex

@@ -1,0 +1,163 @@
+#include "server/lobby.h"
+
+#include "battle/match/game_mode.h"
+#include "engine/net/net_server.h"
+#include "server/battle_data_loader.h"
+#include "server/match_director.h"
+#include "server/server_call.h"
+#include "startup/hosting/server_life_cycle.h"
+
+namespace tarnex {
+namespace {
+
+bool HasArrived(const PlayerEntryPtr& entry) { return entry->Validated; }
+
+}  // namespace
+
+TARNEX_REGISTER(Lobby);
+TARNEX_REGISTER(IncomingPlayerProcessor);
+TARNEX_REGISTER(AddAiProcessor);
+TARNEX_REGISTER(QuitProcessor);
+
+void Lobby::Describe(Type<Lobby>& type) {
+    type.Field<&Lobby::playerConnectionTimeout>("playerConnectionTimeout")
+        .Field<&Lobby::emptyTimeout>("emptyTimeout")
+        .ComponentRef<&Lobby::loader>("loader")
+        .ComponentRef<&Lobby::director>("director")
+        .SingletonRef<&Lobby::gameModeSync>("gameModeSync");
+}
+
+void Lobby::OnCreate() {
+    ZBBehaviour::OnCreate();
+    players = std::make_unique<PlayFabPlayers>();
+    openedAt = ServerLifeCycle::WallTime();
+}
+
+void Lobby::OnFrame() {
+    if (!gameModeSync->GameMode()) {
+        if (ServerLifeCycle::WallTime() - openedAt > emptyTimeout) {
+            ServerLifeCycle::ServerQuit("Nobody came.", "no-players", false);
+        }
+    } else if (IsOpen() && FreeSeats() == 0 && EveryoneIsHere()) {
+        begun = true;
+        StopAllSequences();
+        director->Begin(computerSeated);
+    }
+}
+
+bool Lobby::IsOpen() const { return ServerLifeCycle::Ready && !begun; }
+
+int Lobby::FreeSeats() const {
+    return gameModeSync->GameMode()->Players - static_cast<int>(players->Players.size()) - (computerSeated ? 1 : 0);
+}
+
+bool Lobby::EveryoneIsHere() const {
+    return std::ranges::all_of(players->Players, [](const PlayerEntryPtr& entry) {
+        return entry->Validated && entry->Player() && entry->Connection->Ready();
+    });
+}
+
+std::string Lobby::Announce(const IncomingPlayer& player, const std::string& gameModeId) {
+    const Ref<GameMode> mode = gameModeSync->FindGameMode(gameModeId);
+    const bool human = !player.PlayfabID.empty() && player.PlayfabID != PlayerEntry::AiPlayFabId;
+    if (!IsOpen() || !mode || !human) return SeatAnswer::kClosed;
+    gameModeSync->SetGameMode(mode);
+    if (gameModeSync->GameMode() != mode) return SeatAnswer::kClosed;
+    if (gameModeSync->IsTutorial()) computerSeated = mode->Players > 1;
+
+    // Someone who asks again has left their first attempt behind, and may have changed their deck since.
+    if (const PlayerEntryPtr earlier = players->GetPlayer(player.PlayfabID)) {
+        if (earlier->Connection) earlier->Connection->Disconnect();
+        std::erase(players->Players, earlier);
+    }
+    if (FreeSeats() == 0) return SeatAnswer::kNotNow;
+
+    LogInfo("Holding a seat for %", player.PlayfabID);
+    const auto entry = std::make_shared<PlayerEntry>(player.PlayfabID, nullptr, player);
+    players->Players.push_back(entry);
+    StartSequence(HoldSeat(entry));
+    return SeatAnswer::kAccepted;
+}
+
+Sequence Lobby::HoldSeat(PlayerEntryPtr entry) {
+    const float deadline = ServerLifeCycle::WallTime() + playerConnectionTimeout;
+    co_await loader->LoadPlayer(entry);
+    if (!entry->Player()) co_return Vacate(entry, "could not be loaded");
+    co_await Until([&] { return entry->Validated || ServerLifeCycle::WallTime() > deadline; });
+    if (!entry->Validated) Vacate(entry, "didn't arrive");
+}
+
+std::string Lobby::AddAi() {
+    if (!IsOpen()) return SeatAnswer::kClosed;
+    if (computerSeated) return SeatAnswer::kAccepted;
+    const bool someoneWaits = !players->Players.empty() && std::ranges::all_of(players->Players, &HasArrived);
+    if (!someoneWaits || FreeSeats() != 1) return SeatAnswer::kNotNow;
+    computerSeated = true;
+    return SeatAnswer::kAccepted;
+}
+
+bool Lobby::Arrive(const std::string& playFabId, const ConnectionPtr& connection, const PlayFabDataMessage& message) {
+    const PlayerEntryPtr entry = players->GetPlayer(playFabId);
+    if (!entry || entry->IsAi || (begun && !director->CanRejoin(*entry))) return false;
+
+    if (const ConnectionPtr stale = std::exchange(entry->Connection, connection)) stale->Disconnect();
+    entry->Validated = true;
+    if (begun) {
+        director->Rejoin(entry);
+    } else {
+        entry->JoinMessage = message;
+        NetServer::Admit(connection);
+    }
+    return true;
+}
+
+bool Lobby::Cancel(const ConnectionPtr& connection) {
+    const PlayerEntryPtr entry = players->GetPlayer(connection);
+    if (!entry) return true;
+    if (!begun) Vacate(entry, "cancelled");
+    return !begun;
+}
+
+void Lobby::OnDisconnect(const ConnectionPtr& connection) {
+    const PlayerEntryPtr entry = players->GetPlayer(connection);
+    if (!entry) return;
+    if (begun) {
+        director->OnPlayerLeft(entry);
+    } else {
+        Vacate(entry, "left");
+    }
+}
+
+void Lobby::Vacate(const PlayerEntryPtr& entry, std::string_view reason) {
+    if (std::erase(players->Players, entry) == 0) return;
+    LogInfo("% %, and loses their seat", entry->PlayFabId(), reason);
+    if (entry->Connection) entry->Connection->Disconnect();
+    if (players->Players.empty()) ServerLifeCycle::ServerQuit("The last player has gone.", "no-players", false);
+}
+
+void Lobby::QuitAfterBattle() {
+    // A server ends after its one match anyway.
+    if (!begun) ServerLifeCycle::ServerQuit("An operator asked for it.", "quit-after-battle", false);
+}
+
+void IncomingPlayerProcessor::OnStart() {
+    const auto process = [this](const IncomingPlayerRequest& request) {
+        return Json(GetComponent<Lobby>()->Announce(request.Player, request.GameMode));
+    };
+    server->RegisterProcessor<IncomingPlayerRequest>("incomming-player", true, {this, process});
+}
+
+void AddAiProcessor::OnStart() {
+    server->RegisterProcessor<HttpRequest>("add-ai", true,
+                                           {this, [this] { return Json(GetComponent<Lobby>()->AddAi()); }});
+}
+
+void QuitProcessor::OnStart() {
+    const auto process = [this] {
+        GetComponent<Lobby>()->QuitAfterBattle();
+        return Json("OK");
+    };
+    server->RegisterProcessor<HttpRequest>("quit-after-battle", true, {this, process});
+}
+
+}  // namespace tarnex

@@ -1,0 +1,137 @@
+#include "startup/hosting/http_server.h"
+
+#include "base/secrets.h"
+#include "battle/match/app.h"
+#include "foundation/logging/command_line_args.h"
+#include "startup/hosting/server_settings.h"
+
+namespace tarnex {
+namespace {
+
+constexpr std::size_t kMaxBodyBytes = 16 << 10;
+constexpr int kListenerThreads = 4;
+constexpr int kBadRequest = 400;
+constexpr int kUnauthorized = 401;
+constexpr int kNotFound = 404;
+constexpr int kInternalError = 500;
+constexpr int kUnavailable = 503;
+
+/// One for the process, so that the port stays open across scene changes.
+std::unique_ptr<HttpServerThread> sharedThread;
+
+const FrameTask kClose(Phase::Reset, [] { sharedThread.reset(); });
+
+int ControlPort() { return PlayFabServerSettings::Instance.value().Port + PlayFabServerSettings::kControlPortDelta; }
+
+}  // namespace
+
+TARNEX_REGISTER(HttpServer);
+TARNEX_REGISTER(EndpointProcessor);
+
+HttpServerThread::HttpServerThread(const std::string& address, int port) {
+    const HttpListener::Settings settings{
+        .address = address, .port = port, .threads = kListenerThreads, .maxBodyBytes = kMaxBodyBytes};
+    listener = std::make_unique<HttpListener>(settings, [this](const auto& request) { return AddToQueue(request); });
+}
+
+HttpServerThread::~HttpServerThread() {
+    {
+        const std::scoped_lock lock(queueLock);
+        running = false;
+    }
+    for (RequestPackage& package : Dequeue()) package.reply.set_value({.status = kUnavailable});
+    listener.reset();
+}
+
+ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
+    std::future<ServedReply> reply;
+    {
+        const std::scoped_lock lock(queueLock);
+        if (!running) return {.status = kUnavailable};
+        reply = queue.emplace_back(request).reply.get_future();
+    }
+    return reply.get();
+}
+
+std::vector<HttpServerThread::RequestPackage> HttpServerThread::Dequeue() {
+    const std::scoped_lock lock(queueLock);
+    return std::exchange(queue, {});
+}
+
+void HttpServer::OpenPort() {
+    if (sharedThread) return;
+    sharedThread =
+        std::make_unique<HttpServerThread>(PlayFabServerSettings::Instance.value().BindAddress, ControlPort());
+}
+
+void HttpServer::OnCreate() {
+    ZBBehaviour::OnCreate();
+    authKey = CommandLineArgs::Get("mms_auth", true).value_or("");
+
+    OpenPort();
+    const int port = ControlPort();
+    if (sharedThread->Port() != port) {
+        LogError(
+            "Only one HTTP server can exist at a time! There is alread one on port %, but you are trying to start one "
+            "on port %!",
+            sharedThread->Port(), port);
+        return;
+    }
+    LogInfo("Started HTTP server on port %", port);
+    serving = true;
+    Singletons().Register(this);
+}
+
+void HttpServer::OnFrame() {
+    if (!serving) return;
+    for (auto& [request, reply] : sharedThread->Dequeue()) reply.set_value(Process(request));
+}
+
+void HttpServer::OnDestroy() {
+    if (!serving) return;
+    Singletons().Remove<HttpServer>();
+    if (!App::Closing()) return;
+    LogInfo("Shutting down HTTP server");
+    sharedThread.reset();
+}
+
+bool HttpServer::Authenticate(const HttpRequest& request) const {
+    return !authKey.empty() && request.Token && SecretsMatch(*request.Token, authKey);
+}
+
+ServedReply HttpServer::Process(const ServedRequest& request) {
+    LogDebug("Processing url: %", request.path);
+    const std::string endpoint = request.path.substr(request.path.rfind('/') + 1);
+    const RequestProcessor* processor = processors.Find(endpoint);
+    if (!processor) {
+        LogError("Unknown endpoint: %", endpoint);
+        return {.status = kNotFound};
+    }
+
+    std::function<Json()> execute;
+    try {
+        const Json body = request.body.empty() ? Json::Object() : Json::Parse(request.body);
+        if (processor->Authenticate && !Authenticate(json_record::Read<HttpRequest>(body))) {
+            LogWarning("Unauthenticated request from %:%", request.remoteAddress, request.remotePort);
+            return {.status = kUnauthorized};
+        }
+        execute = processor->Read(body);
+    } catch (const std::exception&) {
+        // Not the parser's own words, which may quote the token.
+        LogError("Error processing %: the body is malformed", request.path);
+        return {.status = kBadRequest};
+    }
+
+    try {
+        return {.body = execute().Dump()};
+    } catch (const std::exception& failure) {
+        LogError("Unable to process request: %\n%", request.path, failure);
+        return {.status = kInternalError};
+    }
+}
+
+void EndpointProcessor::Describe(Type<EndpointProcessor>& type) {
+    type.ComponentRef<&EndpointProcessor::server>("server");
+}
+
+}  // namespace tarnex
