@@ -6,6 +6,7 @@
 #include "battle/match/map/map_selector.h"
 #include "battle/match/stats/stat_effects.h"
 #include "battle/match/telemetry/analyzer.h"
+#include "battle/towers/abilities/ability_manager.h"
 #include "platform/analytics.h"
 #include "startup/hosting/server_settings.h"
 
@@ -37,11 +38,13 @@ class HealthAnalytics : public Analyzer<Health> {
     void RecordDeath(const char* reason) {
         if (std::exchange(died, true)) return;
         const auto zoneUser = GetComponent<BuffZoneUser>();
+        const auto ability = GetComponent<AbilityManager>();
         Stats->Increment(PlayerID, "Towers Died");
         Record("Tower Died", PlayerID,
                {{"name", nameCache},
                 {"age", Time::Now() - birth},
                 {"buffed", zoneUser && zoneUser->Buffed()},
+                {"shots fired", ability ? ability->ActivationCount() : 0},
                 {"death reason", reason}});
     }
 

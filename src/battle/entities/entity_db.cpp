@@ -2,6 +2,7 @@
 
 #include "battle/match/play_fab_players.h"
 #include "battle/match/stats/stat.h"
+#include "battle/towers/passives/enabler.h"
 #include "engine/net/net_manager.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/skins/skin_manager.h"
@@ -155,6 +156,9 @@ void EntityDB::LoadUsedEntities(std::string_view entitiesStr, const Callback<>& 
         AddUsedEntity(id);
         const Ref<Object> prefab = all.At(id)->LoadPrefabIntoMemory();
         NetClient::RegisterTemplate(prefab);
+        if (const auto nested = prefab->GetComponent<NestedNetworkObjects>()) {
+            for (const Ref<Object>& each : nested->Objects()) NetClient::RegisterTemplate(each);
+        }
     }
     callback();
     LogInfo("done all coroutines for loading '%'", entitiesStr);

@@ -3,6 +3,7 @@
 #include "battle/entities/entity_reference.h"
 #include "battle/entities/health.h"
 #include "battle/match/stats/stat_loader.h"
+#include "battle/towers/building/build_timer.h"
 
 namespace tarnex {
 
@@ -13,11 +14,15 @@ void EntityComponents::Describe(Type<EntityComponents>& type) {
     type.OptionalRef<&EntityComponents::Reference>("Reference")
         .OptionalRef<&EntityComponents::Health>("Health")
         .OptionalRef<&EntityComponents::Team>("Team")
+        .OptionalRef<&EntityComponents::BuildTimer>("BuildTimer")
         .OptionalRef<&EntityComponents::StatLoader>("StatLoader")
         .SingletonRef<&EntityComponents::manager>("manager");
 }
 
-void EntityComponents::OnEnable() { DoRegister(); }
+void EntityComponents::OnEnable() {
+    if (BuildTimer) return BuildTimer->OnAfterPlaced.Add(this, &EntityComponents::DoRegister);
+    DoRegister();
+}
 
 void EntityComponents::DoRegister() {
     if (!std::exchange(registered, true)) manager->Register(this);

@@ -1,6 +1,7 @@
 #include "battle/entities/global_entity_spawner.h"
 
 #include "battle/entities/players/entity_spawner.h"
+#include "battle/towers/building/build_timer.h"
 
 namespace tarnex {
 
@@ -16,15 +17,22 @@ void GlobalEntitySpawner::OnDestroy() { Singletons().Withdraw(this); }
 
 void RaiseEntitySpawned::Describe(Type<RaiseEntitySpawned>& type) {
     type.SingletonRef<&RaiseEntitySpawned::spawner>("spawner");
+    type.OptionalRef<&RaiseEntitySpawned::build>("build");
 }
 
 void RaiseEntitySpawned::OnEnable() {
     if (!build) return spawner->RaiseOnEntitySpawned(&GetObject());
+    build->OnAfterPlaced += {this, &RaiseEntitySpawned::OnPlaced};
+    build->OnBuiltBothOneTime += {this, &RaiseEntitySpawned::OnBuilt};
 }
 
 void RaiseEntitySpawned::OnStart() { spawner->RaiseOnEntityDropped(&GetObject()); }
 
-void RaiseEntitySpawned::OnDisable() {}
+void RaiseEntitySpawned::OnDisable() {
+    if (!build) return;
+    build->OnAfterPlaced -= {this, &RaiseEntitySpawned::OnPlaced};
+    build->OnBuiltBothOneTime -= {this, &RaiseEntitySpawned::OnBuilt};
+}
 
 void RaiseEntitySpawned::OnPlaced() { spawner->RaiseOnEntityPlaced(&GetObject()); }
 

@@ -7,6 +7,7 @@
 #include "battle/match/app.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
+#include "battle/towers/displays/health_popups.h"
 
 namespace tarnex {
 
@@ -28,6 +29,7 @@ void Health::Describe(Type<Health>& type) {
         .ComponentRef<&Health::statLoader>("statLoader")
         .OptionalRef<&Health::spine>("spine")
         .OptionalRef<&Health::damageParticles>("damageParticles")
+        .OptionalRef<&Health::damageNumbers>("damageNumbers")
         .Method<&Health::Kill>("Kill")
         .Method<&Health::Die>("Die")
         .Method<&Health::Heal>("Heal")
@@ -132,6 +134,7 @@ void Health::RpcClientDamage(float damage, Vec2 direction, bool doDamageAnimatio
         // The killing hit arrives after the death, and must not put a wreck back on its feet.
         if (spine && !dead) spine->SetDamageAnimation();
         if (damageParticles) damageParticles->DoParticles(direction);
+        if (damageNumbers) damageNumbers->DoDamagePopup(damage);
     }
     OnDamageEvt.Fire(damage, direction);
     OnDamage.Invoke(damage);

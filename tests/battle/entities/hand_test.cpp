@@ -161,6 +161,7 @@ class DropTest : public HandTest {
 protected:
     std::string CardTemplate(const std::string& id) const override {
         return R"({"extends": "Entities/Damageable", "components": {"BuildingOffset": {}, "GridSettings": {},
+            "BuildTimer": {"buildTimeStat": "BuildTime"},
             "PlacableLocationSelector": {"location": ")" +
                std::string(id == kTurret ? "AreaOfInfluence" : "Anywhere") +
                R"("}, "EntityReference": {"entityId": ")" + id + R"("}}})";
@@ -172,6 +173,7 @@ protected:
         const auto grid =
             Spawn(R"({"components": {"NetObject": {}, "TerrainManager": {}, "GameGrid": {"worldMask": ["Terrain"]}}})")
                 ->GetComponent<GameGrid>();
+        Spawn(R"({"components": {"NetObject": {}, "StatLoader": {}, "EntityBuilders": {"numBuilders": 0}}})");
         grid->HalfMapWidth = grid->HalfMapHeight = 50;
         Influence(TeamID::TeamOne, {0, 0}, 20);
     }

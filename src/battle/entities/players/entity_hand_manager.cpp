@@ -11,6 +11,9 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/player_spawner.h"
+#include "battle/presentation/world_message_pop_up.h"
+#include "battle/towers/building/build_timer.h"
+#include "battle/towers/building/entity_builders.h"
 #include "engine/physics/physics.h"
 #include "localization/localization_ids.h"
 #include "metagame/player_entity_decks.h"
@@ -198,6 +201,8 @@ Ref<Object> EntityHandManager::TrySpawnEntity(int index, Vec2 position, float bu
            record->ID());
     Ref<Object> obj = spawner->SpawnEntity(record, position);
     orders.push_back({obj, slot, cost});
+    const Vec2 start = GetComponent<PlayerShip>()->Ship()->Position().XY();
+    Singletons().Get<EntityBuilders>()->CreateBuildCommand(this, obj, slot, start, position);
     OnEntityDropped.Fire(obj, card);
     return obj;
 }
@@ -229,6 +234,7 @@ void EntityHandManager::BuilderPlaceEntity(const Ref<Object>& obj, int index) {
         return Send<&EntityHandManager::RpcUnsuccessfulPlacement>(index, DropperResult::EnemyTerritory, position);
     }
 
+    obj->GetComponent<BuildTimer>()->Place(closest);
     KillLanternsUnder(obj);
     // A tutorial may have dealt a shorter hand while the drone was on its way.
     if (record->UnityID() == EntityDB::ShipId() || IsLantern(record) || !HasSlot(index) || !nextEntity) return;
@@ -330,6 +336,7 @@ Ref<ContentId> EntityHandManager::MessageFor(DropperResult error) const {
 void EntityHandManager::UnsuccessfulPlacement(int index, DropperResult error, Vec2 position) {
     const Ref<ContentId> message = MessageFor(error);
     Assert(message, "errorContentId was null.");
+    if (const auto popUp = Singletons().TryGet<WorldMessagePopUp>()) popUp->ShowMessageError(message, position);
 }
 
 void StandardEntityHand::Describe(Type<StandardEntityHand>& type) {

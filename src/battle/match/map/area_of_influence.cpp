@@ -4,6 +4,8 @@
 #include "battle/entities/team.h"
 #include "battle/match/app.h"
 #include "battle/match/stats/stat_loader.h"
+#include "battle/towers/building/build_timer.h"
+#include "battle/towers/ground/ground_checker.h"
 #include "engine/animation/tween.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/physics/collider.h"
@@ -39,12 +41,21 @@ void AreaOfInfluence::Bootstrap(Bootstrapper& boot) {
     boot.Register(aoiId, visual);
 }
 
-void AreaOfInfluence::OnStart() { stats->Depend(radiusStat, {this, &AreaOfInfluence::OnRadiusKnown}); }
+void AreaOfInfluence::OnStart() {
+    stats->Depend(radiusStat, {this, &AreaOfInfluence::OnRadiusKnown});
+    if (const auto ground = GetComponent<GroundChecker>()) {
+        ground->OnFallStarted += {this, &AreaOfInfluence::OnFallStarted};
+        ground->OnFallEnded += {this, &AreaOfInfluence::OnFallEnded};
+    }
+}
 
 void AreaOfInfluence::OnRadiusKnown(const StatValuePtr& value) {
     radius = value;
     const Ref<Collider> territory = visual->GetComponent<Collider>(Reach::Children);
     health->OnDeath.Add(territory, [territory] { territory->SetEnabled(false); });
+    if (const auto timer = GetComponent<BuildTimer>()) {
+        timer->OnBuiltBothOneTime += {this, &AreaOfInfluence::PlaceLanternBlocker};
+    }
 }
 
 void AreaOfInfluence::PlaceLanternBlocker() {
@@ -78,6 +89,9 @@ void AreaOfInfluenceVisual::OnStart() {
     Display::OnStart();
     team->SetOrigin(Root->GetComponent<Team>());
     if (!App::IsServer()) team->Origin()->OnOwnershipSet += {this, &AreaOfInfluenceVisual::OnOwnershipSet};
+    if (const auto timer = Root->GetComponent<BuildTimer>(); timer && !App::IsServer()) {
+        timer->OnBuiltBothOneTime += {this, &AreaOfInfluenceVisual::StartSpawnAnimationTimer};
+    }
     Root->GetComponent<StatLoader>()->Depend(radiusStat,
                                              {this, [this](const StatValuePtr& radius) {
                                                   GetObject().SetLocalScale({radius->Value(), radius->Value(), 0});

@@ -4,13 +4,14 @@
 
 namespace tarnex {
 
-/// How far an entity's origin is above the ground that it stands on.
+/// How far an entity's base lies below its position. It answers on a template too.
 class BuildingOffset : public ZBBehaviour {
 public:
     static void Describe(Type<BuildingOffset>& type);
 
-    [[nodiscard]] Vec2 ColliderRadiusVector() const { return defaultNonGroundCheckerColliderRadius; }
-    [[nodiscard]] float ColliderRadius() const { return defaultNonGroundCheckerColliderRadius.y; }
+    /// From the base to the position.
+    [[nodiscard]] Vec2 ColliderRadiusVector() const;
+    [[nodiscard]] float ColliderRadius() const { return ColliderRadiusVector().y; }
 
 private:
     Vec2 defaultNonGroundCheckerColliderRadius{0, 1.2f};
