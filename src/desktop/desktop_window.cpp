@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/program_options.h"
 #include "base/strings.h"
 #include "desktop/gl_device.h"
@@ -109,6 +110,18 @@ void DesktopWindow::Open(const WindowSettings& settings) {
     MeasureScreen();
     device = std::make_unique<GlDevice>();
     if (!offscreen) audio.emplace();
+}
+
+int DesktopWindow::ShowMessageBox(const std::string& title, const std::string& message,
+                                  const std::vector<std::string>& buttons) const {
+    std::vector<SDL_MessageBoxButtonData> choices;
+    for (const std::string& button : buttons) choices.push_back({0, static_cast<int>(choices.size()), button.c_str()});
+    const int count = static_cast<int>(choices.size());
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, window, title.c_str(), message.c_str(), count, choices.data()};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) EngineLog::Warning(title + ": " + message);
+    return pressed < 0 ? count - 1 : pressed;
 }
 
 void DesktopWindow::Close() {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "desktop/sdl_audio.h"
 #include "engine/scene/ref.h"
@@ -37,6 +39,11 @@ public:
     explicit DesktopWindow(const WindowSettings& settings);
     DesktopWindow(const DesktopWindow&) = delete;
     ~DesktopWindow() override;
+
+    /// Blocks until the desktop's own message box is answered, and gives the button's index. Closing the box counts as
+    /// the last button.
+    [[nodiscard]] int ShowMessageBox(const std::string& title, const std::string& message,
+                                     const std::vector<std::string>& buttons) const;
 
 private:
     void Open(const WindowSettings& settings);

@@ -1,5 +1,9 @@
 #include "platform/device.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
 #include "base/files.h"
 #include "base/preferences.h"
 #include "base/random.h"
@@ -11,6 +15,19 @@ namespace {
 std::string identifier;
 
 }  // namespace
+
+std::string Device::NetworkAddress() {
+    ifaddrs* first = nullptr;
+    if (getifaddrs(&first) != 0) return {};
+    const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> list(first, &freeifaddrs);
+    for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
+        const bool usable = (entry->ifa_flags & (IFF_RUNNING | IFF_LOOPBACK)) == IFF_RUNNING;
+        if (usable && entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
+            return inet_ntoa(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr);
+        }
+    }
+    return {};
+}
 
 void Device::OpenProfile(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "device-id";

@@ -10,6 +10,8 @@ class Device {
 public:
     static constexpr const char* kPlatformName = "Linux";
     static constexpr const char* kModel = "Linux PC";
+    /// The address by which other machines reach this one; empty without a network.
+    [[nodiscard]] static std::string NetworkAddress();
     /// The version of the installed game.
     static inline std::string AppVersion = "1.0.0";
 

@@ -24,8 +24,14 @@ public:
     }
     static inline GamesService* Replacement = nullptr;
 
+    enum class Kind { Google, GameCenter };
+    [[nodiscard]] virtual Kind GetKind() const { return Kind::Google; }
+    /// Whether accounts may be linked to this service and moved between devices.
+    [[nodiscard]] virtual bool SupportsLinking() const { return false; }
+
     virtual void Authenticate(const Configuration& configuration, Callback<bool> onDone) { onDone(false); }
-    /// Empty unless a sign-in has succeeded.
+    /// Both are empty unless a sign-in has succeeded.
+    [[nodiscard]] virtual std::string LocalUserId() const { return {}; }
     [[nodiscard]] virtual std::string ServerAuthCode() const { return {}; }
 };
 

@@ -19,7 +19,29 @@ std::string OutputLine(const std::string& size, const std::string& text) {
 TARNEX_REGISTER(ConsoleWindow);
 
 void ConsoleWindow::Describe(Type<ConsoleWindow>& type) {
-    type.ComponentRef<&ConsoleWindow::panel>("panel").Field<&ConsoleWindow::smallWindowKey>("smallWindowKey").Field<&ConsoleWindow::fullWindowKey>("fullWindowKey").Field<&ConsoleWindow::closedWindowKey>("closedWindowKey").Field<&ConsoleWindow::closedWindowPosition>("closedWindowPosition").Field<&ConsoleWindow::smallWindowPosition>("smallWindowPosition").Field<&ConsoleWindow::fullWindowPosition>("fullWindowPosition").Field<&ConsoleWindow::positionLerpSpeed>("positionLerpSpeed").Field<&ConsoleWindow::navigationIndicator>("navigationIndicator").Field<&ConsoleWindow::caretColorLerpSpeed>("caretColorLerpSpeed").Field<&ConsoleWindow::caretWidth>("caretWidth").Field<&ConsoleWindow::commandInputColor>("commandInputColor").Field<&ConsoleWindow::commandInputBackgroundColor>("commandInputBackgroundColor").Field<&ConsoleWindow::commandHistoryColor>("commandHistoryColor").Field<&ConsoleWindow::historyBackgroundColor>("historyBackgroundColor").Field<&ConsoleWindow::navigationIndicatorColor>("navigationIndicatorColor").Field<&ConsoleWindow::primaryCaretColor>("primaryCaretColor").Field<&ConsoleWindow::secondaryCaretColor>("secondaryCaretColor").Field<&ConsoleWindow::tertiaryCaretColor>("tertiaryCaretColor").Field<&ConsoleWindow::commandInputBackgroundImage>("commandInputBackgroundImage").Field<&ConsoleWindow::commandInput>("commandInput").Field<&ConsoleWindow::historyBackgroundImage>("historyBackgroundImage").Field<&ConsoleWindow::historyText>("historyText");
+    type.ComponentRef<&ConsoleWindow::panel>("panel")
+        .Field<&ConsoleWindow::smallWindowKey>("smallWindowKey")
+        .Field<&ConsoleWindow::fullWindowKey>("fullWindowKey")
+        .Field<&ConsoleWindow::closedWindowKey>("closedWindowKey")
+        .Field<&ConsoleWindow::closedWindowPosition>("closedWindowPosition")
+        .Field<&ConsoleWindow::smallWindowPosition>("smallWindowPosition")
+        .Field<&ConsoleWindow::fullWindowPosition>("fullWindowPosition")
+        .Field<&ConsoleWindow::positionLerpSpeed>("positionLerpSpeed")
+        .Field<&ConsoleWindow::navigationIndicator>("navigationIndicator")
+        .Field<&ConsoleWindow::caretColorLerpSpeed>("caretColorLerpSpeed")
+        .Field<&ConsoleWindow::caretWidth>("caretWidth")
+        .Field<&ConsoleWindow::commandInputColor>("commandInputColor")
+        .Field<&ConsoleWindow::commandInputBackgroundColor>("commandInputBackgroundColor")
+        .Field<&ConsoleWindow::commandHistoryColor>("commandHistoryColor")
+        .Field<&ConsoleWindow::historyBackgroundColor>("historyBackgroundColor")
+        .Field<&ConsoleWindow::navigationIndicatorColor>("navigationIndicatorColor")
+        .Field<&ConsoleWindow::primaryCaretColor>("primaryCaretColor")
+        .Field<&ConsoleWindow::secondaryCaretColor>("secondaryCaretColor")
+        .Field<&ConsoleWindow::tertiaryCaretColor>("tertiaryCaretColor")
+        .Field<&ConsoleWindow::commandInputBackgroundImage>("commandInputBackgroundImage")
+        .Field<&ConsoleWindow::commandInput>("commandInput")
+        .Field<&ConsoleWindow::historyBackgroundImage>("historyBackgroundImage")
+        .Field<&ConsoleWindow::historyText>("historyText");
 }
 
 void ConsoleWindow::OnStart() {
@@ -136,7 +158,10 @@ void ConsoleWindow::RedrawHistory() {
 TARNEX_REGISTER(WexaConsole);
 
 void WexaConsole::Describe(Type<WexaConsole>& type) {
-    type.Field<&WexaConsole::outputLogTextSize>("outputLogTextSize").Field<&WexaConsole::outputLogInfoColor>("outputLogInfoColor").Field<&WexaConsole::outputLogWarningColor>("outputLogWarningColor").Field<&WexaConsole::outputLogErrorColor>("outputLogErrorColor");
+    type.Field<&WexaConsole::outputLogTextSize>("outputLogTextSize")
+        .Field<&WexaConsole::outputLogInfoColor>("outputLogInfoColor")
+        .Field<&WexaConsole::outputLogWarningColor>("outputLogWarningColor")
+        .Field<&WexaConsole::outputLogErrorColor>("outputLogErrorColor");
 }
 
 void WexaConsole::Collect(ConsoleEntry& entry, LogKind kind, std::string_view line) const {
@@ -149,7 +174,9 @@ void WexaConsole::Collect(ConsoleEntry& entry, LogKind kind, std::string_view li
 TARNEX_REGISTER(Utilities::Console);
 
 void Utilities::Console::Describe(Type<Console>& type) {
-    type.Field<&Console::outputLogFontSizePercent>("outputLogFontSizePercent").Field<&Console::outputLogColor>("outputLogColor").Method<&Console::Print>("Print");
+    type.Field<&Console::outputLogFontSizePercent>("outputLogFontSizePercent")
+        .Field<&Console::outputLogColor>("outputLogColor")
+        .Method<&Console::Print>("Print");
 }
 
 void Utilities::Console::Collect(ConsoleEntry& entry, LogKind kind, std::string_view line) const {
@@ -162,7 +189,9 @@ void Utilities::Console::Print(int number, const std::string& text) {
 
 TARNEX_REGISTER(WexaVerticalTextFit);
 
-void WexaVerticalTextFit::Describe(Type<WexaVerticalTextFit>& type) { type.Field<&WexaVerticalTextFit::ratio>("ratio").Field<&WexaVerticalTextFit::text>("text"); }
+void WexaVerticalTextFit::Describe(Type<WexaVerticalTextFit>& type) {
+    type.Field<&WexaVerticalTextFit::ratio>("ratio").Field<&WexaVerticalTextFit::text>("text");
+}
 
 void WexaVerticalTextFit::OnEnable() {
     ZBUIBehaviour::OnEnable();

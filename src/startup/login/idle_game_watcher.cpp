@@ -4,6 +4,8 @@
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "engine/input/input.h"
+#include "localization/localization_manager.h"
+#include "platform/native_pop_up.h"
 #include "startup/application_life_cycle.h"
 #include "startup/game_restart_manager.h"
 #include "ui/overlays/loading_screen.h"
@@ -20,6 +22,9 @@ TARNEX_REGISTER(IdleGameWatcher);
 
 void IdleGameWatcher::Describe(Type<IdleGameWatcher>& type) {
     type.Field<&IdleGameWatcher::maxIdleSeconds>("maxIdleSeconds")
+        .Field<&IdleGameWatcher::promptTitle>("promptTitle")
+        .Field<&IdleGameWatcher::promptBody>("promptBody")
+        .Field<&IdleGameWatcher::promptButtonMessage>("promptButtonMessage")
         .SingletonRef<&IdleGameWatcher::lifeCycle>("lifeCycle")
         .SingletonRef<&IdleGameWatcher::loadingScreen>("loadingScreen")
         .Method<&IdleGameWatcher::DoResetNow>("DoResetNow");
@@ -60,10 +65,15 @@ void IdleGameWatcher::MeasureIdleTime(double now) {
 }
 
 void IdleGameWatcher::DoReset(bool withModal) {
-    if (withModal) {
+    if (!withModal) {
+        DoResetNow();
+    } else if (App::IsEditor() || !NativePopUp::Show) {
         ShowInformationModal(InformationModalType::IdleGameDetected, {{this, &IdleGameWatcher::DoResetNow}});
     } else {
-        DoResetNow();
+        const Ref<LocalizationManager> localization = Singletons().Get<LocalizationManager>();
+        NativePopUp::CallAlertWithSingleButton(
+            localization->GetLocalizedTextString(promptTitle), localization->GetLocalizedTextString(promptBody),
+            localization->GetLocalizedTextString(promptButtonMessage), GetObject(), "DoResetNow");
     }
 }
 

@@ -5,6 +5,7 @@
 namespace tarnex {
 
 class ApplicationLifeCycle;
+class ContentId;
 class LoadingScreen;
 
 /// Restarts a game that nobody has touched for a while outside a running battle: after a prompt, or at once when it
@@ -22,6 +23,9 @@ private:
     void DoResetNow();
 
     float maxIdleSeconds = 300;
+    Ref<ContentId> promptTitle;
+    Ref<ContentId> promptBody;
+    Ref<ContentId> promptButtonMessage;
     Ref<ApplicationLifeCycle> lifeCycle;
     Ref<LoadingScreen> loadingScreen;
     double lastFrameTime = 0;
