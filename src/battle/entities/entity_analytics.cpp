@@ -7,6 +7,8 @@
 #include "battle/match/stats/stat_effects.h"
 #include "battle/match/telemetry/analyzer.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/abilities/spawn_ability.h"
+#include "battle/towers/missiles/status_reactions.h"
 #include "platform/analytics.h"
 #include "startup/hosting/server_settings.h"
 
@@ -51,6 +53,19 @@ class HealthAnalytics : public Analyzer<Health> {
     float birth = 0;
     std::string nameCache;
     bool died = false;
+};
+
+/// Records how much a healing tower healed in its life.
+class HealingAnalytics : public Analyzer<SpawnAbility> {
+    void Setup() override {
+        Subject->OnSpawn.Add(this, [this](const Ref<Object>& shot) {
+            shot->GetComponent<HealReaction>()->OnHealEvt.Add(this, [this](float amount) { total += amount; });
+        });
+        GetComponent<Health>()->OnDeath.Add(this,
+                                            [this] { Record("Healer Death", PlayerID, {{"total healing", total}}); });
+    }
+
+    float total = 0;
 };
 
 class PlayerCurrencyAnalytics : public Analyzer<PlayerCurrency> {
@@ -105,6 +120,7 @@ class EntityDropperAnalytics : public Analyzer<EntitySpawner> {
 };
 
 TARNEX_REGISTER(HealthAnalytics);
+TARNEX_REGISTER(HealingAnalytics);
 TARNEX_REGISTER(PlayerCurrencyAnalytics);
 TARNEX_REGISTER(PlayerGameEndAnalytics);
 TARNEX_REGISTER(EntityDropperAnalytics);

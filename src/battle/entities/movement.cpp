@@ -9,11 +9,16 @@ TARNEX_REGISTER(Movement);
 
 void LocalPhysicsStep::OnEnable() {
     if (!framerate) framerate = Singletons().Get<FramerateManager>();
-    framerate->OnPhysicsStep += {this, &LocalPhysicsStep::RaiseOnPhysicsStep};
+    framerate->OnPhysicsStep += {this, &LocalPhysicsStep::OnClockStep};
 }
 
 void LocalPhysicsStep::OnDisable() {
-    if (framerate) framerate->OnPhysicsStep -= {this, &LocalPhysicsStep::RaiseOnPhysicsStep};
+    if (framerate) framerate->OnPhysicsStep -= {this, &LocalPhysicsStep::OnClockStep};
+}
+
+void LocalPhysicsStep::OnClockStep(float dt) {
+    // An object made in one step of a long frame would otherwise fly in the next before its flight has begun.
+    if (HasStarted()) RaiseOnPhysicsStep(dt);
 }
 
 void LocalPhysicsStep::RaiseOnPhysicsStep(float dt) {

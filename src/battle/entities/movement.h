@@ -18,6 +18,7 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    void OnClockStep(float dt);
 
     Ref<FramerateManager> framerate;
 };
