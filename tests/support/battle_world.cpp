@@ -21,17 +21,21 @@
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/title_content.h"
-#include "utilities/game_math.h"
+#include "server/computer_player.h"
 
 namespace tarnex {
 
 namespace {
 
-constexpr const char* kScene = R"({"children": {
+constexpr const char* kServices = R"({"children": {
+    "Localization": {"extends": "Ui/Localization"},
     "Services": {"components": {
         "TimerUtility": {}, "GameConfiguration": {}, "AssetManager": {}, "SkinManager": {"allSkins": "AllSkins"},
         "PlayerLogin": {"enabled": false}}},
-    "Cards": {"components": {"StatRegistry": {}, "EntityDB": {}, "PlayerEntityDecks": {}}},
+    "Cards": {"components": {"StatRegistry": {}, "EntityDB": {}, "PlayerEntityDecks": {}}}
+}})";
+
+constexpr const char* kScene = R"({"children": {
     "Clock": {"components": {"FramerateManager": {}, "PoolManager": {}}},
     "Match": {"components": {
         "NetObject": {}, "GameLifeCycle": {}, "PlayerSpawner": {}, "ShipPlacementChecker": {"enabled": false}}},
@@ -45,6 +49,8 @@ const TarnexMetagame::TitleContent& Shipped() {
     static const auto content = TarnexMetagame::LoadTitleContent(Paths::Content() / "title");
     return content;
 }
+
+void AddServices() { Instantiate(Templates::Parse(kServices, "Services"))->KeepAcrossScenes(); }
 
 template <class T>
 Ref<T> Service() {
@@ -74,6 +80,7 @@ void BattleWorld::AddScene() {
 void BattleWorld::Start(const std::string& map) {
     AddScene();
     NetServer::StartOffline();
+    AddServices();
     players = std::make_unique<PlayFabPlayers>();
     cache = std::make_unique<GameDataCache>(
         GameDataCache::PlayerDefinitions(),
@@ -93,6 +100,7 @@ std::shared_ptr<TarnexMetagame::Player> BattleWorld::NewAccount(TeamID team) con
     account->AccountInfo.PlayFabId = team == kLeft ? "LEFT" : "RIGHT";
     account->Init();
     for (const auto& [card, stats] : title->EntityStats) account->GrantItem(card, 1, "Test");
+    ComputerPlayer::GiveDeck(*account, {"basic-turret-building", "machine-gun-building"});
     return account;
 }
 
@@ -142,8 +150,9 @@ Ref<Object> BattleWorld::PlayerOf(TeamID team) const { return participants.At(te
 
 Vec2 BattleWorld::OnGround(float x, float height) {
     std::array<CastHit, 1> ground;
-    Check(Physics::LineCast({x, 40}, {x, -40}, LayerMask::Of({"Terrain"}), ground) == 1, "There is no ground there.");
-    return ground[0].point + Vec2(0, height);
+    const int count = Physics::CircleCast({x, 40}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground);
+    Check(count == 1, "There is no ground there.");
+    return {x, ground[0].point.y + height};
 }
 
 Ref<Object> BattleWorld::Place(TeamID team, const std::string& card, Vec2 position) {
@@ -197,6 +206,7 @@ void BattleWorld::BecomeClient(TeamID team, std::size_t untilFrame) {
     players.reset();
     replayed = team;
     inbox = &NetClient::StartOffline();
+    AddServices();
     ClientPlayerLoader::Publish(NewAccount(team));
     frame = 0;
     Step(static_cast<int>(untilFrame));

@@ -9,8 +9,6 @@ namespace tarnex {
 
 TARNEX_REGISTER(PlayerID);
 
-void PlayerID::Describe(Type<PlayerID>& type) { type.SingletonRef<&PlayerID::dataCache>("dataCache"); }
-
 void PlayerID::SetPlayerEntry(const Entry& entry) {
     if (playerEntry.Value()) return;
     playerEntry.SetValue(entry);
@@ -33,6 +31,7 @@ std::string PlayerID::ID() const {
 }
 
 BattleData::PlayerData& PlayerID::PlayerData() const {
+    const Ref<GameDataCache> dataCache = Singletons().TryGet<GameDataCache>();
     Assert(dataCache, "Tried to get PlayerData before DataCache was registered.");
     return dataCache->Players.At(ID());
 }

@@ -9,15 +9,12 @@ namespace BattleData {
 struct PlayerData;
 }
 
-class GameDataCache;
 class PlayerEntry;
 
 /// Which participant a player object, or an entity, belongs to.
 class PlayerID : public ZBBehaviour {
 public:
     using Entry = std::shared_ptr<tarnex::PlayerEntry>;
-
-    static void Describe(Type<PlayerID>& type);
 
     /// Null until it is set, and so for good on an opponent's entity on a client.
     [[nodiscard]] Entry PlayerEntry() const { return playerEntry.Value(); }
@@ -37,7 +34,6 @@ public:
 private:
     OneTimeSet<Entry> playerEntry;
     OneTimeSet<Ref<Object>> player;
-    Ref<GameDataCache> dataCache;
 };
 
 }  // namespace tarnex

@@ -107,7 +107,8 @@ void HealthBarTurret::FadeLevel(float alpha) {
     FadeSprites(*levelRoot, alpha, kQuickFade);
     const auto text = common->LevelText->GetComponent<WorldText>();
     Tweens::Kill(text);
-    Tweens::To(text, [text] { return text->Alpha(); }, [text](float value) { text->SetAlpha(value); }, alpha, kQuickFade);
+    Tweens::To(
+        text, [text] { return text->Alpha(); }, [text](float value) { text->SetAlpha(value); }, alpha, kQuickFade);
 }
 
 void HealthBarTurret::OnHealthChanged(float value) {

@@ -35,10 +35,9 @@ void TimerUIDisplay::Describe(Type<TimerUIDisplay>& type) {
 void TimerUIDisplay::OnCreate() {
     Display::OnCreate();
     anim->Play("Inactive");
-    timer->AddReplacementAndUpdate(dynamicValueId, {this, [this] {
-                                                        return previousSecond < 0 ? PlaceholderValue("x")
-                                                                                  : PlaceholderValue(previousSecond);
-                                                    }});
+    timer->AddReplacementAndUpdate(
+        dynamicValueId,
+        {this, [this] { return previousSecond < 0 ? PlaceholderValue("x") : PlaceholderValue(previousSecond); }});
     visual->SetActive(false);
 }
 

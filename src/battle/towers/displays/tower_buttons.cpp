@@ -81,7 +81,8 @@ void QueueButtonTurret::OnFrame() {
                          !glc->OnMatchEnd.Fired() && !(gameMode && gameMode->IsTutorial());
     ShowButton(offered && !shotQueueing->IsQueued);
     const bool queued = offered && shotQueueing->IsQueued;
-    if (std::exchange(showingQueuedText, queued) != queued) Slide(button->QueuedTextRoot, button->QueuedTextGroup, queued);
+    if (std::exchange(showingQueuedText, queued) != queued)
+        Slide(button->QueuedTextRoot, button->QueuedTextGroup, queued);
 }
 
 void QueueButtonTurret::Press() { ShowButton(false); }

@@ -54,7 +54,8 @@ void CooldownDim::OnStart() {
     if (!ability) return;
     ability->OnCooldownStart += {this, [this](float) { targetColor = inactiveColor; }};
     // A new tower announces the end of a cooldown on its first step, long before it is built.
-    ability->OnCooldownEnd += {this, [this] { targetColor = buildTimer->FinishedBuilding() ? activeColor : inactiveColor; }};
+    ability->OnCooldownEnd +=
+        {this, [this] { targetColor = buildTimer->FinishedBuilding() ? activeColor : inactiveColor; }};
 }
 
 void CooldownDim::OnLateFrame() {
@@ -69,8 +70,9 @@ void LevelIndicator::Describe(Type<LevelIndicator>& type) {
 
 void LevelIndicator::Bootstrap(Bootstrapper& boot) {
     if (NetServer::Active()) return;
-    boot.Depend(healthBar,
-                {this, [this](const Ref<Object>& bar) { levelText = bar->GetComponent<HealthBarCommon>()->LevelText; }});
+    boot.Depend(healthBar, {this, [this](const Ref<Object>& bar) {
+                                levelText = bar->GetComponent<HealthBarCommon>()->LevelText;
+                            }});
 }
 
 void LevelIndicator::OnStart() {

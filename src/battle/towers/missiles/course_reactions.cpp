@@ -3,6 +3,8 @@
 #include "battle/entities/movement.h"
 #include "battle/entities/team.h"
 #include "battle/entities/visuals/spine_sequencer.h"
+#include "battle/towers/abilities/fan_ability.h"
+#include "battle/towers/abilities/portal.h"
 #include "battle/towers/ground/collide_bounce.h"
 #include "battle/towers/ground/gravity.h"
 #include "battle/towers/missiles/missile_collision.h"
@@ -13,7 +15,9 @@
 namespace tarnex {
 
 TARNEX_REGISTER(BounceReaction);
+TARNEX_REGISTER(WindReaction);
 TARNEX_REGISTER(PullColliderReaction);
+TARNEX_REGISTER(PortalReaction);
 
 void BounceReaction::Describe(Type<BounceReaction>& type) {
     type.Field<&BounceReaction::bounce>("bounce")
@@ -59,6 +63,14 @@ void BounceReaction::EndHits() {
     }
 }
 
+void WindReaction::Describe(Type<WindReaction>& type) { type.ComponentRef<&WindReaction::movement>("movement"); }
+
+void WindReaction::React(const CastHit& hit, bool, bool) {
+    const Ref<Object> tower = hit.collider->GetObject().Parent();
+    const Ref<FanAbility> fan = tower ? tower->GetComponent<FanAbility>() : nullptr;
+    if (fan) fan->TryPush(Position(), *movement);
+}
+
 void PullColliderReaction::Describe(Type<PullColliderReaction>& type) {
     type.Field<&PullColliderReaction::pull>("pull")
         .Field<&PullColliderReaction::doToFriendlies>("doToFriendlies")
@@ -75,6 +87,32 @@ bool PullColliderReaction::IsValid(const CastHit& hit) {
 
 void PullColliderReaction::React(const CastHit& hit, bool, bool) {
     movement->MoveDirection += (hit.collider->GetObject().Root().Position().XY() - Position()).Normalized() * pull;
+}
+
+void PortalReaction::Describe(Type<PortalReaction>& type) {
+    type.ComponentRef<&PortalReaction::missile>("missile").Field<&PortalReaction::portalCooldown>("portalCooldown");
+}
+
+void PortalReaction::OnPhysicsStep(float dt) {
+    if (curCooldown >= 0) curCooldown -= dt;
+}
+
+bool PortalReaction::IsValid(const CastHit& hit) {
+    if (!hit.collider) return false;
+    if (lazyGo != &hit.collider->GetObject()) {
+        lazyGo = hit.collider->GetObject();
+        lazyResult = CollisionReaction::IsValid(hit) && curCooldown <= 0;
+    }
+    return lazyResult;
+}
+
+void PortalReaction::React(const CastHit& hit, bool, bool) {
+    const Ref<Portal> portal = hit.collider->GetComponent<Portal>();
+    if (!portal || !portal->ExitPortal()) return;
+    curCooldown = portalCooldown;
+    GetObject().SetPosition(portal->ExitPortal()->Position());
+    missile->Reset();
+    portal->FireOnTeleport(GetObject());
 }
 
 }  // namespace tarnex

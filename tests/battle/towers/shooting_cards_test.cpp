@@ -1,0 +1,323 @@
+#include "battle/entities/health.h"
+#include "battle/entities/movement.h"
+#include "battle/match/sync_earners.h"
+#include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/abilities/spawn_ability.h"
+#include "battle/towers/aiming/aimer.h"
+#include "battle/towers/aiming/arc_drawer.h"
+#include "battle/towers/missiles/missile_collision.h"
+#include "battle/towers/spells/attached_effects.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/text/world_text.h"
+#include "support/battle_test.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+constexpr const char* kTurret = "basic-turret-building";
+constexpr const char* kMachineGun = "machine-gun-building";
+constexpr const char* kLaser = "laser-building";
+constexpr const char* kGrenade = "grenade-launcher-building";
+constexpr const char* kHeal = "heal-building";
+constexpr const char* kFrost = "frost-boomerang-building";
+
+Vec2 PlaceOf(const Ref<Object>& object) { return object->Position().XY(); }
+
+Vec2 Towards(const Ref<Object>& tower, Vec2 target) { return (target - PlaceOf(tower)).Normalized() * 1000; }
+
+int LiveShots() { return static_cast<int>(Scenes::FindAll<MissileCollision>().size()); }
+
+void Hurt(const Ref<Object>& entity, float damage) { entity->GetComponent<Health>()->TakeDamage(damage, {}, false); }
+
+/// The shooter stands at x = -25 and the target, a sturdy turret, at x = 25, with a clear line between them.
+class ShootingTest : public BattleTest {
+protected:
+    static constexpr float kHealth = 1000;
+
+    void Duel(const std::string& card) {
+        Tune(kTurret, "MaxHealth", kHealth);
+        Start();
+        target = Build(kRight, kTurret, 25);
+        tower = Build(kLeft, card, -25);
+    }
+
+    /// Waits until every shot has ended.
+    void Settle() {
+        Wait(1);
+        ASSERT_TRUE(WaitFor([] { return LiveShots() == 0; }));
+        Wait(0.5f);
+    }
+
+    [[nodiscard]] float Dealt() const { return kHealth - HealthOf(target); }
+
+    /// Both clients fly the same shots without an error, and agree on the target's health.
+    void ExpectClientsToAgree() {
+        const std::uint32_t id = IdOf(target);
+        const float health = HealthOf(target);
+        const std::size_t end = FrameNumber();
+        for (const TeamID team : {kLeft, kRight}) {
+            BecomeClient(team, end);
+            EXPECT_NEAR(HealthOf(Find(id)), health, 1);
+            EXPECT_EQ(LiveShots(), 0);
+        }
+    }
+
+    Ref<Object> tower;
+    Ref<Object> target;
+};
+
+TEST_F(ShootingTest, AShellDealsItsRoundedDamageOnceAndLeavesTheNetworkASecondLater) {
+    Tune(kTurret, "Damage", 12.5f);
+    Duel(kTurret);
+    const Ref<Object> shell = Fire(tower, Lob(tower, PlaceOf(target)));
+    ASSERT_TRUE(WaitFor([&] { return !shell->ActiveSelf(); }));
+    EXPECT_EQ(Dealt(), 13);
+    EXPECT_THAT(tower->GetComponent<AbilityManager>()->LastHitTowers, ElementsAre(target));
+    Wait(0.9f);
+    EXPECT_TRUE(shell);
+    Wait(0.2f);
+    EXPECT_FALSE(shell);
+    ExpectClientsToAgree();
+}
+
+TEST_F(ShootingTest, AShellPassesFriendsAndLanternsAndCutsACraterWhereItLands) {
+    Duel(kTurret);
+    const Ref<Object> ally = Build(kLeft, kTurret, -12);
+    const Ref<Object> lantern = Build(kRight, "lantern-building", PlaceOf(ally) + Vec2(-4, 4));
+    const float lanternHealth = HealthOf(lantern);
+    const Vec2 ground = OnGround(-10.5f, 0);
+    Fire(tower, Lob(tower, ground, 20));
+    Settle();
+    EXPECT_LE(HealthOf(lantern), std::max(0.0f, lanternHealth - StatOf(tower, "Damage")));
+    EXPECT_LT(OnGround(ground.x, 0).y, ground.y - 1);
+    EXPECT_GT(HealthOf(ally), kHealth - StatOf(tower, "Damage"));
+}
+
+TEST_F(ShootingTest, AMachineGunLocksItsAimScattersAndWeakensWithDistance) {
+    Tune(kMachineGun, "Damage", 10);
+    Tune(kMachineGun, "MidRangeDamageFactor", 0.8f);
+    Tune(kMachineGun, "LongRangeDamageFactor", 0.5f);
+    Tune(kMachineGun, "Spread", 0.5f);
+    Duel(kMachineGun);
+    std::set<float> angles;
+    tower->GetComponent<ShootAbility>()->OnShoot += Callback<Ref<Object>>::Unowned(
+        [&](Ref<Object> bullet) { angles.insert(bullet->GetComponent<Movement>()->MoveDirection.Angle()); });
+    Fire(tower, Lob(tower, PlaceOf(target), 35));
+    Aim(tower, {-50, 0});
+    Settle();
+
+    ASSERT_THAT(angles, SizeIs(10));
+    EXPECT_NEAR(*angles.begin(), 35, 0.251f);
+    EXPECT_NEAR(*angles.rbegin(), 35, 0.251f);
+    EXPECT_FALSE(tower->GetComponent<Aimer>()->Locked());
+    EXPECT_EQ(Dealt(), 10 * 4);
+    ExpectClientsToAgree();
+}
+
+TEST_F(ShootingTest, ALaserHitsAtOnceAndDrawsOneLineThatEndsThere) {
+    Duel(kLaser);
+    Fire(tower, Towards(tower, PlaceOf(target)));
+    Step(3);
+    EXPECT_EQ(Dealt(), StatOf(tower, "Damage"));
+    const auto lines = tower->FindChild("Beam")->GetComponents<LineRenderer>(Reach::Children);
+    const std::vector<Vec2>& points = lines.at(0)->points;
+    EXPECT_LT(Distance(points.back(), PlaceOf(target)), 3);
+    EXPECT_NE(points.back(), points.at(points.size() - 2));
+    EXPECT_LT(points.size(), 100);
+    EXPECT_THAT(lines.at(1)->points, testing::IsEmpty());
+    Settle();
+    ExpectClientsToAgree();
+}
+
+TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
+    Tune(kGrenade, "Damage", 50);
+    Tune(kGrenade, "MinimumRoll", 2);
+    Tune(kGrenade, "MaximumRoll", 2);
+    Tune(kGrenade, "BlastRadius", 100);
+    Tune(kGrenade, "CraterSize", 0.1f);
+    Duel(kGrenade);
+    const Ref<Object> grenade = Fire(tower, Vec2::FromAngle(60) * 24);
+    const std::uint32_t grenadeId = IdOf(grenade);
+    ASSERT_TRUE(WaitFor([&] { return !grenade->ActiveSelf(); }));
+    const std::size_t split = FrameNumber();
+    EXPECT_NEAR(grenade->GetComponent<Movement>()->MoveDirection.y, 0, 0.5f);
+    EXPECT_EQ(LiveShots(), 3);
+    Wait(2.6f);
+    int resting = 0;
+    for (const auto& bomblet : Scenes::FindAll<MissileCollision>()) {
+        const Vec2 place = PlaceOf(bomblet->GetObject());
+        EXPECT_GT(place.y, OnGround(place.x, -0.5f).y) << "it sank";
+        resting += !bomblet->GetComponent<Movement>()->Enabled();
+    }
+    EXPECT_GT(resting, 0);
+    Settle();
+    EXPECT_EQ(Dealt(), 100 + 60 + 60);
+    ExpectClientsToAgree();
+
+    BecomeClient(kRight, split);
+    std::string shown;
+    Find(grenadeId)->ForEachComponent<WorldText>([&](WorldText& digit) { shown += digit.Text(); }, Reach::Children);
+    EXPECT_EQ(shown, "100");
+}
+
+TEST_F(ShootingTest, AMenderHealsAFriendOverTimeAndGrowsLandElsewhere) {
+    Duel(kHeal);
+    const Ref<Object> ally = Build(kLeft, kTurret, -12);
+    Hurt(ally, 500);
+    const Ref<Object> seed = Fire(tower, Lob(tower, PlaceOf(ally)));
+    ASSERT_TRUE(WaitFor([&] { return !seed->ActiveSelf(); }));
+    const std::size_t healing = FrameNumber() + 20;
+    EXPECT_LT(HealthOf(ally), 510);
+    Wait(StatOf(tower, "HealDuration") + 0.5f);
+    EXPECT_NEAR(HealthOf(ally), 500 + StatOf(tower, "HealAmount"), 2);
+
+    const Vec2 ground = OnGround(0, 0);
+    ASSERT_TRUE(WaitFor([&] { return tower->GetComponent<AbilityManager>()->Ready(); }));
+    Fire(tower, Lob(tower, ground));
+    Settle();
+    EXPECT_GT(OnGround(0, 0).y, ground.y + 1);
+
+    const std::uint32_t id = IdOf(ally);
+    BecomeClient(kRight, healing);
+    EXPECT_TRUE(Find(id)->GetComponent<EffectSpinePlayer>(Reach::Children));
+    Wait(6);
+    EXPECT_FALSE(Find(id)->GetComponent<EffectSpinePlayer>(Reach::Children));
+}
+
+TEST_F(ShootingTest, ABoomerangFreezesAndChillsOnceForAWhile) {
+    Duel(kFrost);
+    const Ref<Object> blade = Fire(tower, Towards(tower, PlaceOf(target)));
+    ASSERT_TRUE(WaitFor([&] { return !blade->ActiveSelf(); }));
+    EXPECT_EQ(Dealt(), StatOf(tower, "Damage"));
+    EXPECT_NEAR(target->GetComponent<AbilityManager>()->CurCooldown(), StatOf(tower, "FreezeTime"), 0.1f);
+    EXPECT_FLOAT_EQ(StatOf(target, "CooldownSpeed"), 1 + StatOf(tower, "ChillAmount"));
+    Wait(StatOf(tower, "ChillDuration") + 0.1f);
+    EXPECT_FLOAT_EQ(StatOf(target, "CooldownSpeed"), 1);
+    ExpectClientsToAgree();
+}
+
+TEST_F(ShootingTest, ABoomerangThatMissesComesHome) {
+    Duel(kFrost);
+    for (const float degrees : {90.0f, 30.0f, -20.0f}) {
+        ASSERT_TRUE(WaitFor([&] { return tower->GetComponent<AbilityManager>()->Ready(); }));
+        const Ref<Object> blade = Fire(tower, Vec2::FromAngle(degrees) * 1000);
+        const Vec2 muzzle = PlaceOf(blade);
+        ASSERT_TRUE(WaitFor([&] { return !blade->ActiveSelf(); }));
+        EXPECT_LT(Distance(PlaceOf(blade), muzzle), 1.7f) << degrees;
+    }
+    Settle();
+    ExpectClientsToAgree();
+}
+
+TEST_F(ShootingTest, AHailstormStrikesOnlyEnemiesAndIsUndoneOnThoseThatSurvive) {
+    Tune("hailstorm-spell", "ChillAmount", 0.25f);
+    Tune("hailstorm-spell", "SpellRadius", 100);
+    Tune(kTurret, "CooldownSpeed", 8);
+    Duel(kTurret);
+    const Ref<Object> doomed = Build(kRight, kTurret, 13);
+    const Ref<Object> spell = Place(kLeft, "hailstorm-spell", PlaceOf(doomed));
+    Step(3);
+    EXPECT_EQ(Dealt(), StatOf(spell, "Damage"));
+    EXPECT_TRUE(target->GetComponent<AbilityManager>()->IsOnCooldown());
+    EXPECT_EQ(StatOf(target, "CooldownSpeed"), 10);
+    EXPECT_EQ(HealthOf(tower), kHealth);
+    EXPECT_EQ(StatOf(tower, "CooldownSpeed"), 8);
+
+    const Ref<Object> second = Place(kLeft, "hailstorm-spell", PlaceOf(target));
+    Step(3);
+    EXPECT_EQ(StatOf(target, "CooldownSpeed"), 10) << "one kind of spell acts once at a time";
+
+    doomed->GetComponent<Health>()->Kill();
+    ASSERT_TRUE(WaitFor([&] { return !spell && !second; }));
+    EXPECT_EQ(StatOf(target, "CooldownSpeed"), 8);
+    ExpectClientsToAgree();
+}
+
+TEST_F(ShootingTest, ARallyHealsFriendsAndRaisesTheIncomeForAWhile) {
+    Duel(kTurret);
+    const Ref<Object> ship = Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    const auto income = [&] { return PlayerOf(kLeft)->GetComponent<SyncEarners>()->Increment(); };
+    const float usual = income();
+    ASSERT_GT(usual, 0);
+    Hurt(tower, 500);
+
+    const Ref<Object> spell = Place(kLeft, "rally-spell", PlaceOf(tower));
+    Step(3);
+    const float atOnce = StatOf(spell, "HealAmount");
+    const float overTime = StatOf(spell, "RegenerationAmount");
+    EXPECT_NEAR(HealthOf(tower), 500 + atOnce, 2);
+    EXPECT_FLOAT_EQ(income(), usual * (1 + StatOf(spell, "IncomeBoost")));
+
+    ASSERT_TRUE(WaitFor([&] { return !spell; }));
+    Wait(1);
+    EXPECT_NEAR(HealthOf(tower), 500 + atOnce + overTime, 2);
+    EXPECT_FLOAT_EQ(income(), usual);
+    ExpectClientsToAgree();
+}
+
+/// A shot of `card` that meets what `bender`, standing at `benderX`, has set up with one activation.
+struct Course {
+    const char* name;
+    const char* card;
+    Vec2 launch;
+    const char* bender = nullptr;
+    TeamID benderTeam = TeamID::TeamTwo;
+    float benderX = 0;
+    Vec2 benderAim;
+    int jumps = 0;
+
+    friend void PrintTo(const Course& course, std::ostream* out) { *out << course.name; }
+};
+
+class PreviewTest : public ShootingTest, public testing::WithParamInterface<Course> {};
+
+TEST_P(PreviewTest, ThePreviewIsTheServersFlightStepForStepAndChangesNothing) {
+    const Course& course = GetParam();
+    Duel(course.card);
+    if (course.bender) {
+        const Ref<Object> bender = Build(course.benderTeam, course.bender, course.benderX);
+        if (course.benderAim != Vec2()) Fire(bender, course.benderAim);
+        Wait(4);
+    }
+    const std::uint32_t towerId = IdOf(tower), targetId = IdOf(target);
+    const std::size_t beforeTheShot = FrameNumber();
+
+    std::vector<Vec2> flown;
+    const Ref<Object> shot = Fire(tower, course.launch);
+    const Vec2 direction = tower->GetComponent<Aimer>()->Direction();
+    const float power = tower->GetComponent<Aimer>()->Power();
+    const Ref<Movement> movement = shot->GetComponent<Movement>();
+    const float launchSpeedX = movement->MoveDirection.x;
+    shot->GetComponent<LocalPhysicsStep>()->OnPhysicsStep.Add(shot, [&] { flown.push_back(PlaceOf(shot)); });
+    ASSERT_TRUE(WaitFor([&] { return !shot->ActiveSelf(); }));
+    if (course.bender && course.jumps == 0) EXPECT_NE(movement->MoveDirection.x, launchSpeedX);
+    if (const Ref<Object> beam = tower->FindChild("Beam")) {
+        const auto lines = beam->GetComponents<LineRenderer>(Reach::Children);
+        EXPECT_EQ(std::ranges::count_if(lines, [](auto& line) { return !line->points.empty(); }), course.jumps + 1);
+    }
+
+    BecomeClient(kLeft, beforeTheShot);
+    Find(towerId)->GetComponent<Aimer>()->HardShowArc();
+    for (int run = 0; run < 2; ++run) {
+        std::vector<Vec2> previewed;
+        int jumps = 0;
+        const auto record = SampleCallback::Unowned([&](int, Vec2 position, bool jump, std::span<const CastHit>) {
+            previewed.push_back(position);
+            jumps += jump;
+        });
+        Find(towerId)->GetComponent<ArcDrawer>()->SimulateShot(1000, Time::kFixedStep, record, direction, power);
+        EXPECT_EQ(previewed, flown);
+        EXPECT_EQ(jumps, course.jumps);
+    }
+    EXPECT_EQ(HealthOf(Find(targetId)), kHealth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, PreviewTest,
+                         testing::Values(Course{"Plain", kTurret, {22, 22}}, Course{"Boomerang", kFrost, {30, 20}}),
+                         testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace tarnex
