@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/zb_behaviour.h"
+
+namespace tarnex {
+
+class PlayerPrefsSender;
+
+/// Offers to write to the address of the option "support_email".
+class OpenEmailSupportTicket final : public ZBBehaviour {
+public:
+    static void Describe(Type<OpenEmailSupportTicket>& type);
+    [[nodiscard]] static std::string MailLink(std::string_view email, std::string_view subject, std::string_view playerId);
+
+private:
+    void Open();
+    void OpenEmail();
+
+    std::string subject;
+    Ref<PlayerPrefsSender> sender;
+};
+
+}  // namespace tarnex
