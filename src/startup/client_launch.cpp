@@ -27,6 +27,10 @@ void ClientLaunch::AddOptions(ProgramOptions& options) {
         .Add("playfab_api_endpoint", PlayFabSettings::Endpoint, "the backend's address")
         .Add("matchmaking_endpoint", "", "the matchmaker's address, if it isn't the backend's")
         .Add("log_file_path", "", "the log file, if it isn't tarnex.log in the profile")
+        .Add("backup-log-path", "", "a file that gets a heartbeat line every 30 s")
+        .Add("logs_endpoint", "", "a host to ship the log to; nothing is shipped without one")
+        .Add("logs_key", "", "that host's token")
+        .Add("support_email", "", "the address that the support button writes to")
         .Add("window", "", "WIDTHxHEIGHT; most of the display unless given");
 }
 
@@ -45,7 +49,11 @@ void ClientLaunch::Prepare(const ProgramOptions& options) {
     Device::OpenProfile(profile);
     const std::string logFile =
         options.WasGiven("log_file_path") ? options.Text("log_file_path") : (profile / "tarnex.log").string();
-    CommandLineArgs::Set({"log_file_path=" + logFile, "playfab_api_endpoint=" + PlayFabSettings::Endpoint});
+    std::vector<std::string> arguments{"log_file_path=" + logFile, "playfab_api_endpoint=" + PlayFabSettings::Endpoint};
+    for (const std::string key : {"backup-log-path", "logs_endpoint", "logs_key", "support_email"}) {
+        if (options.WasGiven(key)) arguments.push_back(key + "=" + options.Text(key));
+    }
+    CommandLineArgs::Set(arguments);
 }
 
 }  // namespace tarnex

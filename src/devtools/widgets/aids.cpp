@@ -93,10 +93,10 @@ class ClickTracer final : public ZBBehaviour {
         if (!Input::PointerDown()) return;
         EngineLog::Info("Mouse Down");
         EngineLog::Info("Hits:");
-        std::vector<PointerHit> hits;
+        std::vector<Ref<Object>> hits;
         EventSystem::RaycastAll(Input::PointerPosition(), hits);
-        for (std::size_t depth = hits.size(); const PointerHit& hit : hits) {
-            EngineLog::Info(std::to_string(--depth) + ": " + hit.object->Path());
+        for (std::size_t depth = hits.size(); const Ref<Object>& hit : hits) {
+            EngineLog::Info(std::to_string(--depth) + ": " + hit->Path());
         }
     }
 };
