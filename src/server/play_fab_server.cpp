@@ -11,6 +11,7 @@
 #include "foundation/logging/scrivel.h"
 #include "metagame_rules/host.h"
 #include "server/server_call.h"
+#include "server/logstash_appender.h"
 #include "startup/connection/networking_manager.h"
 #include "startup/hosting/http_server.h"
 #include "startup/hosting/server_life_cycle.h"
@@ -80,6 +81,7 @@ int PlayFabServer::Run(const ProgramOptions& options) {
 
     for (const int ending : {SIGINT, SIGTERM, SIGHUP}) std::signal(ending, [](int) { Engine::Quit(); });
     ZBLoggerAttacher::Attach();
+    SV::LogstashAppender::AttachIfConfigured(*PlayFabServerSettings::Instance);
     Scenes::Load("Server");
     return Engine::Run();
 }

@@ -127,8 +127,8 @@ void NetworkAddressDisplay::OnEnable() {
     const Ref<NetworkingManager> network = NetworkingManager::Instance();
     if (!network) return text->SetText("server: n/a");
     network->OnClientConnectedEvent.Add(this, [this, network] {
-        LogInfo("Server Address: %", network->networkAddress);
-        text->SetText("server: " + network->networkAddress);
+        LogInfo("Server Address: %", network->address);
+        text->SetText("server: " + network->address);
     });
 }
 

@@ -22,7 +22,7 @@ public:
 private:
     void OnCreate() override {
         ZBBehaviour::OnCreate();
-        ServerJoiner::SelectedAiDeck = PlayFabDataMessage::kNoDeck;
+        PlayFabServerJoiner::SelectedAiDeck = PlayFabDataMessage::kNoDeck;
         if (!Engine::Flags().development) return;
         SpawnDeckEntry("None", PlayFabDataMessage::kNoDeck);
         for (int id = 0; const TarnexMetagame::AIDeck& deck : ClientPlayerLoader::Player()->TitleData->AIDecks) {
@@ -37,7 +37,7 @@ private:
     }
 
     void OnClickDeck(const Ref<SelectableButton>& selected, int id) {
-        ServerJoiner::SelectedAiDeck = id;
+        PlayFabServerJoiner::SelectedAiDeck = id;
         for (const Ref<SelectableButton>& entry : deckButtons) entry->Select(entry == selected);
     }
 
