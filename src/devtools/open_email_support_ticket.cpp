@@ -13,7 +13,8 @@ namespace {
 std::string PercentEncode(std::string_view text) {
     std::string encoded;
     for (const unsigned char byte : text) {
-        const bool unreserved = std::isalnum(byte) != 0 || std::string_view("-._~").find(byte) != std::string_view::npos;
+        const bool unreserved =
+            std::isalnum(byte) != 0 || std::string_view("-._~").find(byte) != std::string_view::npos;
         encoded += unreserved ? std::string(1, static_cast<char>(byte)) : Printf("%%%02X", byte);
     }
     return encoded;
@@ -24,10 +25,13 @@ std::string PercentEncode(std::string_view text) {
 TARNEX_REGISTER(OpenEmailSupportTicket);
 
 void OpenEmailSupportTicket::Describe(Type<OpenEmailSupportTicket>& type) {
-    type.Field<&OpenEmailSupportTicket::subject>("subject").ComponentRef<&OpenEmailSupportTicket::sender>("sender").Method<&OpenEmailSupportTicket::Open>("Open");
+    type.Field<&OpenEmailSupportTicket::subject>("subject")
+        .ComponentRef<&OpenEmailSupportTicket::sender>("sender")
+        .Method<&OpenEmailSupportTicket::Open>("Open");
 }
 
-std::string OpenEmailSupportTicket::MailLink(std::string_view email, std::string_view subject, std::string_view playerId) {
+std::string OpenEmailSupportTicket::MailLink(std::string_view email, std::string_view subject,
+                                             std::string_view playerId) {
     return "mailto:" + std::string(email) + "?subject=" + PercentEncode(subject) + PercentEncode(playerId);
 }
 

@@ -10,7 +10,8 @@ class PlayerPrefsSender;
 class OpenEmailSupportTicket final : public ZBBehaviour {
 public:
     static void Describe(Type<OpenEmailSupportTicket>& type);
-    [[nodiscard]] static std::string MailLink(std::string_view email, std::string_view subject, std::string_view playerId);
+    [[nodiscard]] static std::string MailLink(std::string_view email, std::string_view subject,
+                                              std::string_view playerId);
 
 private:
     void Open();

@@ -34,7 +34,8 @@ LogstashAppender::LogstashAppender(const std::string& endpoint, const PlayFabSer
 void LogstashAppender::SubscribeToDynamicValues() {
     Singletons& services = Singletons::MainInstance();
     services.Depend<PlayFabPlayerAuthentication>(this, [this](const Ref<PlayFabPlayerAuthentication>& admission) {
-        admission->OnPlayerValidated.Add(this, [this](const PlayerEntryPtr& entry) { players.push_back(entry->PlayFabId()); });
+        admission->OnPlayerValidated.Add(
+            this, [this](const PlayerEntryPtr& entry) { players.push_back(entry->PlayFabId()); });
     });
     services.Depend<GameModeSync>(this, [this](const Ref<GameModeSync>& modes) {
         modes->OnGameModeDecided.Add(this, [this](const Ref<GameMode>& mode) { gameMode = mode->Id; });

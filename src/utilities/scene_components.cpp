@@ -9,6 +9,7 @@ namespace tarnex {
 
 TARNEX_REGISTER(ScriptableLayerMask);
 TARNEX_REGISTER(GameObjectArray);
+TARNEX_REGISTER(DontDestroyOnLoad);
 TARNEX_REGISTER(DestroyRoot);
 TARNEX_REGISTER(DestroySelf);
 TARNEX_REGISTER(ToggleActive);

@@ -9,6 +9,11 @@ class UiButton;
 class UiImage;
 class UiText;
 
+/// Keeps its object across scene loads.
+class DontDestroyOnLoad final : public ZBBehaviour {
+    void OnCreate() override { GetObject().KeepAcrossScenes(); }
+};
+
 class DestroyRoot final : public ZBBehaviour {
 public:
     static void Describe(Type<DestroyRoot>& type);

@@ -28,8 +28,10 @@ protected:
     Ref<Object> Start(bool development = true) {
         Engine::Flags().development = development;
         Spawn(R"({"components": {"Guinea": {}}, "children": {"Hidden": {"active": false}}})", "Cage");
-        const Ref<Object> tools = Instantiate(Templates::Load("Dev/Tools"),
-            {.prepare = [](Object& root) { root.GetComponent<RemoteConsole>()->GetType().FindField("port")->Set(*root.GetComponent<RemoteConsole>(), 0); }});
+        const Ref<Object> tools = Instantiate(Templates::Load("Dev/Tools"), {.prepare = [](Object& root) {
+                                                  root.GetComponent<RemoteConsole>()->GetType().FindField("port")->Set(
+                                                      *root.GetComponent<RemoteConsole>(), 0);
+                                              }});
         RunFrames();
         return tools;
     }
@@ -72,7 +74,8 @@ TEST_F(DevTools, TheConsoleRunsTypedCommandsAndKeepsWhatTheyLog) {
 TEST_F(DevTools, ABrowserReachesAnInactiveChildButOtherOriginsAreRefused) {
     const std::string origin = HttpOrigin("127.0.0.1", Start()->GetComponent<RemoteConsole>()->Port());
     const auto post = [&](const std::string& line, HttpHeaders headers) {
-        auto reply = std::async([&] { return SendAndWait({.url = origin + "/run", .headers = headers, .body = line}); });
+        auto reply =
+            std::async([&] { return SendAndWait({.url = origin + "/run", .headers = headers, .body = line}); });
         while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) RunFrames();
         return reply.get();
     };

@@ -31,7 +31,8 @@ protected:
         LogSink(endpoint).Send([] { return Json(); });
         std::vector<Json> messages;
         for (std::array<char, 65536> buffer;;) {
-            const Json message = Json::Parse({buffer.data(), static_cast<std::size_t>(recv(descriptor, buffer.data(), buffer.size(), 0))});
+            const Json message = Json::Parse(
+                {buffer.data(), static_cast<std::size_t>(recv(descriptor, buffer.data(), buffer.size(), 0))});
             if (message.IsNull()) return messages;
             messages.push_back(message);
         }
@@ -41,7 +42,9 @@ protected:
         for (const auto& [key, value] : message.Members()) keys += key + " ";
         return keys;
     }
-    static LoggingEvent Record(Levels level, std::string_view text) { return ScrivelUtil::CreateEvent(level, text, nullptr); }
+    static LoggingEvent Record(Levels level, std::string_view text) {
+        return ScrivelUtil::CreateEvent(level, text, nullptr);
+    }
 
     int descriptor = socket(AF_INET, SOCK_DGRAM, 0);
     std::string endpoint;
@@ -82,7 +85,8 @@ TEST_F(LogShipping, AServerNumbersEveryRecordAndFollowsItsRecycling) {
 }
 
 TEST(SupportMail, TheSubjectCannotAddFieldsToTheLink) {
-    EXPECT_EQ(OpenEmailSupportTicket::MailLink("a@b.example", "Help ", "X&cc=y"), "mailto:a@b.example?subject=Help%20X%26cc%3Dy");
+    EXPECT_EQ(OpenEmailSupportTicket::MailLink("a@b.example", "Help ", "X&cc=y"),
+              "mailto:a@b.example?subject=Help%20X%26cc%3Dy");
 }
 
 }  // namespace

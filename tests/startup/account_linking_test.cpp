@@ -1,5 +1,6 @@
 #include "foundation/logging/developer_option.h"
 #include "platform/games_service.h"
+#include "platform/playfab_client_api.h"
 #include "startup/login/player_login.h"
 #include "startup/login/social_platform_account_manager.h"
 #include "support/player_test.h"
@@ -47,8 +48,11 @@ protected:
         DeveloperOption::GetOption("EnableDeviceLinking")->SetValue(true);
         if (linkable) GamesService::Replacement = &service;
         PlayFabHttp::SetTransport(backend);
-        PlayFabHttp::StartSession("t");
-        const auto login = Object::Create("Login")->AddComponent<PlayerLogin>([](PlayerLogin& it) { it.SetEnabled(false); });
+        PlayFabClientAPI::Call(LoginWithAndroidDeviceIDRequest{});
+        RunFrames(2);
+        backend->calls.clear();
+        const auto login =
+            Object::Create("Login")->AddComponent<PlayerLogin>([](PlayerLogin& it) { it.SetEnabled(false); });
         manager = Instantiate(Templates::Load("Startup/AccountLinking"))->GetComponent<SocialPlatformAccountManager>();
         login->OnLogin.Fire({});
         RunFor(3);
@@ -98,12 +102,14 @@ TEST_F(AccountLinking, AnUnlinkedPlayerIsAskedAndMayRetry) {
 }
 
 TEST_F(AccountLinking, AnotherPlayersAccountIsRestoredToThisDevice) {
-    backend->answers["GetPlayFabIDsFromGoogleIDs"] = Json::Parse(R"({"Data": [{"GoogleId": "G1", "PlayFabId": "BOB"}]})");
+    backend->answers["GetPlayFabIDsFromGoogleIDs"] =
+        Json::Parse(R"({"Data": [{"GoogleId": "G1", "PlayFabId": "BOB"}]})");
     Start(true);
     backend->calls.clear();
     EXPECT_EQ(Confirm(), InformationModalType::RestoreExistingAccountPrompt);
     EXPECT_THAT(backend->calls, ElementsAre("LoginWithGoogleAccount", "LinkAndroidDeviceID"));
-    EXPECT_EQ(Scenes::FindFirst<InformationModalUI>()->Config()->ModalType, InformationModalType::AccountRestoreRestartPrompt);
+    EXPECT_EQ(Scenes::FindFirst<InformationModalUI>()->Config()->ModalType,
+              InformationModalType::AccountRestoreRestartPrompt);
 }
 
 TEST_F(AccountLinking, ATransfersResultSaysHowFarItGot) {

@@ -48,7 +48,10 @@ void RestartAfterError() {
 }  // namespace
 
 void AssetManager::Describe(Type<AssetManager>& type) {
-    type.Field<&AssetManager::productionBundleAddress>("productionBundleAddress").Field<&AssetManager::debugBundleAddress>("debugBundleAddress").Field<&AssetManager::useLocalBundleServer>("useLocalBundleServer").Field<&AssetManager::noDownloadProgressTimeout>("noDownloadProgressTimeout");
+    type.Field<&AssetManager::productionBundleAddress>("productionBundleAddress")
+        .Field<&AssetManager::debugBundleAddress>("debugBundleAddress")
+        .Field<&AssetManager::useLocalBundleServer>("useLocalBundleServer")
+        .Field<&AssetManager::noDownloadProgressTimeout>("noDownloadProgressTimeout");
 }
 
 std::string AssetManager::GetBundleLink(std::string_view name) const {
@@ -67,7 +70,8 @@ Sequence AssetManager::ClientDownloadAssetBundles() {
     const Ref<BIManager> analytics = Singletons().TryGet<BIManager>();
     if (analytics) analytics->RecordGameInitStepStart(kInitStep);
     const bool local = useLocalBundleServer->Value();
-    ABLog("Using % asset bundles at '%'", local ? "DEBUG" : "PRODUCTION", local ? debugBundleAddress : productionBundleAddress);
+    ABLog("Using % asset bundles at '%'", local ? "DEBUG" : "PRODUCTION",
+          local ? debugBundleAddress : productionBundleAddress);
 
     std::optional<Json> manifest;
     co_await FetchManifest(&manifest);
@@ -154,7 +158,9 @@ Sequence AssetManager::DownloadBundle(std::string shortName) {
             WriteFileAtomically(cached, reply->body, FileKind::Derived);
         } else {
             LogError("Error downloading asset bundle '%' at '%': %", fullName, address,
-                     !reply ? "Timed out." : reply->Succeeded() ? "It holds no bundle." : reply->FailureText());
+                     !reply               ? "Timed out."
+                     : reply->Succeeded() ? "It holds no bundle."
+                                          : reply->FailureText());
         }
     }
     if (!bundle) failedAssets.push_back(shortName);
@@ -184,14 +190,17 @@ void AssetManager::CheckForErrors() {
 
 void AssetManager::AssetBundleError(const std::string& failedNames) {
     const auto names = PlaceholderGetter::Unowned([failedNames]() -> PlaceholderValue { return failedNames; });
-    const auto amend = [names](InformationModalConfigurer& dialog) { dialog.LocalizeMessage(PlaceholderId::Dynamic, names); };
+    const auto amend = [names](InformationModalConfigurer& dialog) {
+        dialog.LocalizeMessage(PlaceholderId::Dynamic, names);
+    };
     ShowInformationModal(InformationModalType::CantDownloadAssetBundle, {&RestartAfterError}, {}, {this, amend});
 }
 
 TARNEX_REGISTER(AssetBundleChecker);
 
 void AssetBundleChecker::Describe(Type<AssetBundleChecker>& type) {
-    type.SingletonRef<&AssetBundleChecker::assetManager>("assetManager").Method<&AssetBundleChecker::OnTutorialsDone>("OnTutorialsDone");
+    type.SingletonRef<&AssetBundleChecker::assetManager>("assetManager")
+        .Method<&AssetBundleChecker::OnTutorialsDone>("OnTutorialsDone");
 }
 
 void AssetBundleChecker::OnFrame() {

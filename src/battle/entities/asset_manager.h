@@ -34,8 +34,8 @@ public:
     /// For a game server between matches.
     void OnServerCleanup() { entityIdToPrefabMap.Clear(); }
 
-    /// Fetches the content bundles that the bundle server lists, by way of a cache. The game ships with all its content,
-    /// so nothing starts this.
+    /// Fetches the content bundles that the bundle server lists, by way of a cache. The game ships with all its
+    /// content, so nothing starts this.
     Sequence ClientDownloadAssetBundles();
     /// Takes a template from the shared bundle. The callback doesn't run when there is none.
     Sequence StartGetEntityPrefab(std::string id, Callback<Ref<Object>> callback);

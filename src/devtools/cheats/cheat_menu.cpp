@@ -9,7 +9,14 @@ namespace tarnex {
 TARNEX_REGISTER(CheatMenuEntry);
 
 void CheatMenuEntry::Describe(Type<CheatMenuEntry>& type) {
-    type.Field<&CheatMenuEntry::text>("text").Field<&CheatMenuEntry::categoryNamePrefab>("categoryNamePrefab").Field<&CheatMenuEntry::toggleObject>("toggleObject").Field<&CheatMenuEntry::activateObject>("activateObject").Field<&CheatMenuEntry::toggleImage>("toggleImage").Field<&CheatMenuEntry::toggleOnSprite>("toggleOnSprite").Field<&CheatMenuEntry::toggleOffSprite>("toggleOffSprite").Method<&CheatMenuEntry::OnClick>("OnClick");
+    type.Field<&CheatMenuEntry::text>("text")
+        .Field<&CheatMenuEntry::categoryNamePrefab>("categoryNamePrefab")
+        .Field<&CheatMenuEntry::toggleObject>("toggleObject")
+        .Field<&CheatMenuEntry::activateObject>("activateObject")
+        .Field<&CheatMenuEntry::toggleImage>("toggleImage")
+        .Field<&CheatMenuEntry::toggleOnSprite>("toggleOnSprite")
+        .Field<&CheatMenuEntry::toggleOffSprite>("toggleOffSprite")
+        .Method<&CheatMenuEntry::OnClick>("OnClick");
 }
 
 void CheatMenuEntry::Init(KeyCode key, const Ref<CheatBase>& cheat) {
@@ -34,7 +41,12 @@ void CheatMenuEntry::OnToggleChanged(bool on) { toggleImage->SetSprite(on ? togg
 
 TARNEX_REGISTER(CheatMenu);
 
-void CheatMenu::Describe(Type<CheatMenu>& type) { type.Field<&CheatMenu::menuObject>("menuObject").Field<&CheatMenu::contentParent>("contentParent").Field<&CheatMenu::entryPrefab>("entryPrefab").Method<&CheatMenu::ToggleOpen>("ToggleOpen"); }
+void CheatMenu::Describe(Type<CheatMenu>& type) {
+    type.Field<&CheatMenu::menuObject>("menuObject")
+        .Field<&CheatMenu::contentParent>("contentParent")
+        .Field<&CheatMenu::entryPrefab>("entryPrefab")
+        .Method<&CheatMenu::ToggleOpen>("ToggleOpen");
+}
 
 void CheatMenu::AddCheat(KeyCode shortcut, const Ref<CheatBase>& cheatClass) {
     Instantiate(entryPrefab, contentParent)->Init(shortcut, cheatClass);

@@ -26,7 +26,10 @@ void UserCheatSender::CmdSendCheat(const std::string& type) {
 TARNEX_REGISTER(CheatBase);
 
 void CheatBase::Describe(tarnex::Type<CheatBase>& type) {
-    type.Field<&CheatBase::Type>("Type").Field<&CheatBase::Category>("Category").Field<&CheatBase::FriendlyName>("FriendlyName").Field<&CheatBase::key>("key")
+    type.Field<&CheatBase::Type>("Type")
+        .Field<&CheatBase::Category>("Category")
+        .Field<&CheatBase::FriendlyName>("FriendlyName")
+        .Field<&CheatBase::key>("key")
         .ComponentRef<&CheatBase::Sender>("Sender")
         .ComponentRef<&CheatBase::Player>("Player");
     Networked(type).Synced<&CheatBase::Toggle, &CheatBase::ToggleHook>();
@@ -57,11 +60,15 @@ TARNEX_REGISTER(AddGoldCheat);
 
 void AddGoldCheat::Describe(tarnex::Type<AddGoldCheat>& type) { type.Field<&AddGoldCheat::addAmount>("addAmount"); }
 
-void AddGoldCheat::Activate() { Participant().GetComponent<PlayerCurrency>()->Add(addAmount, GetObject().Position().XY()); }
+void AddGoldCheat::Activate() {
+    Participant().GetComponent<PlayerCurrency>()->Add(addAmount, GetObject().Position().XY());
+}
 
 TARNEX_REGISTER(ConsumeGoldCheat);
 
-void ConsumeGoldCheat::Describe(tarnex::Type<ConsumeGoldCheat>& type) { type.Field<&ConsumeGoldCheat::consumeAmount>("consumeAmount"); }
+void ConsumeGoldCheat::Describe(tarnex::Type<ConsumeGoldCheat>& type) {
+    type.Field<&ConsumeGoldCheat::consumeAmount>("consumeAmount");
+}
 
 void ConsumeGoldCheat::Activate() {
     Participant().GetComponent<PlayerCurrency>()->Consume(consumeAmount, GetObject().Position().XY());
@@ -83,7 +90,10 @@ TARNEX_REGISTER(InfiniteTimeCheat);
 
 void InfiniteTimeCheat::Activate() { Singletons().Get<RoundTimer>()->ContinueCounting = false; }
 
-void StatValuePair::Describe(Type<StatValuePair>& type) { type.Field<&StatValuePair::Level>("Level").Field<&StatValuePair::Stat>("Stat").Field<&StatValuePair::Modifier>("Modifier"); }
+void StatValuePair::Describe(Type<StatValuePair>& type) {
+    type.Field<&StatValuePair::Level>("Level").Field<&StatValuePair::Stat>("Stat").Field<&StatValuePair::Modifier>(
+        "Modifier");
+}
 
 TARNEX_REGISTER(StatCheatBase);
 TARNEX_REGISTER(BuildTimeCheat);

@@ -15,7 +15,12 @@ namespace tarnex {
 TARNEX_REGISTER(DebugManager);
 
 void DebugManager::Describe(Type<DebugManager>& type) {
-    type.Field<&DebugManager::touchCount>("touchCount").Field<&DebugManager::key>("key").Field<&DebugManager::modalBacking>("modalBacking").Method<&DebugManager::Toggle>("Toggle").Method<&DebugManager::ShowDebugObjects>("ShowDebugObjects").Method<&DebugManager::HideDebugObjects>("HideDebugObjects");
+    type.Field<&DebugManager::touchCount>("touchCount")
+        .Field<&DebugManager::key>("key")
+        .Field<&DebugManager::modalBacking>("modalBacking")
+        .Method<&DebugManager::Toggle>("Toggle")
+        .Method<&DebugManager::ShowDebugObjects>("ShowDebugObjects")
+        .Method<&DebugManager::HideDebugObjects>("HideDebugObjects");
 }
 
 void DebugManager::OnCreate() {
@@ -59,7 +64,11 @@ bool DebugManager::CheckOnActiveDebugObjects() {
 
 TARNEX_REGISTER(DebugObject);
 
-void DebugObject::Describe(Type<DebugObject>& type) { type.Field<&DebugObject::registerChild>("registerChild").Field<&DebugObject::childObject>("childObject").Field<&DebugObject::toggleKey>("toggleKey"); }
+void DebugObject::Describe(Type<DebugObject>& type) {
+    type.Field<&DebugObject::registerChild>("registerChild")
+        .Field<&DebugObject::childObject>("childObject")
+        .Field<&DebugObject::toggleKey>("toggleKey");
+}
 
 void DebugObject::OnCreate() {
     ZBBehaviour::OnCreate();
@@ -80,7 +89,9 @@ TARNEX_REGISTER(IncomeDisplay);
 TARNEX_REGISTER(MapDisplay);
 TARNEX_REGISTER(BuildHashDisplay);
 
-void FormatDisplay::Describe(Type<FormatDisplay>& type) { type.ComponentRef<&FormatDisplay::text>("text").Method<&FormatDisplay::SetFormatText>("SetFormatText"); }
+void FormatDisplay::Describe(Type<FormatDisplay>& type) {
+    type.ComponentRef<&FormatDisplay::text>("text").Method<&FormatDisplay::SetFormatText>("SetFormatText");
+}
 
 void FormatDisplay::OnCreate() {
     ZBBehaviour::OnCreate();
@@ -109,7 +120,8 @@ void FpsDisplay::OnFrame() {
     average.AddSample(Time::RealDelta());
     // The average counts its start value of 0 as one more sample.
     const float seconds = average.Average() * (kSamples + 1) / kSamples;
-    text->SetText(LogFormatter::Format("%FPS (%ms)", ZBMath::Round(DivideOrZero(1, seconds)), Printf("%.3f", seconds * 1000)));
+    text->SetText(
+        LogFormatter::Format("%FPS (%ms)", ZBMath::Round(DivideOrZero(1, seconds)), Printf("%.3f", seconds * 1000)));
 }
 
 TARNEX_REGISTER(NetworkAddressDisplay);

@@ -51,7 +51,9 @@ void LogSink::AddRecord(Json& message, const LoggingEvent& event, const std::str
     message.Set("Message", event.RenderedMessage)
         .Set("Stack", stack)
         .Set("Level", event.Level.name)
-        .Set("SourceContext", event.gameObject ? event.gameObject->Name() : loggedName ? *loggedName : "")
+        .Set("SourceContext", event.gameObject ? event.gameObject->Name()
+                              : loggedName     ? *loggedName
+                                               : "")
         .Set("GameTime", Time::Now());
 }
 

@@ -104,7 +104,8 @@ void LogDebugger::OnFrame() {
     const std::optional<LoggingEvent>& last = tarnex::Logger::PreviousLog();
     std::ofstream file(path, std::ios::app);
     file << "Debug Update at [" << NumberToString(Time::RealNow()) << "] previous log was ["
-         << (last ? last->RenderedMessage : "nothing") << "]\n" << std::flush;
+         << (last ? last->RenderedMessage : "nothing") << "]\n"
+         << std::flush;
     if (!file) EngineLog::Warning("Can't write to " + path);
 }
 

@@ -10,7 +10,8 @@ namespace Developer {
 /// Ships the client's records from a level up, until its budget of datagrams is spent.
 class LogstashAppender final : public IAppender, public Referable {
 public:
-    LogstashAppender(const std::string& endpoint, std::string token, Levels threshold, int sendLimit, std::string logId);
+    LogstashAppender(const std::string& endpoint, std::string token, Levels threshold, int sendLimit,
+                     std::string logId);
 
     void DoAppend(const LoggingEvent& event) override;
     /// The same for the same text on every device, so that the sink can group records.

@@ -13,7 +13,10 @@ namespace tarnex {
 
 class DisplayPlayerID final : public ZBBehaviour {
 public:
-    static void Describe(Type<DisplayPlayerID>& type) { type.Field<&DisplayPlayerID::playerNameText>("playerNameText").Field<&DisplayPlayerID::deviceIdText>("deviceIdText"); }
+    static void Describe(Type<DisplayPlayerID>& type) {
+        type.Field<&DisplayPlayerID::playerNameText>("playerNameText")
+            .Field<&DisplayPlayerID::deviceIdText>("deviceIdText");
+    }
 
 private:
     void OnStart() override {
@@ -73,7 +76,10 @@ TARNEX_REGISTER(ClickIfDeveloperOptionSet);
 
 class ActionOnKey final : public ZBBehaviour {
 public:
-    static void Describe(Type<ActionOnKey>& type) { type.Field<&ActionOnKey::key>("key").Field<&ActionOnKey::onPress>("onPress").Field<&ActionOnKey::onRelease>("onRelease"); }
+    static void Describe(Type<ActionOnKey>& type) {
+        type.Field<&ActionOnKey::key>("key").Field<&ActionOnKey::onPress>("onPress").Field<&ActionOnKey::onRelease>(
+            "onRelease");
+    }
 
 private:
     void OnFrame() override {

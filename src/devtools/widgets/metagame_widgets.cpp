@@ -20,7 +20,9 @@ TARNEX_REGISTER(EnableOnDev);
 class ModifyPlayerValue : public ZBBehaviour {
 public:
     static void Describe(Type<ModifyPlayerValue>& type) {
-        type.SingletonRef<&ModifyPlayerValue::meta>("meta").Field<&ModifyPlayerValue::OnValueChange>("OnValueChange").Field<&ModifyPlayerValue::OnValueChangeString>("OnValueChangeString");
+        type.SingletonRef<&ModifyPlayerValue::meta>("meta")
+            .Field<&ModifyPlayerValue::OnValueChange>("OnValueChange")
+            .Field<&ModifyPlayerValue::OnValueChangeString>("OnValueChangeString");
     }
 
 protected:

@@ -17,7 +17,10 @@ namespace tarnex {
 /// Picks the computer's deck for the next match.
 class AiSelect final : public ZBBehaviour {
 public:
-    static void Describe(Type<AiSelect>& type) { type.Field<&AiSelect::selectEntryPrefab>("selectEntryPrefab").Field<&AiSelect::deckSelectParent>("deckSelectParent"); }
+    static void Describe(Type<AiSelect>& type) {
+        type.Field<&AiSelect::selectEntryPrefab>("selectEntryPrefab")
+            .Field<&AiSelect::deckSelectParent>("deckSelectParent");
+    }
 
 private:
     void OnCreate() override {
@@ -64,7 +67,9 @@ TARNEX_REGISTER(ResetPlayer);
 
 class DevButtonReference final : public ZBBehaviour {
 public:
-    static void Describe(Type<DevButtonReference>& type) { type.Field<&DevButtonReference::Button>("Button").Field<&DevButtonReference::Text>("Text"); }
+    static void Describe(Type<DevButtonReference>& type) {
+        type.Field<&DevButtonReference::Button>("Button").Field<&DevButtonReference::Text>("Text");
+    }
 
     Ref<UiButton> Button;
     Ref<UiText> Text;
@@ -82,7 +87,9 @@ TARNEX_REGISTER(DevButtonReference);
 class PlayFabDataSourceSwitcher final : public ZBBehaviour {
 public:
     static void Describe(Type<PlayFabDataSourceSwitcher>& type) {
-        type.SingletonRef<&PlayFabDataSourceSwitcher::setter>("setter").Field<&PlayFabDataSourceSwitcher::sources>("sources").Field<&PlayFabDataSourceSwitcher::radioPrefab>("radioPrefab");
+        type.SingletonRef<&PlayFabDataSourceSwitcher::setter>("setter")
+            .Field<&PlayFabDataSourceSwitcher::sources>("sources")
+            .Field<&PlayFabDataSourceSwitcher::radioPrefab>("radioPrefab");
     }
 
 private:
@@ -113,7 +120,9 @@ TARNEX_REGISTER(PlayFabDataSourceSwitcher);
 /// Keeps a game server's address in the preferences. Nothing connects to it.
 class IpField final : public ZBBehaviour {
 public:
-    static void Describe(Type<IpField>& type) { type.Field<&IpField::toggle>("toggle").Field<&IpField::input>("input"); }
+    static void Describe(Type<IpField>& type) {
+        type.Field<&IpField::toggle>("toggle").Field<&IpField::input>("input");
+    }
 
 private:
     static constexpr const char* IpKey = "ip-address-connection";
@@ -141,7 +150,9 @@ TARNEX_REGISTER(IpField);
 /// Binds a toggle to a developer option.
 class PlayFabMatchmakingSetter final : public ZBBehaviour {
 public:
-    static void Describe(Type<PlayFabMatchmakingSetter>& type) { type.Field<&PlayFabMatchmakingSetter::obj>("obj").Field<&PlayFabMatchmakingSetter::toggle>("toggle"); }
+    static void Describe(Type<PlayFabMatchmakingSetter>& type) {
+        type.Field<&PlayFabMatchmakingSetter::obj>("obj").Field<&PlayFabMatchmakingSetter::toggle>("toggle");
+    }
 
 private:
     void OnCreate() override {

@@ -62,10 +62,12 @@ TEST_F(AssetBundles, OneThatArrivesOnTheFifthAttemptIsUsedAndUnsafeNamesAreRefus
     WriteFileAtomically(manager->cacheFolder / "shared/09", "{}");
     Download({"common_01", "shared_0a", "../escape_01", "dots_.."});
     Ref<Object> prefab;
-    manager->StartSequence(manager->StartGetEntityPrefab("laser-building", {manager, [&](Ref<Object> got) { prefab = got; }}));
+    manager->StartSequence(
+        manager->StartGetEntityPrefab("laser-building", {manager, [&](Ref<Object> got) { prefab = got; }}));
 
     EXPECT_EQ(prefab->LocalPosition().x, 3);
-    EXPECT_THAT(ListFiles(cache.Path()), testing::ElementsAre(manager->cacheFolder / "common/01", manager->cacheFolder / "shared/0a"));
+    EXPECT_THAT(ListFiles(cache.Path()),
+                testing::ElementsAre(manager->cacheFolder / "common/01", manager->cacheFolder / "shared/0a"));
     EXPECT_EQ(TakeErrors().size(), 4U + 2U);
 }
 
@@ -75,7 +77,8 @@ TEST_F(AssetBundles, AStalledOneFailsWithItsDialog) {
     RunFor(1);
 
     EXPECT_THAT(TakeErrors(), testing::AllOf(testing::SizeIs(5), testing::Each(HasSubstr("Timed out."))));
-    EXPECT_EQ(Scenes::FindFirst<InformationModalUI>()->Config()->ModalType, InformationModalType::CantDownloadAssetBundle);
+    EXPECT_EQ(Scenes::FindFirst<InformationModalUI>()->Config()->ModalType,
+              InformationModalType::CantDownloadAssetBundle);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ JOURNEY(RemindersNeedConsentAndComeBackWithEveryPause) {
     Singletons::MainInstance().Get<NotificationController>()->ShowPushNotificationPrompt();
     co_await PressText("Yes");
     co_await WaitFor("the push registration", [] { return TimesLogged("PNS Token registered").size() == 1; });
-    for (int pause = 0; pause < 2; ++pause) Expect(RemindersDuringAPause() == 3, "the idle crate's and two for absence");
+    for (int pause = 0; pause < 2; ++pause)
+        Expect(RemindersDuringAPause() == 3, "the idle crate's and two for absence");
 }
 
 JOURNEY(ADevelopersGoldReachesTheBackend) {
