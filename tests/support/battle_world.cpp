@@ -38,7 +38,10 @@ constexpr const char* kServices = R"({"children": {
 constexpr const char* kScene = R"({"children": {
     "Clock": {"components": {"FramerateManager": {}, "PoolManager": {}}},
     "Match": {"components": {
-        "NetObject": {}, "GameLifeCycle": {}, "PlayerSpawner": {}, "ShipPlacementChecker": {"enabled": false}}},
+        "NetObject": {}, "GameLifeCycle": {}, "PlayerSpawner": {}, "ShipPlacementChecker": {"enabled": false},
+        "StarManager": {}, "WinConditionLogic": {}}},
+    "Builders": {"extends": "Battle/Builders"},
+    "Notices": {"extends": "Battle/Notices"},
     "Camera": {"extends": "Parts/Overlay", "components": {"Camera": {"main": true, "size": 34}}},
     "Terrain": {"extends": "Battle/Terrain", "components": {"LeagueMapSelector": null}},
     "Entities": {"extends": "Battle/Entities"},

@@ -61,7 +61,7 @@ void ShipHealth::OnHealthChanged(float newHealth) {
     Assert(otherTeam != TeamID::None, "A ship needs a team.");
     awardedStars = stars;
     starManager->UpdateStarCount(otherTeam, stars);
-    if (stars == kAllStars) winConditionLogic->ServerEndMatch(otherTeam, "Ship destroyed", true);
+    if (stars == kAllStars) winConditionLogic->ServerEndMatch(otherTeam, "ship destroyed", true);
 }
 
 void ShipSync::Describe(Type<ShipSync>& type) {
