@@ -1,0 +1,99 @@
+#include "metagame/funds.h"
+
+#include "localization/localization_ids.h"
+#include "localization/localized_text_setter.h"
+#include "metagame/client_player_loader.h"
+#include "metagame/metagame_system.h"
+#include "metagame_rules/actions/shop_actions.h"
+#include "metagame_rules/model/player.h"
+#include "metagame_rules/model/title_data.h"
+#include "metagame_ui/shell/menu_loader.h"
+#include "ui/popups/information_modal.h"
+#include "ui/popups/popup_manager.h"
+
+namespace tarnex {
+
+using TarnexMetagame::CurrencyConstants;
+
+bool FundsChecker::CheckIfHasEnoughFunds(int cost, FundingType fundingType, Callback<> callback, bool displayPrompt,
+                                         Ref<ContentId> message) {
+    const TarnexMetagame::Player& player = *ClientPlayerLoader::Player();
+    const bool gold = fundingType == FundingType::Gold;
+    const int balance = (gold ? player.SoftCurrency() : player.PremiumCurrency()).Value();
+    if (balance >= cost) return true;
+    if (!displayPrompt) return false;
+    gold ? FundConverter::ShowGoldModal(cost - balance, std::move(callback), std::move(message))
+         : FundConverter::ShowGemModal();
+    return false;
+}
+
+TARNEX_REGISTER(MenuLauncher);
+
+void MenuLauncher::Describe(Type<MenuLauncher>& type) {
+    type.Method<static_cast<void (MenuLauncher::*)()>(&MenuLauncher::LaunchMenu)>("LaunchMenu")
+        .Field<&MenuLauncher::menuPrefab>("menuPrefab");
+}
+
+void MenuLauncher::LaunchMenu() { LaunchMenu(menuPrefab); }
+
+void MenuLauncher::LaunchMenu(Ref<Object> menu) {
+    Singletons().Depend<MenuLoader>(this, [this, menu](Ref<MenuLoader> loader) {
+        const bool changed = loader->CurrentMenu().prefab != menu;
+        loader->ShowMenu(menu);
+        OnMenuLoaded.Fire(&loader->CurrentMenu().menu->GetObject(), changed);
+    });
+}
+
+TARNEX_REGISTER(FundConverter);
+
+void FundConverter::Describe(Type<FundConverter>& type) {
+    type.Field<&FundConverter::defaultMessage>("defaultMessage");
+}
+
+void FundConverter::OnCreate() {
+    ZBBehaviour::OnCreate();
+    staticDefaultMessage = defaultMessage;
+    gemShopMenuLauncher = GetComponent<MenuLauncher>();
+    Singletons().Register(this);
+}
+
+void FundConverter::ShowGoldModal(int neededGold, Callback<> callback, Ref<ContentId> message) {
+    const int cost = TarnexMetagame::ConversionRate::GetRequiredNumberOfGems(
+        *ClientPlayerLoader::Player(), CurrencyConstants::GoldCurrencyCurrencyCode, neededGold);
+    const auto buy = Callback<>::Unowned([=] { OnClickPurchaseGold(neededGold, cost, callback); });
+    ShowInformationModal(InformationModalType::InsufficientFundsGold, {buy}, {},
+                         AmendModal::Unowned([=](InformationModalConfigurer& dialog) {
+                             dialog.OverrideMessage(message ? message : staticDefaultMessage)
+                                 .LocalizeMessage(PlaceholderId::Dynamic, ConstantGetter(neededGold))
+                                 .LocalizeButtons(PlaceholderId::Dynamic,
+                                                  ConstantGetter(std::to_string(cost) + " <sprite=1>"));
+                         }));
+}
+
+void FundConverter::ShowGemModal() {
+    ShowInformationModal(InformationModalType::InsufficientFundsGems, {Callback<>::Unowned([] {
+                             tarnex::Singletons::MainInstance().Get<PopupManager>()->HideAllPopUps();
+                             gemShopMenuLauncher->LaunchMenu();
+                         })});
+}
+
+void FundConverter::OnClickPurchaseGold(int amountToGrant, int currentCost, Callback<> callback) {
+    if (ClientPlayerLoader::Player()->PremiumCurrency().Value() < currentCost) return ShowGemModal();
+    const auto metagame = tarnex::Singletons::MainInstance().Get<MetagameSystem>();
+    metagame->ExecuteAction(
+        std::make_shared<TarnexMetagame::ConversionAction>(CurrencyConstants::GoldCurrencyCurrencyCode, amountToGrant));
+    metagame->SendQueueASAP(std::move(callback));
+}
+
+TARNEX_REGISTER(ExitGamePopup);
+
+void ExitGamePopup::Describe(Type<ExitGamePopup>& type) {
+    type.Field<&ExitGamePopup::key>("key").Field<&ExitGamePopup::title>("title").Field<&ExitGamePopup::message>(
+        "message");
+}
+
+void ExitGamePopup::OnFrame() {
+    if (Input::KeyUp(static_cast<KeyCode>(key))) PopupManager::Confirm(title, message, {this, [] { Engine::Quit(); }});
+}
+
+}  // namespace tarnex
