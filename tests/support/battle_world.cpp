@@ -9,6 +9,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/map_selector.h"
 #include "battle/match/play_fab_players.h"
+#include "battle/match/player_spawner.h"
 #include "battle/match/stats/game_data_cache.h"
 #include "battle/match/stats/stat_loader.h"
 #include "battle/towers/abilities/ability_manager.h"
@@ -128,6 +129,7 @@ void BattleWorld::Join(TeamID team) {
     player->GetComponent<PlayerID>()->SetPlayer(player);
     NetServer::Spawn(player);
     entry->UserObject->GetComponent<PlayerReference>()->SetPlayer(player);
+    Service<PlayerSpawner>()->OnPlayerSpawned.Fire(player);
     participants.Add(team, {entry, player, {frame, std::vector<Mailbox::Packet>()}});
 }
 

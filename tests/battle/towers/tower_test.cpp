@@ -135,6 +135,7 @@ TEST_F(TowerTest, OnlyTheOwnerSeesATowerAndItsCancelButtonBeforeItIsPlaced) {
         EXPECT_TRUE(tower->GetComponent<EntityRevealer>()->OnReveal.Fired());
         EXPECT_TRUE(tower->GetComponent<BuildTimer>()->OnBuiltClient.Fired());
         EXPECT_FALSE(tower->GetComponent<CancelButton>(Reach::Children));
+        EXPECT_FALSE(Scenes::FindFirst<EntityBuilder>()) << "the drone is home";
     }
 }
 

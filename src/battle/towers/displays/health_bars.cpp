@@ -34,8 +34,10 @@ void FadeSprites(const Object& parent, float alpha, float seconds) {
 
 void SetWidth(SpriteRenderer& sprite, float width) { sprite.SetSize(sprite.Size().WithX(width)); }
 
-Sequence UntilBuilt(Ref<BuildTimer> timer) {
-    co_await Until([&] { return !timer || timer->FinishedBuilding(); });
+// Not a sequence: that would stop when a bar is hidden until its entity is revealed.
+void WhenBuilt(const Object& entity, const Callback<>& callback) {
+    const auto timer = entity.GetComponent<BuildTimer>();
+    timer ? timer->OnBuiltBothOneTime.Add(callback) : callback();
 }
 
 }  // namespace
@@ -83,12 +85,11 @@ void HealthBarTurret::OnStart() {
     health->OnHealthChangedEvt += {this, &HealthBarTurret::OnHealthChanged};
     health->OnDeathEvt += {this, &HealthBarTurret::OnDeath};
     Root->GetComponent<Team>()->OnOwnershipSet += {this, &HealthBarTurret::OnOwnershipSet};
-    // An enemy's bar is hidden, and so not started, until its tower is revealed.
     OnHealthChanged(health->CurrentHealth());
     if (EntityReference::IsKind(*Root, EntityDB::ShipId())) {
-        Singletons().Get<GameLifeCycle>()->OnMatchEntranceEnd.Add(this, [this] { StartSequence(ShowLevel()); });
+        Singletons().Get<GameLifeCycle>()->OnMatchEntranceEnd += {this, &HealthBarTurret::ShowLevel};
     } else if (!isLantern) {
-        StartSequence(ShowLevel());
+        ShowLevel();
     }
 }
 
@@ -98,9 +99,8 @@ void HealthBarTurret::OnOwnershipSet(Ownership owner) {
     levelIndicatorSprite->SetSprite(mine ? friendlyLevelIndicatorSprite : enemyLevelIndicatorSprite);
 }
 
-Sequence HealthBarTurret::ShowLevel() {
-    co_await UntilBuilt(Root->GetComponent<BuildTimer>());
-    FadeLevel(1);
+void HealthBarTurret::ShowLevel() {
+    WhenBuilt(*Root, {this, [this] { FadeLevel(1); }});
 }
 
 void HealthBarTurret::FadeLevel(float alpha) {
@@ -162,7 +162,7 @@ void HealthBarShip::OnStart() {
     Root->GetComponent<Team>()->OnOwnershipSet += {this, &HealthBarShip::OnOwnershipSet};
 
     const auto match = Singletons().Get<GameLifeCycle>();
-    match->OnMatchEntranceEnd.Add(this, [this] { StartSequence(Show()); });
+    match->OnMatchEntranceEnd += {this, &HealthBarShip::Show};
     match->OnMatchOvertime.Add(this, [this] {
         for (const Ref<UiImage>& mark : starBars) Tweens::Fade(mark, 0, kSlowFade);
     });
@@ -174,10 +174,8 @@ void HealthBarShip::OnOwnershipSet(Ownership owner) {
     levelIndicator->SetSprite(mine ? friendlyLevelIndicatorSprite : enemyLevelIndicatorSprite);
 }
 
-Sequence HealthBarShip::Show() {
-    co_await UntilBuilt(Root->GetComponent<BuildTimer>());
-    Tweens::Kill(canvasGroup);
-    Tweens::Fade(canvasGroup, 1, kQuickFade);
+void HealthBarShip::Show() {
+    WhenBuilt(*Root, {this, [this] { Tweens::Fade(canvasGroup, 1, kQuickFade); }});
 }
 
 void HealthBarShip::OnHealthChanged(float value) {

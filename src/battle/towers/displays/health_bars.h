@@ -46,7 +46,7 @@ private:
     void OnOwnershipSet(Ownership owner);
     void OnHealthChanged(float value);
     void OnDeath();
-    Sequence ShowLevel();
+    void ShowLevel();
     void FadeLevel(float alpha);
 
     Vec2 levelPositionWhenBarIsActive;
@@ -78,7 +78,7 @@ private:
     void OnFrame() override;
     void OnOwnershipSet(Ownership owner);
     void OnHealthChanged(float value);
-    Sequence Show();
+    void Show();
 
     Ref<LocalizedTextSetter> healthText;
     Ref<UiImage> levelIndicator;
