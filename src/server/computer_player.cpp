@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/files.h"
+#include "metagame_rules/title_content.h"
 
 namespace tarnex {
 
@@ -65,7 +66,7 @@ const std::vector<std::string>& ComputerPlayer::ChooseDeck(const TitleData& titl
 
 std::shared_ptr<Player> ComputerPlayer::Make(const Player& human, const std::vector<std::string>& deck,
                                              const LerpedAIDifficulty& difficulty) {
-    const auto computer = Player::New(ReadJsonFile(Paths::Content() / "title/new_account.json"), human.TitleData);
+    const auto computer = Player::New(LoadTitleContent(Paths::Content() / "title").newAccount, human.TitleData);
     computer->Init();
     GiveDeck(*computer, deck);
 

@@ -107,7 +107,8 @@ protected:
         return Await([&] { return connection->Admitted() || !connection->Connected(); }) && connection->Admitted();
     }
     static bool AwaitSpawn() {
-        return Await([] { return Service<PlayerSpawner>()->OnAllPlayersSpawned.Fired(); });
+        const auto spawned = [] { return Service<PlayerSpawner>()->OnAllPlayersSpawned.Fired(); };
+        return Await([&] { return spawned() || Engine::QuitRequested(); }) && spawned();
     }
     static PlayerEntry& EntryOf(const std::string& id) { return *Service<PlayFabPlayers>()->GetPlayer(id); }
 

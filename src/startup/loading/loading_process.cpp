@@ -21,6 +21,8 @@ void LoadingProcess::StartProcess(Callback<> callback) {
         callback();
         onLoadingScreenOpen.Invoke();
     };
+    // Whoever left a battle early has opened it already.
+    if (loading->IsRunning(processData)) return onOpen();
     loading->StartLoadingScreen(processData, {this, onOpen});
 }
 

@@ -32,6 +32,7 @@ public:
     static void StartTimer(Ref<LoadingTaskId> task);
 
     [[nodiscard]] bool IsOpen() const { return isOpen; }
+    [[nodiscard]] bool IsRunning(const Ref<LoadingProcessData>& data) const { return isOpen && process == data; }
 
     Signal<Ref<LoadingProcessData>> OnProcessComplete;
     /// Gives the id under which this installation's logs can be found; the screen shows it in a corner.
