@@ -1,5 +1,9 @@
+#include "battle/entities/entity.h"
 #include "battle/entities/health.h"
 #include "battle/entities/movement.h"
+#include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/entity_spawner.h"
+#include "battle/entities/players/player_currency.h"
 #include "battle/match/sync_earners.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/abilities/spawn_ability.h"
@@ -258,6 +262,32 @@ TEST_F(ShootingTest, ARallyHealsFriendsAndRaisesTheIncomeForAWhile) {
     ExpectClientsToAgree();
 }
 
+TEST_F(ShootingTest, ASpellFromTheHandWaitsForItsDroneAndItsCardCycles) {
+    Duel(kTurret);
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    const auto hand = PlayerOf(kLeft)->GetComponent<EntityHandManager>();
+    EntityHandManager::Cards deck;
+    for (const char* id : {"lantern-building", "hailstorm-spell", kTurret, kLaser, kHeal, kFrost}) {
+        deck.push_back(PlayerOf(kLeft)->GetComponent<EntitySpawner>()->GetEntityForId(id));
+    }
+    hand->QueueHandCard("hailstorm-spell");
+    hand->SetDeck(deck, false);
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+
+    const Ref<EntityId> kind = deck[1]->UnityID();
+    const int slot = hand->GetHandIndex(kind);
+    const EntityPtr next = hand->NextEntity();
+    const Ref<Object> spell = hand->TrySpawnEntity(slot, PlaceOf(target), 2, kind);
+    ASSERT_TRUE(spell);
+    Step(3);
+    EXPECT_EQ(Dealt(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !spell; }));
+    EXPECT_GT(Dealt(), 0);
+    EXPECT_EQ(At(hand->CurrentHand(), slot), next);
+    EXPECT_NE(next, deck[1]);
+    ExpectClientsToAgree();
+}
+
 /// A shot of `card` that meets what `bender`, standing at `benderX`, has set up with one activation.
 struct Course {
     const char* name;
@@ -316,7 +346,9 @@ TEST_P(PreviewTest, ThePreviewIsTheServersFlightStepForStepAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, PreviewTest,
-                         testing::Values(Course{"Plain", kTurret, {22, 22}}, Course{"Boomerang", kFrost, {30, 20}}),
+                         testing::Values(Course{"Plain", kTurret, {22, 22}}, Course{"Boomerang", kFrost, {30, 20}},
+                                         Course{
+                                             "Pull", kTurret, {24, 10}, "magnet-drill-building", TeamID::TeamTwo, 0}),
                          testing::PrintToStringParamName());
 
 }  // namespace
