@@ -246,6 +246,17 @@ Ref<Sprite> CardRarityDisplay::FrameOf(FrameType type) const {
     Fail("The frame type is out of range.");
 }
 
+TARNEX_REGISTER(EmptyCardDisplay);
+
+void EmptyCardDisplay::Describe(Type<EmptyCardDisplay>& type) {
+    type.Field<&EmptyCardDisplay::face>("face").ComponentRef<&EmptyCardDisplay::entry>("entry");
+}
+
+void EmptyCardDisplay::OnCreate() {
+    ZBBehaviour::OnCreate();
+    entry->OnSet.Add(this, [this](const EntityPtr& entity) { face->SetActive(entity != nullptr); });
+}
+
 TARNEX_REGISTER(EntityQuantityDisplay);
 
 void EntityQuantityDisplay::Describe(Type<EntityQuantityDisplay>& type) {

@@ -145,6 +145,18 @@ private:
     Ref<EntitySelectionEntry> entry;
 };
 
+/// Hides the card's face while it is empty, which bares the slot behind it.
+class EmptyCardDisplay : public ZBBehaviour {
+public:
+    static void Describe(Type<EmptyCardDisplay>& type);
+
+private:
+    void OnCreate() override;
+
+    Ref<Object> face;
+    Ref<EntitySelectionEntry> entry;
+};
+
 /// The number of copies on offer.
 class EntityQuantityDisplay : public ZBBehaviour {
 public:

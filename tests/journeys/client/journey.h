@@ -46,6 +46,8 @@ struct Setup {
     std::vector<std::string> backendOptions;
     /// Changes a copy of content/backend/settings.json for this backend.
     void (*editBackendSettings)(Json& settings) = nullptr;
+    /// The same for content/title/new_account.json, to start with other cards or crates.
+    void (*editNewAccount)(Json& account) = nullptr;
 };
 
 /// Starts a backend, unless this script was given one, and then the game. A relaunch ignores the set-up.

@@ -165,15 +165,20 @@ void Run::Launch(const Setup& setup) {
 
 void Run::StartBackend(const Setup& setup) {
     std::vector<std::string> backendOptions = setup.backendOptions;
-    if (setup.editBackendSettings) {
+    if (setup.editBackendSettings || setup.editNewAccount) {
         const std::filesystem::path content = folder.Path() / "content";
         std::filesystem::create_directory(content);
         for (const char* part : {"title", "backend"}) {
             std::filesystem::copy(Paths::Content() / part, content / part, std::filesystem::copy_options::recursive);
         }
-        Json settings = ReadJsonFile(content / "backend/settings.json");
-        setup.editBackendSettings(settings);
-        WriteFileAtomically(content / "backend/settings.json", settings.Dump(), FileKind::Derived);
+        const auto edit = [&](const char* file, void (*change)(Json&)) {
+            if (!change) return;
+            Json json = ReadJsonFile(content / file);
+            change(json);
+            WriteFileAtomically(content / file, json.Dump(), FileKind::Derived);
+        };
+        edit("backend/settings.json", setup.editBackendSettings);
+        edit("title/new_account.json", setup.editNewAccount);
         backendOptions.push_back("content_dir=" + content.string());
     }
     backend.emplace(backendOptions);

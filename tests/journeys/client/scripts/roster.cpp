@@ -1,0 +1,209 @@
+#include <cmath>
+
+#include "battle/entities/entity.h"
+#include "engine/canvas/scroll_view.h"
+#include "journeys/client/journey.h"
+#include "metagame/client_player_loader.h"
+#include "metagame/player_league.h"
+#include "metagame_rules/actions/dev_actions.h"
+#include "metagame_rules/model/player.h"
+#include "metagame_ui/leagues/league_scroller.h"
+#include "startup/backend/versioned_cloud_script.h"
+
+namespace tarnex::journey {
+namespace {
+
+const std::string kCannon = "basic-turret-building";
+const std::string kLaser = "laser-building";
+const std::string kFlame = "flame-tower-building";
+
+TarnexMetagame::Player& Me() { return *ClientPlayerLoader::Player(); }
+
+std::string DeckCard(int deck, int position) {
+    return Me().UserReadOnlyData.Decks.Value.Get(deck).Entities.Get(position).Value();
+}
+
+void SetCopies(Json& account, const std::string& card, int copies) {
+    Json inventory = Json::Array();
+    for (const Json& item : account.At("UserInventory").Items()) {
+        if (item.At("ItemId").AsString() != card) inventory.Push(item);
+    }
+    inventory.Push(Json::Object({{"ItemId", card}, {"RemainingUses", copies}}));
+    account.Set("UserInventory", inventory);
+}
+
+void AddRival(const char* name, int rating) {
+    CallAs(name, "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", name}}));
+    Admin({"developer", name, "true"});
+    const auto action = std::make_shared<TarnexMetagame::StatisticsChangeAction>("Skill Rating", rating);
+    action->TimeStamp = TarnexMetagame::TimeUtil::GetTime();
+    const Json queue = Singletons::MainInstance().Get<VersionedCloudScript>()->ApplyTitleDataVersion(
+        TarnexMetagame::ActionQueue(1, {action}).ToJson());
+    CallAs(name, "ExecuteCloudScript", Json::Object({{"FunctionName", "applyActions"}, {"FunctionParameter", queue}}));
+}
+
+Sequence OpenRoster() {
+    co_await Press("RosterButton");
+    co_await WaitUntilGone("BattleButton/Face");
+    co_await Skip(0.5f);
+}
+
+Sequence DragCard(std::string from, std::string to) {
+    co_await Drag(from, to);
+    co_await WaitUntilGone("DragGhost");
+}
+
+JOURNEY(DecksAreEditedByDragging) {
+    co_await StartInMenu({.editNewAccount = [](Json& account) { SetCopies(account, kFlame, 4); }});
+    co_await OpenRoster();
+    co_await Screenshot("roster");
+
+    co_await DragCard("Slots/" + kCannon, "Slots/" + kLaser);
+    Expect(DeckCard(0, 0) == kLaser && DeckCard(0, 2) == kCannon, "two cards of the deck change places");
+
+    const auto list = Find("Collection/List")->GetComponent<ScrollView>();
+    const Vec2 flame = ScreenPointOf("Owned/" + kFlame);
+    co_await Drag(flame, flame - Vec2(150, 0));
+    Expect(list->HorizontalPosition() > 0 && !Find("DragGhost"), "a sideways drag scrolls the collection");
+    list->SetHorizontalPosition(0);
+    co_await NextFrame();
+
+    co_await DragCard("Owned/" + kFlame, "Slots/" + kCannon);
+    Expect(DeckCard(0, 2) == kFlame && Find("Owned/" + kCannon) && !Find("Owned/" + kFlame),
+           "a card replaces one of the deck");
+    co_await DragCard("Slots/" + kLaser, "Owned/" + kCannon);
+    Expect(DeckCard(0, 0) == kCannon, "a card of the deck gives way to one of the collection");
+
+    co_await Press("Deck 2 Toggle");
+    co_await WaitUntilShown("Slots/" + kLaser);
+    RelaunchInto("DecksWereKept");
+}
+
+JOURNEY_PART(DecksWereKept) {
+    co_await StartInMenu();
+    Expect(DeckCard(0, 0) == kCannon && DeckCard(0, 2) == kFlame && DeckCard(1, 2) == kLaser,
+           "the backend has the decks");
+    Expect(Me().UserReadOnlyData.SelectedDeck.Value.Value() == 1, "the backend has the choice of deck");
+}
+
+JOURNEY(MissingGoldIsBoughtOnTheWayToAnUpgrade) {
+    co_await StartInMenu({.editNewAccount = [](Json& account) {
+        SetCopies(account, kCannon, 3);
+        account.Set("UserVirtualCurrency", Json::Object({{"SO", 15}, {"PR", 50}}));
+    }});
+    Expect(TextAt("RosterButton/Badge") == "1", "the badge counts the card from another tab");
+    co_await OpenRoster();
+    co_await Press("Slots/" + kCannon);
+    co_await Screenshot("card-window");
+    co_await Press("CardWindow/Upgrade");
+    co_await WaitForText("5 <sprite name=Gold>");
+    co_await Screenshot("missing-gold");
+    const auto& level = Me().Item(kCannon).CustomData.Level;
+    Expect(level.Value() == 1 && Me().SoftCurrency().Value() == 15, "nothing happens before the gold is bought");
+
+    co_await Press("Footer/First");
+    co_await WaitFor("the upgrade", [&] { return level.Value() == 2; });
+    co_await Skip(4);
+    co_await Screenshot("upgraded");
+    Expect(Me().SoftCurrency().Value() == 0, "exactly the missing gold was bought");
+    Expect(ShowsText("+16") && !ShowsText("+17"), "the window shows this upgrade's gain in health, not the next one's");
+    Expect(!Find("RosterButton/Badge"), "the badge is gone");
+    co_await Press("UpgradeInfo/Continue");
+    co_await WaitUntilGone("UpgradeInfo");
+    RelaunchInto("UpgradeWasKept");
+}
+
+JOURNEY_PART(UpgradeWasKept) {
+    co_await StartInMenu();
+    Expect(Me().Item(kCannon).CustomData.Level.Value() == 2, "the backend has the upgrade");
+}
+
+JOURNEY(CardsExplainThemselves) {
+    co_await StartInMenu();
+    co_await OpenRoster();
+    co_await Tap(ScreenPointOf("Slots/" + kLaser), 0.8f);
+    co_await Skip(0.5f);
+    Expect(!Find("CardWindow"), "a long press is not a click");
+    co_await Press("Slots/" + kLaser);
+    co_await Press("CardWindow/MissingCards");
+    co_await WaitForText("2 more copies");
+    co_await Screenshot("missing-cards");
+    co_await Press("CardWindow/Close");
+    co_await Press("Editor/ship-building");
+    co_await WaitUntilShown("ShipWindow/Skins/Chosen");
+    co_await Screenshot("ship-window");
+}
+
+JOURNEY(TheCarouselScalesAndSnaps) {
+    co_await StartInMenu();
+    co_await Screenshot("battle");
+    co_await Press("Foreground/League");
+    co_await WaitFor("the league view", [] { return Find("Leagues/Back")->LocalScale().x == 1; });
+    co_await Screenshot("leagues");
+
+    const auto scroller = Singletons::MainInstance().Get<LeagueScroller>();
+    const Ref<LeagueView> first = scroller->LeagueViews().begin()->second;
+    const Ref<LeagueView> second = scroller->LeagueViews().At(scroller->NextLeague());
+    const auto strip = Find("Carousel/Planets")->GetComponent<UiRect>();
+    const std::vector<std::pair<float, float>> scales = {{1550, 0.85f}, {775, 0.925f}, {0, 1}};
+    for (const auto& [distance, scale] : scales) {
+        strip->SetAnchoredPosition({first->CorrespondingContainerPosition - distance, 0});
+        co_await Skip(0.1f);
+        Expect(std::abs(first->GetObject().LocalScale().x - scale) < 0.001f, "a planet shrinks with its distance");
+    }
+
+    const Vec2 middle = ScreenPointOf(first->GetObject());
+    co_await Drag(middle, middle - (ScreenPointOf(second->GetObject()) - middle) * 0.7f);
+    co_await WaitFor("the snap", [&] { return strip->AnchoredPosition().x == second->CorrespondingContainerPosition; });
+    Expect(TextAt("Leagues/Name") == "Cinder", "the name follows the planet");
+    co_await Press("Leagues/Cards/" + kFlame);
+    co_await WaitUntilShown("CardInfo/Window");
+    co_await Screenshot("card-info");
+    co_await Press("CardInfo/Close");
+    co_await Screenshot("second-league");
+
+    co_await Press("Leagues/Back");
+    co_await Press("RosterButton");
+    Expect(strip->AnchoredPosition().x == first->CorrespondingContainerPosition,
+           "the strip returns to the player's league");
+}
+
+JOURNEY(RankingsLeadToProfiles) {
+    co_await StartInMenu();
+    AddRival("Grace", 120);
+    AddRival("Edsger", 450);
+    AddRival("Barbara", 60);
+    RelaunchInto("BrowseTheRankings");
+}
+
+JOURNEY_PART(BrowseTheRankings) {
+    co_await StartInMenu();
+    co_await Press("TopBar/Player");
+    co_await WaitFor("the own profile",
+                     [] { return Find("Profile/Header/Title") && TextAt("Profile/Header").ends_with("Ada"); });
+    co_await Press("Profile/Close");
+
+    co_await Press("RankingsButton");
+    co_await WaitForText("Edsger");
+    co_await Screenshot("rankings");
+    const Ref<Object> rows = Find("Boards/Trophies/Viewport/Content");
+    Expect(ScreenPointOf(*rows->Child(0)).y > ScreenPointOf(*rows->Child(1)).y && TextAt("Own/Rank") == "4",
+           "the player is fourth");
+    rows->Child(1)->SetName("Second");
+    co_await Press("Second");
+    co_await WaitUntilShown("Profile/Details");
+    co_await Screenshot("profile");
+    Expect(TextAt("Profile/Header").ends_with("Grace") && TextAt("Tiles/Trophies/Value") == "120",
+           "the second row is Grace's");
+    Expect(!Find("Favorite/Card"), "a player without matches has no favourite");
+    co_await Press("Profile/Close");
+
+    co_await Press("WeeklyTab");
+    co_await WaitUntilShown("Weekly/TimeLeft");
+    co_await Screenshot("weekly");
+    co_await Press("InfoTab");
+    co_await Screenshot("rankings-info");
+}
+
+}  // namespace
+}  // namespace tarnex::journey
