@@ -11,6 +11,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/player_spawner.h"
+#include "battle/presentation/hotbar.h"
 #include "battle/presentation/world_message_pop_up.h"
 #include "battle/towers/building/build_timer.h"
 #include "battle/towers/building/entity_builders.h"
@@ -45,6 +46,9 @@ std::vector<std::string> IdsOf(const EntityHandManager::Cards& cards) {
     ZBSelect(cards, ids, IdOf);
     return ids;
 }
+
+/// None on the server.
+Ref<HotbarManager> Hotbar() { return Singletons::MainInstance().TryGet<HotbarManager>(); }
 
 }  // namespace
 
@@ -276,10 +280,14 @@ void EntityHandManager::SetCardLock(int index, bool locked) {
         cardLocks.erase(cardLocks.begin() + first);
     }
     if (NetServer::Active()) Send<&EntityHandManager::RpcSetCardLock>(index, locked);
+    if (const auto hotbar = Hotbar()) hotbar->SetCardLock(index, locked);
 }
 
 void EntityHandManager::ClearCardLocks() {
     if (NetServer::Active()) Send<&EntityHandManager::RpcClearCardLocks>();
+    if (const auto hotbar = Hotbar()) {
+        for (const int index : cardLocks) hotbar->SetCardLock(index, false);
+    }
     cardLocks.clear();
 }
 
@@ -297,19 +305,28 @@ int EntityHandManager::GetHandIndex(const Ref<EntityId>& id) const {
     return FindIndex(currentHand, [&](const EntityPtr& card) { return card->UnityID() == id; });
 }
 
+Ref<HotbarEntry> EntityHandManager::GetEntryFor(const std::string& entityId) const {
+    return Hotbar()->GetFirstHotbarEntry(EntityDB::IDs().At(entityId));
+}
+
 void EntityHandManager::RpcUpdateHand(const std::vector<std::string>& newHand, const std::vector<int>& newCardLocks,
                                       const std::string& nextCard, bool /*isOnlyTheShip*/) {
     if (!nextCard.empty()) nextEntity = spawner->GetEntityForId(nextCard);
     cardLocks = newCardLocks;
     ZBSelect(newHand, currentHand, [this](const std::string& id) { return KnownCard(id); });
+    if (const auto hotbar = Hotbar()) hotbar->OnNewHand(currentHand, cardLocks, nextEntity);
     OnNewHand.Fire(currentDeck, nextEntity);
 }
 
 void EntityHandManager::RpcCycle(int index, const std::string& newId, const std::string& nextId) {
     At(currentHand, index) = KnownCard(newId);
+    if (const auto hotbar = Hotbar()) hotbar->OnCycle(index, currentHand[index], spawner->GetEntityForId(nextId));
 }
 
-void EntityHandManager::RpcSetNextCard(const std::string& id) { nextEntity = KnownCard(id); }
+void EntityHandManager::RpcSetNextCard(const std::string& id) {
+    nextEntity = KnownCard(id);
+    if (const auto hotbar = Hotbar()) hotbar->SetNextCard(nextEntity);
+}
 
 EntityPtr EntityHandManager::KnownCard(const std::string& id) const {
     EntityPtr card = spawner->GetEntityForId(id);
@@ -337,6 +354,7 @@ void EntityHandManager::UnsuccessfulPlacement(int index, DropperResult error, Ve
     const Ref<ContentId> message = MessageFor(error);
     Assert(message, "errorContentId was null.");
     if (const auto popUp = Singletons().TryGet<WorldMessagePopUp>()) popUp->ShowMessageError(message, position);
+    if (const auto hotbar = Hotbar(); hotbar && HasSlot(index)) hotbar->UnsuccessfulPlacement(index);
 }
 
 void StandardEntityHand::Describe(Type<StandardEntityHand>& type) {

@@ -8,6 +8,7 @@
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/player_spawner.h"
+#include "battle/presentation/end_screen_spoils.h"
 #include "metagame/player_entity_decks.h"
 
 namespace tarnex {
@@ -88,6 +89,7 @@ void EntityHandContainer::RpcRecieveTurretList(const std::vector<std::string>& m
                                                const std::vector<std::string>& theirList) {
     MyTurretCollection = myList;
     EnemyTurretCollection = theirList;
+    if (const auto display = Singletons().TryGet<EndScreenTurretCardDisplay>()) display->SetUpLists(myList, theirList);
 }
 
 void EntityUsageTracker::Describe(Type<EntityUsageTracker>& type) {

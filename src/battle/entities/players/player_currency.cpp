@@ -5,6 +5,7 @@
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
 #include "battle/match/stats/static_entity_stat_loader.h"
+#include "battle/presentation/energy_bar.h"
 #include "services/audio/audio_manager.h"
 
 namespace tarnex {
@@ -92,6 +93,7 @@ void PlayerCurrency::SetCurrency(float value) {
 
 void PlayerCurrency::RpcShowPopup(Vec2 position, int amount) {
     if (amount < 0) AudioManager::PostEvent("Play_trx_ui_energy_consume", &GetObject());
+    CostPopUp::ShowEnergyPopup(popupPrefab, position, amount);
 }
 
 }  // namespace tarnex

@@ -9,6 +9,7 @@
 #include "battle/match/map/map_data.h"
 #include "battle/match/map/map_selector.h"
 #include "battle/match/ship_placement_checker.h"
+#include "battle/presentation/message_pop_up.h"
 #include "engine/canvas/ui_text.h"
 #include "localization/localization_ids.h"
 #include "services/audio/audio_manager.h"
@@ -61,11 +62,20 @@ void AutoPlaceShip::RpcStartCountDown() { timerRoutine = StartSequence(CountDown
 
 Sequence AutoPlaceShip::CountDown() {
     timeLeft = timeToPlace;
+    constexpr float kLinger = 2;
+    constexpr int kFontSize = 200;
+    const auto popUp = Singletons().TryGet<MessagePopUp>();
+    if (popUp) {
+        PlaceholderMap placeholders;
+        placeholders.Set(dynamicValue, {this, [this] { return static_cast<int>(timeLeft); }});
+        popUp->ShowMessage(placeShipContent, timeLeft + kLinger, placeholders, kFontSize, false);
+    }
     while (true) {
         AudioManager::PostEvent("Play_trx_ui_second_countdown", &GetObject());
         if (timeLeft <= 0) break;
         co_await Seconds(1);
         timeLeft -= 1;
+        if (popUp) popUp->UpdateMessage();
     }
     PlaceShip();
 }
@@ -86,6 +96,7 @@ void AutoPlaceShip::StopCountDown() {
 
 void AutoPlaceShip::RpcStopCountDown(int placedCount) {
     timerRoutine.Stop();
+    if (const auto popUp = Singletons().TryGet<MessagePopUp>()) popUp->ForceHide();
     if (placedCount != 0) return;
     if (const Ref<Object> waiting = SceneElements::Get(castleMessageSceneElement))
         waiting->GetComponent<UiText>()->SetEnabled(true);

@@ -3,6 +3,7 @@
 #include "battle/entities/child_handles.h"
 #include "battle/entities/entity_reference.h"
 #include "battle/entities/players/local_player.h"
+#include "battle/presentation/skin_sync.h"
 #include "engine/animation/world_skeleton.h"
 
 namespace tarnex {
@@ -47,6 +48,14 @@ void VisualSpine::Bootstrap(Bootstrapper& boot) {
 }
 
 Ref<SkeletonData> VisualSpine::ChooseSkeleton(Ownership owner) const {
+    const auto reference = GetComponent<EntityReference>();
+    const auto skins = Singletons().TryGet<SkinSync>();
+    if (reference && skins) {
+        const TeamID team = GetComponent<TeamProxy>()->Origin()->TeamIdentifier();
+        if (const auto skin = skins->GetSkin(team, reference->UnityID()->Id(), SkinSync::ColorFromOwner(owner))) {
+            return skins->GetHeadOrBodyFromBootstrapId(*skin, selfID);
+        }
+    }
     return owner == Ownership::Mine ? blueSkeletonDataAsset : redSkeletonDataAsset;
 }
 

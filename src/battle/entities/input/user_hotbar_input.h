@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/zb_behaviour.h"
+#include "foundation/zb_network_behaviour.h"
+
+namespace tarnex {
+
+class ApmTracker;
+class EntityHandManager;
+class EntityId;
+class HotbarEntry;
+class PlacementRestrictorVisualizer;
+class PlayerReference;
+class UserInputState;
+
+/// Plays a card that is dragged from the hotbar. The client snaps the drop to a node; the server checks it again.
+class UserHotbarInput : public ZBNetworkBehaviour {
+public:
+    static void Describe(Type<UserHotbarInput>& type);
+
+    [[nodiscard]] bool Ready() const;
+
+    void StartPlacement(const Ref<HotbarEntry>& entry);
+    /// For every frame: whether letting go now would place the card.
+    void SetWouldPlaceItem(bool would);
+    void PlaceItem();
+    /// A card that will be placed stays out of the bar until the server answers.
+    void EndPlacement(bool willPlace);
+
+    void CmdSpawnEntity(int index, Vec2 position, const std::string& id);
+
+private:
+    void OnCreate() override;
+
+    Ref<UserInputState> state;
+    Ref<PlayerReference> player;
+    Ref<ApmTracker> apmTracker;
+    Ref<PlacementRestrictorVisualizer> restrictorVisualizer;
+    Ref<EntityHandManager> handManager;
+    Ref<HotbarEntry> selectedHotbar;
+    int selectedHotbarIndex = 0;
+    Ref<EntityId> selectedHotbarId;
+};
+
+/// Watches the pointer for the start and the end of a card's drag.
+class HotbarDragPlacement : public ZBBehaviour {
+public:
+    static void Describe(Type<HotbarDragPlacement>& type);
+
+private:
+    void OnFrame() override;
+
+    Ref<UserHotbarInput> input;
+    Ref<UserInputState> state;
+};
+
+}  // namespace tarnex
