@@ -18,6 +18,9 @@
 #include "server/server_call.h"
 #include "startup/hosting/server_life_cycle.h"
 #include "tutorial/tutorial_id.h"
+#include "battle/presentation/display_names.h"
+#include "battle/presentation/match_entrance.h"
+#include "battle/presentation/skin_sync.h"
 
 namespace tarnex {
 
@@ -42,6 +45,7 @@ Sequence MatchDirector::SetUp(bool againstComputer) {
         // The map's components start before anyone looks for them.
         co_await NextFrame();
         spawner->OnAllPlayersSpawned += {this, &MatchDirector::SendNames};
+        match->StartEntrance();
         for (const PlayerEntryPtr& entry : Participants()) spawner->SpawnPlayer(entry);
         co_await WallSeconds(graceTime);
         Check(spawner->OnAllPlayersSpawned.Fired(), "Not every participant could be spawned.");
@@ -67,7 +71,13 @@ void MatchDirector::Prepare(bool againstComputer) {
         Singletons().Get<LeagueMapSelector>()->RegisterPlayer(*entry, *mode);
 }
 
-void MatchDirector::SendNames() const {}
+void MatchDirector::SendNames() const {
+    const auto isVip = [](const PlayerEntry& entry) { return !entry.Player()->PlayerProfile.Memberships.empty(); };
+    for (const PlayerEntryPtr& me : Participants()) {
+        const PlayerEntryPtr& other = me == Participants().front() ? Participants().back() : Participants().front();
+        me->PlayerObject()->GetComponent<DisplayNames>()->SetNames(me->PlayerName, isVip(*me), me->Country, other->PlayerName, isVip(*other), other->Country);
+    }
+}
 
 void MatchDirector::OnPlayerLeft(const PlayerEntryPtr& entry) { StartSequence(AwaitReturn(entry)); }
 
@@ -100,6 +110,8 @@ void MatchDirector::CatchUp(const PlayerEntry& entry) const {
     Singletons().Get<MapSelector>()->SendStateTo(connection);
     Singletons().Get<CarveManager>()->SendStateTo(connection);
     entry.PlayerObject()->GetComponent<RatedPlayer>()->SendStateTo(connection);
+    Singletons().Get<SkinSync>()->SyncSkinsToPlayers(connection);
+    Singletons().Get<MatchEntrance>()->SendStateTo(connection);
     Singletons().Get<RoundTimer>()->SendStateTo(connection);
     Singletons().Get<ShipPlacementChecker>()->SendStateTo(connection);
     match->SendStateTo(connection);

@@ -3,6 +3,9 @@
 #include "battle/match/app.h"
 #include "services/audio/audio_manager.h"
 #include "startup/application_life_cycle.h"
+#include "battle/presentation/match_entrance.h"
+#include "battle/match/player_spawner.h"
+#include "battle/match/game_mode.h"
 
 namespace tarnex {
 
@@ -22,6 +25,13 @@ void GameLifeCycle::OnCreate() {
     ++MatchIdThisSession;
     GameplayeSceneLoadedTime = Time::Now();
     Singletons().Register(this);
+}
+
+void GameLifeCycle::StartEntrance() {
+    Singletons().Get<PlayerSpawner>()->OnAllPlayersSpawned.Add(this, [this] {
+        LogInfo("Match start entrance!");
+        Singletons().Get<MatchEntrance>()->DoEntrace(Singletons().Get<GameModeSync>()->GameMode()->DoFastEntrance);
+    });
 }
 
 void GameLifeCycle::OnDestroy() {

@@ -19,6 +19,9 @@ class GameLifeCycle : public ZBNetworkBehaviour, public Singleton {
 public:
     static void Describe(Type<GameLifeCycle>& type);
 
+    /// Server: begins the entrance as soon as every participant has been spawned.
+    void StartEntrance();
+
     /// Each peer raises these two for itself.
     void RaiseOnAllowPlacingShips() { OnAllowPlacingShips.FireSlowSafe(); }
     void RaiseOnMatchEntranceEnd() { OnMatchEntranceEnd.FireSlowSafe(); }

@@ -17,6 +17,7 @@
 #include "services/audio/audio_manager.h"
 #include "tutorial/tutorial_id.h"
 #include "utilities/coroutine_utils.h"
+#include "battle/presentation/message_pop_up.h"
 
 namespace tarnex {
 namespace {
@@ -278,7 +279,11 @@ void RoundTimer::UpdateTimerText(int seconds) {
     if (timeToShow < kMinute) AudioManager::SetBattleMusicIntensity(BattleMusicIntensity::High);
 }
 
-void RoundTimer::ShowMessage(const Ref<ContentId>& content, Color color) const {}
+void RoundTimer::ShowMessage(const Ref<ContentId>& content, Color color) const {
+    constexpr float kSeconds = 3;
+    constexpr float kFontSize = 200;
+    if (const auto popUp = Singletons().TryGet<MessagePopUp>()) popUp->ShowMessage(content, color, kSeconds, {}, kFontSize, false);
+}
 
 Sequence RoundTimer::PlayCountdown() {
     if (!display) co_return;

@@ -2,6 +2,7 @@
 
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/game_mode.h"
+#include "battle/presentation/message_pop_up.h"
 
 namespace tarnex {
 namespace {
@@ -54,8 +55,12 @@ void ShipPlacementChecker::SendStateTo(const ConnectionPtr& connection) {
     if (gameLifeCycle->OnShipsPlaced.Fired()) SendTo<&ShipPlacementChecker::RpcClearDisplay>(connection);
 }
 
-void ShipPlacementChecker::RpcClearDisplay() {}
+void ShipPlacementChecker::RpcClearDisplay() {
+    if (const auto display = Singletons().TryGet<ShipPlacementDisplay>()) display->ClearDisplay();
+}
 
-void ShipPlacementChecker::RpcDoBattleMessage() {}
+void ShipPlacementChecker::RpcDoBattleMessage() {
+    if (const auto display = Singletons().TryGet<ShipPlacementDisplay>()) display->DoBattleMessage();
+}
 
 }  // namespace tarnex

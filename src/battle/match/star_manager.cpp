@@ -2,6 +2,7 @@
 
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/presentation/star_count_display.h"
 
 namespace tarnex {
 
@@ -27,6 +28,7 @@ void StarManager::UpdateStarCount(TeamID team, int count) {
     Assert(count >= stored, "% can't go from % stars down to %.", team, stored, count);
     stored = count;
     if (NetServer::Active()) Send<&StarManager::RpcUpdateStarCount>(team, count);
+    if (const auto display = Singletons().TryGet<StarCountDisplay>()) display->UpdateStarCount(team, count);
 }
 
 int StarManager::GetStarCount(TeamID team) const {

@@ -17,6 +17,7 @@
 #include "utilities/activator.h"
 #include "utilities/coroutine_utils.h"
 #include "utilities/scene_elements.h"
+#include "engine/canvas/ui_text.h"
 
 namespace tarnex {
 namespace {

@@ -35,8 +35,8 @@ void EndScreenTurretCard::Describe(Type<EndScreenTurretCard>& type) {
         .Field<&EndScreenTurretCard::CardLevelTextSetter>("CardLevelTextSetter");
 }
 
-void ContainerDisplay::Describe(Type<ContainerDisplay>& type) {
-    type.Field<&ContainerDisplay::TopRow>("TopRow").Field<&ContainerDisplay::BottomRow>("BottomRow");
+void EndScreenCardRows::Describe(Type<EndScreenCardRows>& type) {
+    type.Field<&EndScreenCardRows::TopRow>("TopRow").Field<&EndScreenCardRows::BottomRow>("BottomRow");
 }
 
 TARNEX_REGISTER(EndScreenTurretCardDisplay);
@@ -68,7 +68,7 @@ void EndScreenTurretCardDisplay::GenerateTurretCards(TeamID myTeam) {
     SpawnCardsForSide(rightContainerDisplay, onLeft ? enemyTurrets : myTurrets);
 }
 
-void EndScreenTurretCardDisplay::SpawnCardsForSide(const ContainerDisplay& display,
+void EndScreenTurretCardDisplay::SpawnCardsForSide(const EndScreenCardRows& display,
                                                    const std::vector<std::string>& turrets) {
     int shown = 0;
     for (const std::string& id : turrets) {

@@ -29,8 +29,8 @@ public:
     Ref<LocalizedTextSetter> CardLevelTextSetter;
 };
 
-struct ContainerDisplay {
-    static void Describe(Type<ContainerDisplay>& type);
+struct EndScreenCardRows {
+    static void Describe(Type<EndScreenCardRows>& type);
 
     Ref<Object> TopRow;
     Ref<Object> BottomRow;
@@ -44,7 +44,7 @@ public:
     void SetUpLists(std::vector<std::string> myList, std::vector<std::string> theirList);
     /// `myTeam` is the local player's side of the screen.
     void GenerateTurretCards(TeamID myTeam);
-    void SpawnCardsForSide(const ContainerDisplay& display, const std::vector<std::string>& turrets);
+    void SpawnCardsForSide(const EndScreenCardRows& display, const std::vector<std::string>& turrets);
     /// Shows the level that `playerDict` has for a card, or else 1.
     void LocalizeLevel(EndScreenTurretCard& turretCard, const std::string& entityId) const;
 
@@ -55,8 +55,8 @@ private:
     void OnDestroy() override { Singletons().Withdraw(this); }
 
     std::vector<Ref<EntityId>> exclusionTurrets;
-    ContainerDisplay leftContainerDisplay;
-    ContainerDisplay rightContainerDisplay;
+    EndScreenCardRows leftContainerDisplay;
+    EndScreenCardRows rightContainerDisplay;
     Ref<EndScreenTurretCard> turretCardObject;
     int cardsPerRow = 3;
     Ref<RarityFrameMapping> frameMapping;

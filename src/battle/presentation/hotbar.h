@@ -3,6 +3,7 @@
 #include "battle/entities/entity_fwd.h"
 #include "battle/match/stats/stat_value.h"
 #include "foundation/zb_behaviour.h"
+#include "engine/animation/easing.h"
 
 namespace tarnex {
 

@@ -13,7 +13,7 @@
 
 namespace tarnex {
 
-TARNEX_ENUM(LogKind, Error, Assert, Warning, Log, Exception);
+TARNEX_ENUM(LogKind, Info, Warning, Error, Assert, Exception);
 
 TARNEX_REGISTER(MessagePopUp);
 

@@ -1,6 +1,7 @@
 #include "battle/presentation/screen_shake.h"
 
 #include "base/random.h"
+#include "battle/entities/input/user_input_state.h"
 
 namespace tarnex {
 
@@ -16,7 +17,7 @@ void CameraLerp::OnCreate() {
 
 void CameraLerp::OnLateFrame() {
     const Vec3 followed = Lerp(GetObject().LocalPosition(), Vec3(TargetPosition), lerpSpeed * Time::Delta());
-    GetObject().SetLocalPosition(followed + Vec3(ShakeOffset));
+    GetObject().SetLocalPosition(UserInputState::IsAiming() ? followed : followed + Vec3(ShakeOffset));
 }
 
 void ScreenShake::Describe(Type<ScreenShake>& type) {

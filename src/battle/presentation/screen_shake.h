@@ -9,6 +9,8 @@ class CameraLerp : public ZBBehaviour, public Singleton {
 public:
     static void Describe(Type<CameraLerp>& type);
 
+    void SnapToTarget() { GetObject().SetLocalPosition(TargetPosition); }
+
     /// Local to the camera's rig.
     Vec2 TargetPosition;
     Vec2 ShakeOffset;

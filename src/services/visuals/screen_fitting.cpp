@@ -41,10 +41,12 @@ private:
 
     void Fit() {
         const Ref<Camera> camera = Camera::Main();
-        if (camera) GetObject().SetLocalScale(Vec3(2 * camera->size * aspect, 2 * camera->size, 1) * multiplier);
+        const float shape = aspect > 0 ? aspect : Screen::Aspect();
+        if (camera) GetObject().SetLocalScale(Vec3(2 * camera->size * shape, 2 * camera->size, 1) * multiplier);
     }
 
     float multiplier = 1.1f;
+    /// 0 is the screen's own.
     float aspect = 1;
 };
 TARNEX_REGISTER(ScreenFitter);

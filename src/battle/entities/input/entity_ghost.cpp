@@ -26,6 +26,7 @@
 #include "battle/towers/spells/active_spell.h"
 #include "engine/animation/animation_loop.h"
 #include "engine/animation/skeleton_data.h"
+#include "engine/animation/world_skeleton.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"
 #include "localization/localization_ids.h"
@@ -35,6 +36,8 @@
 
 namespace tarnex {
 namespace {
+
+constexpr float kGhostAlpha = 0.75f;
 
 template <class Visual>
 Ref<IVisualSpine> FindVisual(const Object& prefab, const Ref<BootstrapId>& id) {
@@ -136,8 +139,6 @@ void EntityGhostTowerVisual::OnNewEntity(const EntityPtr& card) {
 
     const auto ground = card->Prefab()->GetComponent<GroundChecker>();
     visualGhostBase->GetObject().SetUp(ground ? -ground->TowardsGround() : Vec2::Up());
-    // It faces the enemy, as the real one will.
-    towerVisual->SetLocalScale({ghost->PlayerTeam->TeamIdentifier() == TeamID::TeamTwo ? -1.0f : 1.0f, 1, 1});
 }
 
 void EntityGhostTowerVisual::Dress(VisualGhost& part, const Ref<BootstrapId>& id) const {
@@ -149,6 +150,7 @@ void EntityGhostTowerVisual::Dress(VisualGhost& part, const Ref<BootstrapId>& id
     part.RegisterSkeleton(skin ? skinSync->GetHeadOrBodyFromBootstrapId(*skin, id) : visual->SkeletonData(),
                           visual->DefaultAnimationState(), visual->AnimationLoop(),
                           visual->SetSkin() ? visual->Skin() : "");
+    part.GetComponent<WorldSkeleton>()->skeletonColor.a = kGhostAlpha;
 }
 
 void EntityGhostTowerVisual::OnFrame() {

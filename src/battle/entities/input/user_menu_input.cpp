@@ -16,6 +16,7 @@
 #include "services/audio/audio_manager.h"
 #include "ui/pointer/pointer_handlers.h"
 #include "utilities/activator.h"
+#include "battle/towers/displays/tower_indicators.h"
 
 namespace tarnex {
 namespace {
@@ -25,6 +26,7 @@ constexpr float kMenuSeconds = 0.25f;
 /// Keeps the tower's preview on, and its reminder off, while its menu is open.
 void NotifyTower(const Object& tower, bool open) {
     if (const auto aimer = tower.GetComponent<Aimer>()) open ? aimer->HardShowArc() : aimer->HardHideArc();
+    if (const auto reminder = tower.GetComponent<InactiveNotification>()) open ? reminder->OnMenuOpened() : reminder->OnMenuClosed();
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ Ref<SkeletonData> VisualSpine::ChooseSkeleton(Ownership owner) const {
     const auto skins = Singletons().TryGet<SkinSync>();
     if (reference && skins) {
         const TeamID team = GetComponent<TeamProxy>()->Origin()->TeamIdentifier();
-        if (const auto skin = skins->GetSkin(team, reference->UnityID()->Id(), SkinSync::ColorFromOwner(owner))) {
+        if (const auto skin = skins->GetSkin(team, reference->UnityID(), SkinSync::ColorFromOwner(owner))) {
             return skins->GetHeadOrBodyFromBootstrapId(*skin, selfID);
         }
     }

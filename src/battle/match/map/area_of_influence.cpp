@@ -12,6 +12,7 @@
 #include "services/visuals/visual_animators.h"
 #include "utilities/activator.h"
 #include "utilities/timers.h"
+#include "battle/entities/input/entity_ghost.h"
 
 namespace tarnex {
 namespace {
@@ -98,7 +99,13 @@ void AreaOfInfluenceVisual::OnStart() {
                                               }});
 }
 
-void AreaOfInfluenceVisual::OnOwnershipSet(Ownership owner) { SetColor(owner); }
+void AreaOfInfluenceVisual::OnOwnershipSet(Ownership owner) {
+    SetColor(owner);
+    const auto ghost = Singletons().TryGet<EntityGhost>();
+    if (owner != Ownership::Mine || !ghost) return;
+    ghost->OnNewEntity += {this, &AreaOfInfluenceVisual::Highlight};
+    Highlight(ghost->CurrentEntity);
+}
 
 void AreaOfInfluenceVisual::SetColor(Ownership owner) {
     colorIdx = static_cast<int>(owner);

@@ -8,6 +8,7 @@
 #include "battle/match/terrain/terrain_manager.h"
 #include "engine/animation/skeleton_data.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "battle/presentation/camera_manager.h"
 
 namespace tarnex {
 
@@ -57,6 +58,10 @@ void MapData::OnStart() {
     grid->HalfMapWidth = gridSizeX / 2;
     grid->HalfMapHeight = gridSizeY / 2;
     Singletons().Get<TerrainManager>()->RaiseOnTerrainChanged({}, 0);
+    if (const auto rig = Singletons().TryGet<CameraManager>()) {
+        rig->GetObject().SetPosition(rig->GetObject().Position().WithY(cameraYOffset));
+        rig->SetArt(staticBackground, spineBackground, backgroundAnimation, spineForeground, foregroundAnimation);
+    }
 }
 
 void MapData::OnFrame() {

@@ -12,6 +12,8 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
 #include "localization/localized_text_setter.h"
+#include "battle/entities/input/user_aim_input.h"
+#include "battle/entities/players/local_player.h"
 
 namespace tarnex {
 
@@ -85,7 +87,10 @@ void QueueButtonTurret::OnFrame() {
         Slide(button->QueuedTextRoot, button->QueuedTextGroup, queued);
 }
 
-void QueueButtonTurret::Press() { ShowButton(false); }
+void QueueButtonTurret::Press() {
+    Singletons().Get<LocalUser>()->GetComponent<UserAbilityInput>()->Activate(GetObject().Root());
+    ShowButton(false);
+}
 
 void QueueButtonTurret::ShowButton(bool show) {
     if (std::exchange(showingButton, show) == show) return;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "battle/entities/players/local_player.h"
+#include "battle/entities/team_id.h"
+#include "journeys/client/journey.h"
+
+// Steps for playing a battle through the real input path. Points are in the world.
+
+namespace tarnex {
+class GameLifeCycle;
+}
+
+namespace tarnex::journey {
+
+/// A service, or none.
+template <class T>
+[[nodiscard]] Ref<T> Service() {
+    return Singletons::MainInstance().TryGet<T>();
+}
+
+/// A component of the local player's player object.
+template <class T>
+[[nodiscard]] Ref<T> Mine() {
+    return Service<LocalPlayer>()->GetComponent<T>();
+}
+
+/// The point on the local player's half that is this far from the middle; a negative `x` is on the opponent's.
+[[nodiscard]] Vec2 OnMySide(float x, float y);
+/// The newest living entity of a kind, on the local side or on the other. None when there is none.
+[[nodiscard]] Ref<Object> FindEntity(const std::string& cardId, bool mine = true);
+/// The card's object in the hotbar, if it can be picked up.
+[[nodiscard]] Ref<Object> FindCard(const std::string& cardId);
+
+/// Presses Battle in the menu, and waits until the ship can be placed.
+Sequence EnterBattle(Where where = Where::current());
+/// Drags the ship to the ground near `point`, and waits for the first hand.
+Sequence LandShip(Vec2 point, Where where = Where::current());
+/// Waits for the card and its energy, picks it up and holds it over the node nearest `point`.
+Sequence HoldCard(std::string cardId, Vec2 point, Where where = Where::current());
+/// Lets go of the pointer where it is.
+Sequence LetGo();
+Sequence PlayCard(std::string cardId, Vec2 point, Where where = Where::current());
+/// `PlayCard`, and waits until the tower is built. `FindEntity` then gives it.
+Sequence BuildTower(std::string cardId, Vec2 point, Where where = Where::current());
+/// Presses a tower and pulls until it aims along `direction`, with `power` from 0.25 to 1. The pointer stays down.
+Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power = 1);
+/// The direction in which a gun at full power hits `target`, by the flat or the high arc.
+[[nodiscard]] Vec2 DirectionToHit(const Object& tower, Vec2 target, bool high = false);
+/// Waits until the tower is ready, aims and lets go. It does nothing more once the match has ended.
+Sequence Fire(Ref<Object> tower, Vec2 direction, float power = 1, Where where = Where::current());
+/// Until the end screen has revealed its button.
+Sequence WaitForEndScreen(double wallSeconds = kPatienceSeconds, Where where = Where::current());
+/// Presses Continue on the end screen, and waits for the menu.
+Sequence LeaveBattle(Where where = Where::current());
+
+}  // namespace tarnex::journey

@@ -1,0 +1,89 @@
+#include "battle/entities/entity.h"
+#include "battle/entities/health.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/match/star_manager.h"
+#include "battle/presentation/hotbar.h"
+#include "battle/presentation/local_side.h"
+#include "battle/towers/aiming/aimer.h"
+#include "journeys/client/battle_steps.h"
+#include "metagame/client_player_loader.h"
+#include "metagame_rules/model/player.h"
+
+// Whole battles, played by hand.
+
+namespace tarnex::journey {
+namespace {
+
+constexpr const char* kTurret = "basic-turret-building";
+constexpr const char* kShip = "ship-building";
+constexpr double kWholeMatchSeconds = 300;
+
+bool Ended() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
+
+/// The hand is dealt by lot, so other cards may have to go first. They go behind the ship.
+Sequence DrawTheTurret() {
+    for (float x = 53; !FindCard(kTurret); x -= 20) {
+        const Ref<HotbarEntry> slot = Service<HotbarManager>()->Entries().back();
+        co_await PlayCard(slot->Data()->ID(), OnMySide(x, -9));
+        co_await WaitFor("the next card", [&] { return slot->Interactable(); });
+    }
+}
+
+JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}});
+    SetSpeed(2);
+    StartCompanion("StandStillAndLose");
+    co_await Press("BattleButton");
+    co_await WaitFor("both names", [] { return IsShown("Names/Band") && ShowsText("Grace") && ShowsText("Ada"); });
+    co_await Screenshot("names");
+    co_await HoldCard(kShip, OnMySide(43, -6));
+    co_await Screenshot("placing-the-ship", 0.2f);
+    co_await LetGo();
+    co_await WaitFor("the first hand", [] { return Service<HotbarManager>()->Entries().size() == 5; });
+    Expect(ScreenPointOf(*FindEntity(kShip)).x > ScreenPointOf(Vec3::Zero()).x, "my ship on the right");
+    Expect(TextAt("RightPlate/Name").ends_with("Ada"), "my name on the right");
+
+    co_await DrawTheTurret();
+    co_await HoldCard(kTurret, OnMySide(25, -5));
+    co_await Screenshot("placing-a-tower", 0.3f);
+    co_await LetGo();
+    co_await WaitFor("the turret", [] { return FindEntity(kTurret) != nullptr; });
+    const Ref<Object> turret = FindEntity(kTurret);
+    co_await WaitFor("the turret to be ready", [&] { return turret->GetComponent<Aimer>()->Ready(); });
+
+    const Ref<Object> enemy = FindEntity(kShip, false);
+    const Vec2 aim = DirectionToHit(*turret, enemy->Position().XY());
+    co_await HoldAim(turret, aim);
+    co_await Screenshot("aiming");
+    co_await LetGo();
+    co_await WaitFor("a hit", [&] { return enemy->GetComponent<Health>()->HealthPercentage() < 1; });
+    co_await Screenshot("a-hit", 0.15f);
+    while (!Ended()) co_await Fire(turret, DirectionToHit(*turret, enemy->Position().XY()));
+
+    co_await WaitForText("Victory!");
+    co_await Screenshot("victory");
+    co_await WaitForEndScreen();
+    co_await Screenshot("end-screen-of-a-win");
+    Expect(Time::Scale() == 1, "the end screen at full speed");
+    Expect(TextAt("EndScreen/Score") == "0 : 3", "three stars on my side");
+    Expect(TextAt("EndScreen/Right/Rating").starts_with("+") && IsShown("EndScreen/Crate"), "trophies and a crate");
+    co_await LeaveBattle();
+}
+
+JOURNEY_PART(StandStillAndLose) {
+    co_await StartInMenu({.name = "Grace"});
+    SetSpeed(2);
+    co_await EnterBattle();
+    co_await LandShip(OnMySide(40, -6));
+    Expect(ScreenPointOf(*FindEntity(kShip)).x > ScreenPointOf(Vec3::Zero()).x, "my ship on the right");
+    const auto lostAStar = [] { return Service<StarManager>()->GetStarCount(OtherTeam(LocalSide())) > 0; };
+    co_await WaitFor("the opponent's first star", lostAStar, kWholeMatchSeconds);
+    co_await Screenshot("losing");
+    co_await WaitForEndScreen(kWholeMatchSeconds);
+    co_await Screenshot("end-screen-of-a-loss");
+    Expect(TextAt("EndScreen/Right/Badge") == "Defeat", "a defeat");
+    co_await LeaveBattle();
+}
+
+}  // namespace
+}  // namespace tarnex::journey
