@@ -70,7 +70,7 @@ Ref<Object> FindCard(const std::string& cardId) {
 }
 
 Sequence EnterBattle(Where where) {
-    co_await Press("BattleButton", where);
+    co_await Press("Content/BattleButton", where);
     co_await WaitFor("the ship's card", [] { return CanPickUp(kShip); }, kPatienceSeconds, where);
 }
 

@@ -33,7 +33,7 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}});
     SetSpeed(2);
     StartCompanion("StandStillAndLose");
-    co_await Press("BattleButton");
+    co_await Press("Content/BattleButton");
     co_await WaitFor("both names", [] { return IsShown("Names/Band") && ShowsText("Grace") && ShowsText("Ada"); });
     co_await Screenshot("names");
     co_await HoldCard(kShip, OnMySide(43, -6));
