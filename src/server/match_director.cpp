@@ -14,13 +14,13 @@
 #include "battle/match/star_manager.h"
 #include "battle/match/terrain/carve_manager.h"
 #include "battle/match/win_condition_logic.h"
+#include "battle/presentation/display_names.h"
+#include "battle/presentation/match_entrance.h"
+#include "battle/presentation/skin_sync.h"
 #include "server/battle_data_loader.h"
 #include "server/server_call.h"
 #include "startup/hosting/server_life_cycle.h"
 #include "tutorial/tutorial_id.h"
-#include "battle/presentation/display_names.h"
-#include "battle/presentation/match_entrance.h"
-#include "battle/presentation/skin_sync.h"
 
 namespace tarnex {
 
@@ -75,7 +75,8 @@ void MatchDirector::SendNames() const {
     const auto isVip = [](const PlayerEntry& entry) { return !entry.Player()->PlayerProfile.Memberships.empty(); };
     for (const PlayerEntryPtr& me : Participants()) {
         const PlayerEntryPtr& other = me == Participants().front() ? Participants().back() : Participants().front();
-        me->PlayerObject()->GetComponent<DisplayNames>()->SetNames(me->PlayerName, isVip(*me), me->Country, other->PlayerName, isVip(*other), other->Country);
+        me->PlayerObject()->GetComponent<DisplayNames>()->SetNames(me->PlayerName, isVip(*me), me->Country,
+                                                                   other->PlayerName, isVip(*other), other->Country);
     }
 }
 

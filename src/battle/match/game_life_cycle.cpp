@@ -1,11 +1,11 @@
 #include "battle/match/game_life_cycle.h"
 
 #include "battle/match/app.h"
+#include "battle/match/game_mode.h"
+#include "battle/match/player_spawner.h"
+#include "battle/presentation/match_entrance.h"
 #include "services/audio/audio_manager.h"
 #include "startup/application_life_cycle.h"
-#include "battle/presentation/match_entrance.h"
-#include "battle/match/player_spawner.h"
-#include "battle/match/game_mode.h"
 
 namespace tarnex {
 

@@ -10,6 +10,7 @@
 #include "battle/match/stats/game_data_cache.h"
 #include "battle/match/stats/stat_loader.h"
 #include "battle/match/win_condition_logic.h"
+#include "battle/presentation/message_pop_up.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "localization/localization_manager.h"
@@ -17,7 +18,6 @@
 #include "services/audio/audio_manager.h"
 #include "tutorial/tutorial_id.h"
 #include "utilities/coroutine_utils.h"
-#include "battle/presentation/message_pop_up.h"
 
 namespace tarnex {
 namespace {
@@ -282,7 +282,8 @@ void RoundTimer::UpdateTimerText(int seconds) {
 void RoundTimer::ShowMessage(const Ref<ContentId>& content, Color color) const {
     constexpr float kSeconds = 3;
     constexpr float kFontSize = 200;
-    if (const auto popUp = Singletons().TryGet<MessagePopUp>()) popUp->ShowMessage(content, color, kSeconds, {}, kFontSize, false);
+    if (const auto popUp = Singletons().TryGet<MessagePopUp>())
+        popUp->ShowMessage(content, color, kSeconds, {}, kFontSize, false);
 }
 
 Sequence RoundTimer::PlayCountdown() {

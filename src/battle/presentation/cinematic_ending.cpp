@@ -9,6 +9,7 @@
 #include "battle/presentation/match_entrance.h"
 #include "battle/presentation/star_count_display.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/ui_text.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/net/net_manager.h"
 #include "localization/localization_ids.h"
@@ -17,7 +18,6 @@
 #include "utilities/activator.h"
 #include "utilities/coroutine_utils.h"
 #include "utilities/scene_elements.h"
-#include "engine/canvas/ui_text.h"
 
 namespace tarnex {
 namespace {

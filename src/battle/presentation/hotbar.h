@@ -2,8 +2,8 @@
 
 #include "battle/entities/entity_fwd.h"
 #include "battle/match/stats/stat_value.h"
-#include "foundation/zb_behaviour.h"
 #include "engine/animation/easing.h"
+#include "foundation/zb_behaviour.h"
 
 namespace tarnex {
 

@@ -68,6 +68,7 @@ void EntranceBottomBarSlideIn::OnCreate() {
 void EntranceBottomBarSlideIn::Slide(bool shown, bool immediate) {
     const float pivot = shown ? 0 : 1;
     const float alpha = shown ? 1 : 0;
+    bottomBarCanvasGroup->SetBlocksRaycasts(shown);
     Tweens::Kill(bottomBar);
     Tweens::Kill(bottomBarCanvasGroup);
     if (immediate) {

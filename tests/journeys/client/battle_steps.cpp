@@ -43,6 +43,7 @@ Sequence MovePointerTo(Vec2 point) {
 bool CanPickUp(const std::string& cardId) {
     const Ref<Object> card = FindCard(cardId);
     if (!card || Tweens::IsTweening(card) || card->GetComponent<CanvasGroup>()->Alpha() < 1) return false;
+    if (Tweens::IsTweening(Service<HotbarManager>()->GetObject())) return false;
     const Ref<Object> hit = EventSystem::TopHit(ScreenPointOf(*card));
     return hit && hit->IsInside(*card) && Mine<PlayerCurrency>()->CanAfford(*card->GetComponent<HotbarEntry>()->Data());
 }
@@ -81,14 +82,16 @@ Sequence LandShip(Vec2 point, Where where) {
 }
 
 Sequence HoldCard(std::string cardId, Vec2 point, Where where) {
-    co_await WaitFor("the card " + cardId + " and its energy", [&] { return CanPickUp(cardId); }, kPatienceSeconds, where);
+    co_await WaitFor(
+        "the card " + cardId + " and its energy", [&] { return CanPickUp(cardId); }, kPatienceSeconds, where);
     Input::FeedPointerDown(ScreenPointOf(*FindCard(cardId)));
     co_await NextFrame();
     co_await NextFrame();
     const Ref<EntityGhost> ghost = Service<EntityGhost>();
     Expect(ghost->CurrentEntity != nullptr, "the card to be picked up", where);
     constexpr float kAnywhere = 200;
-    ghost->GameGrid->GetClosestPlaceableNode(ghost->CurrentEntity->Prefab(), point, point, ghost->Restrictor, kAnywhere);
+    ghost->GameGrid->GetClosestPlaceableNode(ghost->CurrentEntity->Prefab(), point, point, ghost->Restrictor,
+                                             kAnywhere);
     // A little above, clear of the hotbar.
     co_await MovePointerTo(point + Vec2::Up());
 }
@@ -127,7 +130,8 @@ Vec2 DirectionToHit(const Object& tower, Vec2 target, bool high) {
     const float speed2 = aimer->Velocity() * aimer->Velocity();
     const auto from = [&](Vec2 start) {
         const Vec2 way = target - start;
-        const float root = std::sqrt(std::max(speed2 * speed2 - gravity * (gravity * way.x * way.x + 2 * way.y * speed2), 0.0f));
+        const float root =
+            std::sqrt(std::max(speed2 * speed2 - gravity * (gravity * way.x * way.x + 2 * way.y * speed2), 0.0f));
         return Vec2{gravity * way.x, high ? speed2 + root : speed2 - root}.Normalized();
     };
     // The muzzle moves with the aim.
@@ -141,7 +145,9 @@ Sequence Fire(Ref<Object> tower, Vec2 direction, float power, Where where) {
     const int shots = tower->GetComponent<AbilityManager>()->ActivationCount();
     co_await HoldAim(tower, direction, power);
     co_await LetGo();
-    const auto fired = [&] { return MatchEnded() || !tower || tower->GetComponent<AbilityManager>()->ActivationCount() > shots; };
+    const auto fired = [&] {
+        return MatchEnded() || !tower || tower->GetComponent<AbilityManager>()->ActivationCount() > shots;
+    };
     co_await WaitFor("the shot", fired, kPatienceSeconds, where);
 }
 

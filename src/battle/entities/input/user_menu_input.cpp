@@ -6,6 +6,7 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/salvager.h"
+#include "battle/towers/displays/tower_indicators.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -16,7 +17,6 @@
 #include "services/audio/audio_manager.h"
 #include "ui/pointer/pointer_handlers.h"
 #include "utilities/activator.h"
-#include "battle/towers/displays/tower_indicators.h"
 
 namespace tarnex {
 namespace {
@@ -26,7 +26,8 @@ constexpr float kMenuSeconds = 0.25f;
 /// Keeps the tower's preview on, and its reminder off, while its menu is open.
 void NotifyTower(const Object& tower, bool open) {
     if (const auto aimer = tower.GetComponent<Aimer>()) open ? aimer->HardShowArc() : aimer->HardHideArc();
-    if (const auto reminder = tower.GetComponent<InactiveNotification>()) open ? reminder->OnMenuOpened() : reminder->OnMenuClosed();
+    if (const auto reminder = tower.GetComponent<InactiveNotification>())
+        open ? reminder->OnMenuOpened() : reminder->OnMenuClosed();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "battle/match/map/area_of_influence.h"
 
 #include "battle/entities/health.h"
+#include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/team.h"
 #include "battle/match/app.h"
 #include "battle/match/stats/stat_loader.h"
@@ -12,7 +13,6 @@
 #include "services/visuals/visual_animators.h"
 #include "utilities/activator.h"
 #include "utilities/timers.h"
-#include "battle/entities/input/entity_ghost.h"
 
 namespace tarnex {
 namespace {

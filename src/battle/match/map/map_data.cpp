@@ -6,9 +6,9 @@
 #include "battle/match/app.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/terrain/terrain_manager.h"
+#include "battle/presentation/camera_manager.h"
 #include "engine/animation/skeleton_data.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "battle/presentation/camera_manager.h"
 
 namespace tarnex {
 

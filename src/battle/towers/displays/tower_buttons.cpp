@@ -2,6 +2,8 @@
 
 #include "battle/entities/entity_tags.h"
 #include "battle/entities/health.h"
+#include "battle/entities/input/user_aim_input.h"
+#include "battle/entities/players/local_player.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/game_mode.h"
@@ -12,8 +14,6 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
 #include "localization/localized_text_setter.h"
-#include "battle/entities/input/user_aim_input.h"
-#include "battle/entities/players/local_player.h"
 
 namespace tarnex {
 
