@@ -13,6 +13,7 @@
 #include "metagame/analytics/bi_manager.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/metagame_system.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "metagame_rules/actions/actions.h"
 #include "metagame_rules/actions/match_reward_action.h"
 #include "metagame_rules/model/player.h"
@@ -53,6 +54,9 @@ void MatchRewardComponent::OnMatchEnd(const MatchEndEvent& end) {
     LogInfo("Match rewards local player: %", local);
     if (!local) return;
     const RewardPtr reward = CreateReward(&local->GetObject(), end.Winner);
+    reward->TournamentGemsBackCallback = std::bind_front(RewardAnimationDispatcher::QueueSimpleReward, RewardType::Gems);
+    reward->TournamentPointsEarnedCallback =
+        std::bind_front(RewardAnimationDispatcher::QueueSimpleReward, RewardType::TournamentPoints);
     Singletons().Get<MetagameSystem>()->ExecuteClientAction(reward);
     Singletons().Get<BIManager>()->RecordBattleRewards(*reward);
     OnRewarded.Fire(reward);
@@ -69,6 +73,7 @@ MatchRewardComponent::RewardPtr MatchRewardComponent::CreateReward(const Ref<Obj
             starCount);
 
     if (!gameModeSync->IsTutorial()) {
+        if (!App::IsServer()) RewardAnimationDispatcher::QueueSimpleReward(RewardType::Stars, starCount);
         const Ref<RatedPlayer> rated = playerObject->GetComponent<RatedPlayer>();
         return std::make_shared<MatchRewardAction>(won, lost, starCount, rated->SkillRatingEffect().ToMetagame(),
                                                    rated->MatchmakingRatingEffect().ToMetagame());

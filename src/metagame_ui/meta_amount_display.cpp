@@ -3,6 +3,8 @@
 #include "battle/match/app.h"
 #include "localization/localization_manager.h"
 #include "metagame/client_player_loader.h"
+#include "metagame_rules/systems.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "services/audio/audio_manager.h"
 
 namespace tarnex {
@@ -20,7 +22,15 @@ void MetaAmountDisplay::OnCreate() {
     ZBBehaviour::OnCreate();
     localizationManager->RegisterReplacement(placeholder, {this, [this] { return visibleAmount; }});
     if (rewardType == RewardType::Gold || rewardType == RewardType::Gems) {
-        PlayerAmount().OnChanged.ClientEvt.Add(Callback<>(this, &MetaAmountDisplay::UpdateImmediate), lifetime);
+        const auto follow = [this](int, int change) {
+            change >= 0 ? RewardAnimationDispatcher::QueueSimpleReward(rewardType, change) : UpdateImmediate();
+        };
+        PlayerAmount().OnChangedDelta.ClientEvt.Add(follow, lifetime);
+    } else if (rewardType == RewardType::Experience) {
+        const auto queue = [](const std::string&, int xp) {
+            RewardAnimationDispatcher::QueueSimpleReward(RewardType::Experience, xp);
+        };
+        TarnexMetagame::XpRewardSystem::Instance->OnXpRewarded.ClientEvt.Add(queue, lifetime);
     }
     UpdateImmediate();
 }
@@ -46,6 +56,30 @@ void MetaAmountDisplay::SetVisibleAmount(int amount) {
 void MetaAmountDisplay::Increment(int worth) {
     if (!reactionAudio.empty()) AudioManager::PostEvent(reactionAudio, &GetObject());
     SetVisibleAmount(std::min(visibleAmount + worth, PlayerAmount().Value()));
+}
+
+TARNEX_REGISTER(MetaAmountDisplayCollection);
+
+void MetaAmountDisplayCollection::Describe(Type<MetaAmountDisplayCollection>& type) {
+    type.Field<&MetaAmountDisplayCollection::XPDisplay>("XPDisplay")
+        .Field<&MetaAmountDisplayCollection::GoldDisplay>("GoldDisplay")
+        .Field<&MetaAmountDisplayCollection::GemDisplay>("GemDisplay")
+        .Field<&MetaAmountDisplayCollection::TrophyDisplay>("TrophyDisplay");
+}
+
+void MetaAmountDisplayCollection::OnCreate() {
+    ZBBehaviour::OnCreate();
+    Singletons().Register(this);
+}
+
+Ref<MetaAmountDisplay> MetaAmountDisplayCollection::Find(RewardType type) const {
+    switch (type) {
+        case RewardType::Experience: return XPDisplay;
+        case RewardType::Gold: return GoldDisplay;
+        case RewardType::Gems: return GemDisplay;
+        case RewardType::Trophies: return TrophyDisplay;
+        default: return nullptr;
+    }
 }
 
 }  // namespace tarnex

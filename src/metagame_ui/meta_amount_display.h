@@ -35,4 +35,21 @@ private:
     TarnexMetagame::Lifetime lifetime;
 };
 
+class MetaAmountDisplayCollection : public ZBBehaviour, public Singleton {
+public:
+    static void Describe(Type<MetaAmountDisplayCollection>& type);
+
+    /// None for a kind without a counter.
+    [[nodiscard]] Ref<MetaAmountDisplay> Find(RewardType type) const;
+
+    Ref<MetaAmountDisplay> XPDisplay;
+    Ref<MetaAmountDisplay> GoldDisplay;
+    Ref<MetaAmountDisplay> GemDisplay;
+    Ref<MetaAmountDisplay> TrophyDisplay;
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override { Singletons().Withdraw(this); }
+};
+
 }  // namespace tarnex

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "foundation/zb_behaviour.h"
+#include "metagame_rules/event.h"
+
+namespace tarnex {
+
+class EntityDB;
+class EntityId;
+class LocalizationManager;
+class LocalizedTextSetter;
+class PlaceholderId;
+class PlayerLevelLocalizer;
+class PlayerLevelPopUp;
+class PopupManager;
+class ScreenFader;
+class Stat;
+class TargetedScaleTween;
+class UiImage;
+class UiSkeleton;
+
+/// The experience bar. It moves only as particles arrive, and stays at the end of a level until that is celebrated.
+class PlayerXpDisplay : public ZBBehaviour, public Singleton {
+public:
+    static void Describe(Type<PlayerXpDisplay>& type);
+
+    void AnimateOnXpArrival(int worth);
+    void SetToCurrent();
+
+private:
+    void OnCreate() override;
+    void OnStart() override { SetToCurrent(); }
+    void OnDestroy() override;
+    [[nodiscard]] float Fill() const;
+
+    Ref<PlaceholderId> playerXpPlaceholderId;
+    Ref<PlaceholderId> xpForNextLevel;
+    Ref<UiImage> xpBar;
+    float barLerpTime = 0.15f;
+    Ref<LocalizationManager> localizationManager;
+    Ref<PlayerLevelPopUp> levelPopUp;
+
+    int currentDisplayedXp = 0;
+    int target = 0;
+};
+
+/// Celebrates a new level, once the bar has filled and no popup is open.
+class PlayerLevelPopUp : public ZBBehaviour, public Singleton {
+public:
+    static void Describe(Type<PlayerLevelPopUp>& type);
+
+    bool CanShow = false;
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override { Singletons().Withdraw(this); }
+    void OnFrame() override;
+    void LevelUp(int newLevel);
+    Sequence Show(int newLevel);
+    Sequence Hide();
+    void ShowHealth(int previousLevel);
+
+    Ref<Object> root;
+    Ref<UiImage> backgroundImage;
+    Ref<TargetedScaleTween> levelUpTextTweener;
+    Ref<TargetedScaleTween> levelUpIconTweener;
+    Ref<TargetedScaleTween> levelUpStatsTweener;
+    Ref<TargetedScaleTween> levelUpNumberTween;
+    Ref<TargetedScaleTween> lightShaftTweener;
+    float backgroundImageFadeOutTime = 0.1f;
+    Ref<LocalizedTextSetter> previousHealth;
+    Ref<LocalizedTextSetter> healthChangedAmount;
+    Ref<UiSkeleton> iconSkeleton;
+    Ref<UiSkeleton> particleSkeleton;
+    Ref<Stat> healthStat;
+    Ref<EntityId> shipId;
+    std::string audioEvent;
+    Ref<PlayerLevelLocalizer> levelLocalizer;
+    Ref<PlayerXpDisplay> xpDisplay;
+    Ref<PopupManager> popUpManager;
+    Ref<EntityDB> entityDB;
+    Ref<ScreenFader> screenFader;
+
+    bool allowHiding = false;
+    TarnexMetagame::Lifetime lifetime;
+};
+
+class ExperienceNumericPopUp : public ZBBehaviour {
+public:
+    static void Describe(Type<ExperienceNumericPopUp>& type);
+
+    void SetXp(int xp);
+
+private:
+    Ref<LocalizedTextSetter> numberText;
+};
+
+}  // namespace tarnex
