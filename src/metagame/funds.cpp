@@ -1,5 +1,6 @@
 #include "metagame/funds.h"
 
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "localization/localization_ids.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/client_player_loader.h"
@@ -82,6 +83,11 @@ void FundConverter::OnClickPurchaseGold(int amountToGrant, int currentCost, Call
     const auto metagame = tarnex::Singletons::MainInstance().Get<MetagameSystem>();
     metagame->ExecuteAction(
         std::make_shared<TarnexMetagame::ConversionAction>(CurrencyConstants::GoldCurrencyCurrencyCode, amountToGrant));
+    if (const auto awards = tarnex::Singletons::MainInstance().TryGet<RewardAnimationDispatcher>()) {
+        awards->StopAllRewardAnimations();
+        awards->GetDisplay(RewardType::Gold)->UpdateImmediate();
+        awards->GetDisplay(RewardType::Gems)->UpdateImmediate();
+    }
     metagame->SendQueueASAP(std::move(callback));
 }
 

@@ -1,5 +1,6 @@
 #include "metagame/crates/crate_opener.h"
 
+#include "base/json_record.h"
 #include "metagame/analytics/bi_manager.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/crates/crate_slot.h"

@@ -9,6 +9,7 @@ namespace tarnex {
 
 class ContentId;
 class CrateCardTween;
+class CrateRevealer;
 class LocalizedTextSetter;
 class SkinDefinition;
 class Sprite;

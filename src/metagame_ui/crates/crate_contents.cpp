@@ -154,12 +154,4 @@ void CrateContentsDisplay::Setup(int commonCount, int rareCount, int epicCount, 
     tournamentPoints.Show(pointAmount);
 }
 
-TARNEX_REGISTER(ItemAmountDisplay);
-
-void ItemAmountDisplay::Describe(Type<ItemAmountDisplay>& type) {
-    type.Field<&ItemAmountDisplay::amountText>("amountText");
-}
-
-void ItemAmountDisplay::SetQuantity(int quantity) { amountText->SetValue(PlaceholderId::Dynamic, quantity); }
-
 }  // namespace tarnex

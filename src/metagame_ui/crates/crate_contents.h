@@ -27,6 +27,7 @@ class CrateContentsTooltipContent : public TooltipContentOf<CrateContentsTooltip
 public:
     static void Describe(Type<CrateContentsTooltipContent>& type);
 
+    using TooltipContent::Initialize;
     void Initialize(const CrateDisplayMetadata& data);
 
 private:
@@ -99,16 +100,6 @@ private:
     CrateContentsCount gold;
     CrateContentsCount gems;
     CrateContentsCount tournamentPoints;
-};
-
-class ItemAmountDisplay : public ZBBehaviour {
-public:
-    static void Describe(Type<ItemAmountDisplay>& type);
-
-    void SetQuantity(int quantity);
-
-private:
-    Ref<LocalizedTextSetter> amountText;
 };
 
 }  // namespace tarnex

@@ -1,5 +1,7 @@
 #include "metagame_ui/crates/crate_modals.h"
 
+#include "metagame_ui/small_widgets.h"
+#include "metagame/shop/purchasable_item.h"
 #include "engine/animation/ui_skeleton.h"
 #include "engine/canvas/ui_image.h"
 #include "localization/localization_ids.h"
@@ -111,7 +113,7 @@ void CratePurchaseModalUI::Describe(Type<CratePurchaseModalUI>& type) {
         .ComponentRef<&CratePurchaseModalUI::registration>("registration");
 }
 
-void CratePurchaseModalUI::Initialize(float itemCost, const CrateDisplayMetadata& meta, const Ref<PlayfabItem>& playfabItem,
+void CratePurchaseModalUI::Initialize(const PurchasableItem& purchasableItem, const CrateDisplayMetadata& meta, const Ref<PlayfabItem>& playfabItem,
                     Callback<> purchaseClickedAction) {
     using enum TarnexMetagame::EntityRarityDefinition;
     const auto localization = Singletons().Get<LocalizationManager>();
@@ -121,7 +123,7 @@ void CratePurchaseModalUI::Initialize(float itemCost, const CrateDisplayMetadata
     commonCardsDisplay->SetQuantity(CrateContentsDisplay::GetMin(meta, Common));
     rareCardsDisplay->SetQuantity(CrateContentsDisplay::GetMin(meta, Rare));
     epicCardsDisplay->SetQuantity(CrateContentsDisplay::GetMin(meta, Epic));
-    gemCostLocalizer->ShowValue(PlaceholderValue(itemCost).ToString() + " <sprite=1>");
+    gemCostLocalizer->ShowValue(PlaceholderValue(purchasableItem.ItemCost).ToString() + " <sprite=1>");
     onPurchase = std::move(purchaseClickedAction);
 
     const bool animated = static_cast<bool>(playfabItem->SkeletonDataAsset());

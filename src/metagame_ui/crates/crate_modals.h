@@ -20,6 +20,7 @@ class UiSkeleton;
 
 struct CrateDisplayMetadata;
 struct LeagueUserData;
+struct PurchasableItem;
 
 /// A slot's crate, with one button whose meaning the slot decides.
 class CrateUnlockModal : public ZBBehaviour {
@@ -66,7 +67,7 @@ class CratePurchaseModalUI : public ZBBehaviour {
 public:
     static void Describe(Type<CratePurchaseModalUI>& type);
 
-    void Initialize(float itemCost, const CrateDisplayMetadata& meta, const Ref<PlayfabItem>& playfabItem,
+    void Initialize(const PurchasableItem& purchasableItem, const CrateDisplayMetadata& meta, const Ref<PlayfabItem>& playfabItem,
                     Callback<> purchaseClickedAction);
     void Purchase();
 

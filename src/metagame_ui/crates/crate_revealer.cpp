@@ -1,5 +1,7 @@
 #include "metagame_ui/crates/crate_revealer.h"
 
+#include "engine/canvas/ui_text.h"
+#include "metagame_ui/crates/crate_card_tween.h"
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
 #include "engine/animation/animator.h"

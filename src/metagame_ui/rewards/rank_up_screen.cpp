@@ -1,5 +1,7 @@
 #include "metagame_ui/rewards/rank_up_screen.h"
 
+#include "metagame_ui/leagues/league_scroller.h"
+#include "metagame_ui/leagues/league_viewer.h"
 #include "engine/animation/easing.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"

@@ -1,5 +1,6 @@
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
 
+#include "services/pools.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/crates/crate_revealer.h"

@@ -1,0 +1,307 @@
+#include "base/preferences.h"
+#include "engine/canvas/controls.h"
+#include "journeys/client/journey.h"
+#include "metagame/client_player_loader.h"
+#include "metagame/crates/crate_opener.h"
+#include "metagame/crates/crate_slot.h"
+#include "metagame/metagame_system.h"
+#include "metagame/player_league.h"
+#include "metagame/playfab_item.h"
+#include "metagame/shop/purchasable_item.h"
+#include "metagame_rules/actions/actions.h"
+#include "metagame_rules/model/player.h"
+#include "metagame_ui/crates/crate_card.h"
+#include "metagame_ui/crates/crate_modals.h"
+#include "metagame_ui/crates/crate_revealer.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
+#include "startup/game_restart_manager.h"
+#include "ui/popups/popup_manager.h"
+
+namespace tarnex::journey {
+namespace {
+
+using namespace TarnexMetagame;
+
+template <class T>
+Ref<T> Service() {
+    return Singletons::MainInstance().Get<T>();
+}
+
+Player& Me() { return *ClientPlayerLoader::Player(); }
+Ref<CrateRevealer> Revealer() { return Scenes::FindFirst<CrateRevealer>(); }
+Ref<CrateSlot> SlotWidget(int number) { return Find("Slot" + std::to_string(number))->GetComponent<CrateSlot>(); }
+int Gems() { return Me().PremiumCurrency().Value(); }
+
+/// Balances and copies of cards, to compare with what the backend has.
+std::map<std::string, int> Holdings() {
+    std::map<std::string, int> holdings{{"SO", Me().SoftCurrency().Value()}, {"PR", Gems()}};
+    for (const auto& item : Me().UserInventory.GetAll()) holdings[item->ItemId] += item->RemainingUses.Value();
+    return holdings;
+}
+
+Sequence SendActions() {
+    const auto sent = std::make_shared<bool>(false);
+    Service<tarnex::MetagameSystem>()->SendQueueASAP(Callback<>::Unowned([sent] { *sent = true; }));
+    co_await WaitFor("the actions to be sent", [sent] { return *sent; });
+}
+
+Sequence LogInAgain() {
+    co_await SendActions();
+    Service<GameRestartManager>()->InitiateGameRestart(RestartCause::SessionTimeout);
+    co_await WaitFor("the player to go", [] { return !ClientPlayerLoader::Player(); });
+    co_await WaitForMenu();
+}
+
+Sequence ExpectBackendAgrees() {
+    const auto before = Holdings();
+    co_await LogInAgain();
+    Expect(Holdings() == before, "the backend to have what was shown");
+}
+
+Sequence Start(Setup setup = {}) {
+    co_await StartInMenu(setup);
+    Preferences::SetInt("RegisterForPushNotifications2", 0);
+    SetSpeed(4);
+}
+
+Sequence TapAnywhere() { co_await Tap({4, 4}); }
+
+Sequence TurnEveryCard() {
+    co_await WaitUntilShown("TapHint");
+    while (!Find("Reveal/Continue")->GetComponent<UiButton>()->Interactable()) {
+        co_await TapAnywhere();
+        co_await Skip(0.4f);
+    }
+    co_await Skip(2.2f);
+}
+
+Sequence Collect() {
+    co_await Press("Reveal/Continue");
+    co_await WaitFor("the reveal to end", [] { return !Revealer()->IsRevealing; });
+    Service<PopupManager>()->HideAllPopUps();
+}
+
+Sequence WaitForCounters() {
+    co_await WaitFor("the counters to catch up", [] {
+        const auto awards = Service<RewardAnimationDispatcher>();
+        return awards->GetDisplay(RewardType::Gold)->VisibleAmount() == Me().SoftCurrency().Value() &&
+               awards->GetDisplay(RewardType::Gems)->VisibleAmount() == Gems();
+    });
+}
+
+JOURNEY(SupplyCrateIsWatchedForOpenedAndDoubled) {
+    co_await Start();
+    co_await Press("SupplyCrate");
+    co_await Screenshot("video");
+    co_await Press("Video/Close");
+    Expect(!Revealer()->IsRevealing, "nothing for a skipped video");
+
+    const int gold = Me().SoftCurrency().Value();
+    co_await Press("SupplyCrate");
+    co_await WaitFor("the reveal", [] { return Revealer()->IsRevealing; });
+    Expect(Me().SoftCurrency().Value() == gold, "the reveal to open before the backend answers");
+    co_await WaitUntilShown("TapHint");
+    co_await Screenshot("reveal-closed");
+    co_await TurnEveryCard();
+    co_await Screenshot("reveal-turned");
+    Expect(TextAt("Card1/Amount").starts_with("+"), "a currency first");
+
+    const auto before = Holdings();
+    const auto& items = Me().UserReadOnlyData.LatestCrate.Value.ItemGrants;
+    const std::string id = items.Get(items.Count() - 1).ID.Value();
+    const int count = items.Get(items.Count() - 1).Count.Value();
+    const std::string card = "Card" + TextAt("Pedestal/Count");
+    co_await Press("Reveal/Double");
+    co_await WaitUntilShown("DoubleHint");
+    co_await Press(card);
+    co_await Screenshot("reveal-doubling", 0.8f);
+    co_await WaitFor("twice the amount", [=] { return TextAt(card + "/Amount") == "×" + std::to_string(2 * count); });
+    Expect(Holdings().at(id) == before.at(id) + count, "the card to be granted again");
+    Expect(Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Gold)->VisibleAmount() == gold,
+           "no award during the reveal");
+
+    co_await Collect();
+    co_await Screenshot("awards", 1.1f);
+    co_await WaitForCounters();
+    co_await Press("SupplyCrate");
+    Expect(!IsShown("Video/Screen"), "no second video");
+    co_await ExpectBackendAgrees();
+}
+
+void SetUserData(Json& account, const char* key, const char* json) {
+    Json data = account["UserReadOnlyData"];
+    data.Set(key, Json::Parse(json));
+    account.Set("UserReadOnlyData", data);
+}
+
+void GiveCrates(Json& account) {
+    SetUserData(account, "CrateSlots", R"({"Slots": [
+        {"ID": 0, "CrateType": "GoldCrate", "CrateVariant": "1", "UnlockTime": -1},
+        {"ID": 1, "CrateType": "SilverCrate", "CrateVariant": "1", "UnlockTime": -1},
+        {"ID": 2, "CrateType": "ScrapCrate", "CrateVariant": "1", "UnlockTime": 1},
+        {"ID": 3, "UnlockTime": -1}]})");
+    SetUserData(account, "PlanetCrateStatus", R"({"PlanetProgress": 10})");
+}
+
+JOURNEY(OneSlotUnlocksAtATime) {
+    co_await Start({.editNewAccount = GiveCrates});
+    Expect(CrateSlotManager::GetNumCratesReady() == 1, "one crate to be ready");
+    co_await Press("Slot1");
+    co_await Screenshot("slot-start");
+    co_await Press("CrateUnlock/Confirm");
+    Expect(SlotWidget(1)->State() == CrateSlotState::Running, "the first slot to run");
+
+    co_await Press("Slot2");
+    co_await WaitUntilShown("AnotherUnlock");
+    co_await Screenshot("slot-another");
+    co_await Press("CrateUnlock/Close");
+    Expect(SlotWidget(2)->State() == CrateSlotState::Idle, "the second slot to wait");
+
+    const int price = SlotWidget(1)->ExpectedPremiumCost();
+    co_await Press("Slot1");
+    co_await Screenshot("slot-running");
+    co_await Press("CrateUnlock/Video");
+    co_await WaitFor("a lower price", [=] { return SlotWidget(1)->ExpectedPremiumCost() < price; });
+    Expect(!IsShown("CrateUnlock/Video"), "one speed-up only");
+    co_await Press("CrateUnlock/Close");
+    co_await Screenshot("slots");
+
+    const int gems = Gems();
+    const int earlyPrice = SlotWidget(2)->ExpectedPremiumCost();
+    co_await Press("Slot2");
+    co_await Press("CrateUnlock/Confirm");
+    Expect(earlyPrice > 0 && Gems() == gems - earlyPrice, "the shown price to be paid");
+    for (const char* next : {"Slot3", "FreeCrates/PlanetCrate", "Slot1"}) {
+        co_await TurnEveryCard();
+        co_await Collect();
+        co_await Press(next);
+    }
+    co_await Press("CrateUnlock/Confirm");
+    co_await TurnEveryCard();
+    co_await Collect();
+    co_await ExpectBackendAgrees();
+    for (const int number : {1, 2, 3}) Expect(SlotWidget(number)->State() == CrateSlotState::Empty, "empty slots");
+}
+
+JOURNEY(CrateArrivesAndRankUpPlaysBeforeTheAwards) {
+    co_await Start();
+    const auto trophies = Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Trophies);
+    Me().UserReadOnlyData.CrateSlots.Value.FillSlot(Me(), CrateDefinition::PickVariant(Me(), "GoldCrate"));
+    Me().Statistic("Skill Rating").Add(23);
+    RewardAnimationDispatcher::QueueSimpleReward(RewardType::Trophies, 23);
+    RewardAnimationDispatcher::QueueRankUp(0);
+    co_await WaitUntilShown("RankUp/Hint");
+    co_await Screenshot("rank-up");
+    Expect(trophies->VisibleAmount() == 0, "no award during the rank-up");
+    co_await TapAnywhere();
+    co_await WaitFor("every trophy", [=] { return trophies->VisibleAmount() == 23; });
+
+    Preferences::SetInt("AnimateSlot1", 1);
+    Find("Slot1")->SetActive(false);
+    Find("CrateSlots")->FindChild("Slot1")->SetActive(true);
+    co_await Screenshot("crate-arrival", 1.1f);
+    co_await WaitFor("the arrival to be noted", [] { return Preferences::GetInt("AnimateSlot1") == 0; });
+}
+
+JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
+    co_await Start();
+    LootGrants loot;
+    loot.AddCurrency("AS", 3);
+    loot.AddCurrency("SO", 1200);
+    for (const char* card : {"frost-boomerang-building", "basic-turret-building", "hailstorm-spell", "laser-building",
+                             "gate-building", "heal-building"}) {
+        loot.AddItem(card, 7);
+        Me().GrantItem(card, 7, "Test");
+    }
+    Revealer()->ShowScreen("NebulaCrate");
+    Revealer()->SetLootData(loot);
+    co_await TurnEveryCard();
+    co_await Screenshot("reveal-six");
+    const auto& latest = Me().UserReadOnlyData.LatestCrate.Value;
+    Expect(latest.CurrencyGrants.Count() == 2 && latest.ItemGrants.Count() == 6, "every grant on record");
+    Expect(TextAt("Pedestal/Count") == "6" && Find("Card1")->GetComponent<CrateCard>()->ID() == 1, "six cards, gold first");
+    Expect(IsShown("Card2/New") && !IsShown("Card3/New"), "only a new card to be announced");
+}
+
+JOURNEY(OpeningsOnOneFlushShareOneCall) {
+    co_await Start();
+    const int restarts = GameRestartManager::Panics;
+    Service<tarnex::MetagameSystem>()->ExecuteAction(std::make_shared<SupplyCrateAction>());
+    Service<CrateOpener>()->OpenCrates("VideoCrate", true);
+    Service<tarnex::MetagameSystem>()->ExecuteAction(std::make_shared<ConsumeDailyCrateAction>());
+    Service<CrateOpener>()->OpenCrates("DailyCrate", true);
+    co_await TurnEveryCard();
+    co_await Collect();
+    Expect(GameRestartManager::Panics == restarts && !Me().UserInventory.Find(CrateOpener::IsCrate), "both opened");
+    co_await ExpectBackendAgrees();
+}
+
+JOURNEY(CratesLeftUnopenedAreOpenedAtTheNextStart) {
+    co_await Start();
+    Service<tarnex::MetagameSystem>()->ExecuteAction(std::make_shared<SupplyCrateAction>());
+    Admin({"membership", "Ada", "vip"});
+    const int gold = Me().SoftCurrency().Value();
+    co_await LogInAgain();
+    co_await TurnEveryCard();
+    co_await Collect();
+    co_await WaitForCounters();
+    Expect(Me().SoftCurrency().Value() > gold, "the loot");
+    Expect(Preferences::HasKey("last-time-opened-vip-crate"), "the member's crate too");
+    co_await ExpectBackendAgrees();
+}
+
+void FillVault(Json& account) {
+    SetUserData(account, "PiggybankStatus",
+                R"({"Level": 0, "ExpirationTime": 2000000000, "Contents": [{"ID": "CommonItems", "Count": 60}]})");
+}
+
+JOURNEY(VaultSellsFillsExpiresAndRunsOutOfLevels) {
+    co_await Start({.editNewAccount = FillVault});
+    co_await Press("VaultButton");
+    co_await Press("Vault/Buy");
+    co_await Screenshot("vault-question");
+    co_await Press("Dialog/First");
+    co_await TurnEveryCard();
+    co_await Collect();
+    co_await ExpectBackendAgrees();
+
+    Piggybank& vault = Me().UserReadOnlyData.PiggybankStatus.Value;
+    Expect(vault.Level.Value() == 1, "the next vault");
+    co_await Press("VaultButton");
+    co_await Screenshot("vault-filling", 1);
+    const auto& crate = CrateDefinition::PickVariant(Me(), "NebulaCrate");
+    while (vault.ExpirationTime.Value() == Piggybank::kNoDeadline) Piggybank::AddToPiggybank(Me(), crate, TimeUtil::GetTime());
+    co_await WaitUntilShown("Vault/Full");
+    co_await Screenshot("vault-full", 3);
+    vault.ExpirationTime.Set(TimeUtil::GetTime());
+    co_await WaitUntilShown("Vault/Instructions");
+    Expect(vault.GetTotalCardGrants() == 0, "an expired vault to be empty");
+    vault.Level.Set(static_cast<int>(Me().TitleData->PiggybankConfiguration.Levels.size()));
+    co_await Skip(0.2f);
+    Expect(TextAt("Vault/Level").ends_with(" 6"), "the last level to stay");
+}
+
+JOURNEY(LevelUpWaitsForTheFullBarAndForPopups) {
+    co_await Start();
+    const auto& league = Service<PlayerLeague>()->CurrentLeague();
+    Service<PopupManager>()->QueuePopup(Assets::Load<PopupID>("PlanetCrates"), PopupManager::ShowCallback::Unowned([&league](Ref<Object> popup) {
+        popup->GetComponent<PlanetCratesModal>()->Initialize(league);
+    }));
+    Me().Statistic("XP").Add(12);
+    RewardAnimationDispatcher::QueueSimpleReward(RewardType::Experience, 12);
+    co_await Press("PlanetCrates/Crates");
+    co_await Screenshot("planet-crates");
+    co_await Skip(4);
+    Expect(TextAt("Experience/Label") == "0 / 10" && !IsShown("LevelUp/Screen"), "nothing under a popup");
+    co_await Press("PlanetCrates/Close");
+    co_await WaitUntilShown("LevelUp/Screen");
+    Expect(TextAt("Experience/Label") == "10 / 10", "a full bar first");
+    co_await WaitFor("the new level", [] { return TextAt("LevelUp/Number") == "2"; });
+    co_await Screenshot("level-up");
+    co_await TapAnywhere();
+    co_await WaitUntilGone("LevelUp/Screen");
+    Expect(TextAt("Experience/Label") == "2 / 30", "the bar of the new level");
+}
+
+}  // namespace
+}  // namespace tarnex::journey
