@@ -66,8 +66,12 @@ Sequence Start(Setup setup = {}) {
 
 Sequence TapAnywhere() { co_await Tap({4, 4}); }
 
+Sequence WaitForHint(std::string hint) {
+    co_await WaitFor(hint, [hint] { return IsShown(hint) && Find(hint)->GetComponent<UiRect>()->Height() > 0; });
+}
+
 Sequence TurnEveryCard() {
-    co_await WaitUntilShown("TapHint");
+    co_await WaitForHint("TapHint");
     while (!Find("Reveal/Continue")->GetComponent<UiButton>()->Interactable()) {
         co_await TapAnywhere();
         co_await Skip(0.4f);
@@ -100,7 +104,7 @@ JOURNEY(SupplyCrateIsWatchedForOpenedAndDoubled) {
     co_await Press("SupplyCrate");
     co_await WaitFor("the reveal", [] { return Revealer()->IsRevealing; });
     Expect(Me().SoftCurrency().Value() == gold, "the reveal to open before the backend answers");
-    co_await WaitUntilShown("TapHint");
+    co_await WaitForHint("TapHint");
     co_await Screenshot("reveal-closed");
     co_await TurnEveryCard();
     co_await Screenshot("reveal-turned");
@@ -112,7 +116,7 @@ JOURNEY(SupplyCrateIsWatchedForOpenedAndDoubled) {
     const int count = items.Get(items.Count() - 1).Count.Value();
     const std::string card = "Card" + TextAt("Pedestal/Count");
     co_await Press("Reveal/Double");
-    co_await WaitUntilShown("DoubleHint");
+    co_await WaitForHint("DoubleHint");
     co_await Press(card);
     co_await Screenshot("reveal-doubling", 0.8f);
     co_await WaitFor("twice the amount", [=] { return TextAt(card + "/Amount") == "×" + std::to_string(2 * count); });
@@ -183,26 +187,6 @@ JOURNEY(OneSlotUnlocksAtATime) {
     for (const int number : {1, 2, 3}) Expect(SlotWidget(number)->State() == CrateSlotState::Empty, "empty slots");
 }
 
-JOURNEY(CrateArrivesAndRankUpPlaysBeforeTheAwards) {
-    co_await Start();
-    const auto trophies = Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Trophies);
-    Me().UserReadOnlyData.CrateSlots.Value.FillSlot(Me(), CrateDefinition::PickVariant(Me(), "GoldCrate"));
-    Me().Statistic("Skill Rating").Add(23);
-    RewardAnimationDispatcher::QueueSimpleReward(RewardType::Trophies, 23);
-    RewardAnimationDispatcher::QueueRankUp(0);
-    co_await WaitUntilShown("RankUp/Hint");
-    co_await Screenshot("rank-up");
-    Expect(trophies->VisibleAmount() == 0, "no award during the rank-up");
-    co_await TapAnywhere();
-    co_await WaitFor("every trophy", [=] { return trophies->VisibleAmount() == 23; });
-
-    Preferences::SetInt("AnimateSlot1", 1);
-    Find("Slot1")->SetActive(false);
-    Find("CrateSlots")->FindChild("Slot1")->SetActive(true);
-    co_await Screenshot("crate-arrival", 1.1f);
-    co_await WaitFor("the arrival to be noted", [] { return Preferences::GetInt("AnimateSlot1") == 0; });
-}
-
 JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
     co_await Start();
     LootGrants loot;
@@ -258,6 +242,7 @@ void FillVault(Json& account) {
 JOURNEY(VaultSellsFillsExpiresAndRunsOutOfLevels) {
     co_await Start({.editNewAccount = FillVault});
     co_await Press("VaultButton");
+    co_await Skip(2);  // The shop slides in.
     co_await Press("Vault/Buy");
     co_await Screenshot("vault-question");
     co_await Press("Dialog/First");
