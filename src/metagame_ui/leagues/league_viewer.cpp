@@ -1,5 +1,6 @@
 #include "metagame_ui/leagues/league_viewer.h"
 
+#include "metagame_ui/crates/crate_modals.h"
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_fwd.h"
 #include "engine/animation/animator.h"
@@ -108,7 +109,10 @@ void LeagueViewer::SetActive(bool active) {
     HideInfo(true);
 }
 
-void LeagueViewer::ShowCurrentPlanetCrateInfo() { popupManager->QueuePopup(popupId); }
+void LeagueViewer::ShowCurrentPlanetCrateInfo() {
+    const auto fill = [this](const Ref<Object>& popup) { popup->GetComponent<PlanetCratesModal>()->Initialize(*viewingLeague); };
+    popupManager->QueuePopup(popupId, {this, fill});
+}
 
 void LeagueViewer::UpdatePlanetLabels(const LeagueUserData& league) {
     leagueName->SetContentId(league.Definition->Name);

@@ -187,6 +187,26 @@ JOURNEY(OneSlotUnlocksAtATime) {
     for (const int number : {1, 2, 3}) Expect(SlotWidget(number)->State() == CrateSlotState::Empty, "empty slots");
 }
 
+JOURNEY(CrateArrivesAndRankUpPlaysBeforeTheAwards) {
+    co_await Start();
+    const auto trophies = Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Trophies);
+    Me().UserReadOnlyData.CrateSlots.Value.FillSlot(Me(), CrateDefinition::PickVariant(Me(), "GoldCrate"));
+    Me().Statistic("Skill Rating").Add(23);
+    RewardAnimationDispatcher::QueueSimpleReward(RewardType::Trophies, 23);
+    RewardAnimationDispatcher::QueueRankUp(0);
+    co_await WaitUntilShown("RankUp/Hint");
+    co_await Screenshot("rank-up");
+    Expect(trophies->VisibleAmount() == 0, "no award during the rank-up");
+    co_await TapAnywhere();
+    co_await WaitFor("every trophy", [=] { return trophies->VisibleAmount() == 23; });
+
+    Preferences::SetInt("AnimateSlot1", 1);
+    Find("Slot1")->SetActive(false);
+    Find("CrateSlots")->FindChild("Slot1")->SetActive(true);
+    co_await Screenshot("crate-arrival", 1.1f);
+    co_await WaitFor("the arrival to be noted", [] { return Preferences::GetInt("AnimateSlot1") == 0; });
+}
+
 JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
     co_await Start();
     LootGrants loot;
