@@ -1,6 +1,5 @@
 #include "metagame/funds.h"
 
-#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "localization/localization_ids.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/client_player_loader.h"
@@ -8,6 +7,7 @@
 #include "metagame_rules/actions/shop_actions.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/model/title_data.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "metagame_ui/shell/menu_loader.h"
 #include "ui/popups/information_modal.h"
 #include "ui/popups/popup_manager.h"

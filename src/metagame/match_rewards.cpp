@@ -13,10 +13,10 @@
 #include "metagame/analytics/bi_manager.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/metagame_system.h"
-#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "metagame_rules/actions/actions.h"
 #include "metagame_rules/actions/match_reward_action.h"
 #include "metagame_rules/model/player.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "tutorial/tutorial_id.h"
 
 namespace tarnex {
@@ -54,7 +54,8 @@ void MatchRewardComponent::OnMatchEnd(const MatchEndEvent& end) {
     LogInfo("Match rewards local player: %", local);
     if (!local) return;
     const RewardPtr reward = CreateReward(&local->GetObject(), end.Winner);
-    reward->TournamentGemsBackCallback = std::bind_front(RewardAnimationDispatcher::QueueSimpleReward, RewardType::Gems);
+    reward->TournamentGemsBackCallback =
+        std::bind_front(RewardAnimationDispatcher::QueueSimpleReward, RewardType::Gems);
     reward->TournamentPointsEarnedCallback =
         std::bind_front(RewardAnimationDispatcher::QueueSimpleReward, RewardType::TournamentPoints);
     Singletons().Get<MetagameSystem>()->ExecuteClientAction(reward);

@@ -116,7 +116,8 @@ void CratesMenuNotification::Describe(Type<CratesMenuNotification>& type) {
 void CratesMenuNotification::OnFrame() {
     const int ready = CrateSlotManager::GetNumCratesReady() + (VideoCrate::IsSupplyCrateReady() ? 1 : 0) +
                       (PlanetCrate::IsPlanetCrateReady() ? 1 : 0);
-    if (const int change = ready - std::exchange(lastNumReadyCrates, ready)) buttonRef->Button->AddNotifications(change);
+    if (const int change = ready - std::exchange(lastNumReadyCrates, ready))
+        buttonRef->Button->AddNotifications(change);
 }
 
 }  // namespace tarnex

@@ -26,9 +26,7 @@ namespace tarnex {
 
 TARNEX_REGISTER(ExpediteCrate);
 
-void ExpediteCrate::Describe(Type<ExpediteCrate>& type) {
-    type.Field<&ExpediteCrate::slot>("slot");
-}
+void ExpediteCrate::Describe(Type<ExpediteCrate>& type) { type.Field<&ExpediteCrate::slot>("slot"); }
 
 void ExpediteCrate::Expedite() {
     Singletons().Get<MetagameSystem>()->ExecuteAction(std::make_shared<TarnexMetagame::ChestSpeedupAction>(slot));
@@ -209,7 +207,8 @@ bool CrateSlot::OpenForGems(bool early) {
 
     const std::string crateType = Slot().CrateType.Value();
     const std::string key = Slot().Key();
-    Singletons().Get<MetagameSystem>()->ExecuteAction(std::make_shared<TarnexMetagame::OpenCrateSlotAction>(slotIndex, price, early));
+    Singletons().Get<MetagameSystem>()->ExecuteAction(
+        std::make_shared<TarnexMetagame::OpenCrateSlotAction>(slotIndex, price, early));
     Singletons().Get<BIManager>()->RecordCrateForceOpen(key, price);
     Open(crateType);
     return true;
@@ -225,8 +224,7 @@ void CrateSlot::Open(const std::string& crateType) {
 TARNEX_REGISTER(CrateSlotManager);
 
 void CrateSlotManager::Describe(Type<CrateSlotManager>& type) {
-    type.Method<&CrateSlotManager::CrossUnlock>("CrossUnlock")
-        .Field<&CrateSlotManager::slots>("slots");
+    type.Method<&CrateSlotManager::CrossUnlock>("CrossUnlock").Field<&CrateSlotManager::slots>("slots");
 }
 
 void CrateSlotManager::OnCreate() {
@@ -236,7 +234,8 @@ void CrateSlotManager::OnCreate() {
 }
 
 Ref<CrateSlot> CrateSlotManager::GetCurrentRunning() const {
-    const auto found = std::ranges::find(slots, CrateSlotState::Running, [](const auto& slot) { return slot->State(); });
+    const auto found =
+        std::ranges::find(slots, CrateSlotState::Running, [](const auto& slot) { return slot->State(); });
     return found == slots.end() ? nullptr : *found;
 }
 

@@ -174,7 +174,6 @@ void VideoCrate::Claim() {
     UpdateUI();
 }
 
-
 void DailyCrateStateVisuals::Describe(Type<DailyCrateStateVisuals>& type) {
     type.Field<&DailyCrateStateVisuals::TextContent>("TextContent")
         .Field<&DailyCrateStateVisuals::BackgroundColor>("BackgroundColor")

@@ -111,7 +111,8 @@ void QuorvicVaultManager::OnPlayerDataChanged() {
     const TarnexMetagame::PiggybankLevel& level = GetCurrentLevel();
     const int cards = vault.GetTotalCardGrants();
     const QuorvicVaultShopTile& tile = *shopTile;
-    tile.LevelBarFill->SetFillAmount(level.MaxCards == 0 ? 0 : static_cast<float>(cards) / static_cast<float>(level.MaxCards));
+    tile.LevelBarFill->SetFillAmount(
+        level.MaxCards == 0 ? 0 : static_cast<float>(cards) / static_cast<float>(level.MaxCards));
     if (vault.Level.Value() >= std::ssize(VaultLevels())) tile.XOutOfYText->SetContentId(soldOutId);
     tile.XOutOfYText->SetValue(number1Id, cards);
     tile.XOutOfYText->SetValue(number2Id, level.MaxCards);

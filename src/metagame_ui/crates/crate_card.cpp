@@ -21,7 +21,6 @@
 
 namespace tarnex {
 
-
 void CurrencyMapping::Describe(Type<CurrencyMapping>& type) {
     type.Field<&CurrencyMapping::CurrencyDefinition>("CurrencyDefinition")
         .Field<&CurrencyMapping::CurrencySprite>("CurrencySprite");
@@ -84,7 +83,8 @@ void CrateCard::Begin(GrantType type, int amount, int idx) {
     ShowAmount(amount);
 }
 
-void CrateCard::Dress(Rarity rarity, const Ref<Sprite>& icon, const Ref<ContentId>& title, const Ref<ContentId>& description) {
+void CrateCard::Dress(Rarity rarity, const Ref<Sprite>& icon, const Ref<ContentId>& title,
+                      const Ref<ContentId>& description) {
     cardFrame->SetSprite(frameMapping->GetPureFrame(rarity));
     cardBackdrop->SetSprite(frameMapping->GetFrameNoCost(rarity));
     cardIcon->SetSprite(icon);
@@ -114,7 +114,8 @@ void CrateCard::ActivateTurretAttributes(const EntityPtr& entity, int count, int
           At(rarityIds, static_cast<int>(rarity)));
 
     const TarnexMetagame::EntityItem& item = ClientPlayerLoader::Player()->Item(entity->ID());
-    nextCount = static_cast<int>(entity->GlobalStats().value().ByLevel(upgradeCardCost, item.CustomData.Level.Value() + 1));
+    nextCount =
+        static_cast<int>(entity->GlobalStats().value().ByLevel(upgradeCardCost, item.CustomData.Level.Value() + 1));
     curOwned = item.RemainingUses.Value() - 1;
     const int prevOwned = curOwned - count;
     barLerper->Show(static_cast<float>(prevOwned), nextCount);

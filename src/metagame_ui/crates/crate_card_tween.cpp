@@ -67,8 +67,9 @@ void CrateCardTween::OnFrame() {
 void CrateCardTween::ResetTweenProperties() {
     markedAsUnlocked = false;
     hiding.Kill();
-    for (const auto& part : {Ref<Object>(&GetObject()), progressBarTransform, cardTitleTransform, cardDescriptionTransform,
-                             cardRewardAmountTransform, upgradeMessageTransform, unlockMessageTransform, unlockStarburstTransform}) {
+    for (const auto& part :
+         {Ref<Object>(&GetObject()), progressBarTransform, cardTitleTransform, cardDescriptionTransform,
+          cardRewardAmountTransform, upgradeMessageTransform, unlockMessageTransform, unlockStarburstTransform}) {
         Tweens::Kill(part);
         part->SetLocalScale(Vec3::Zero());
     }
@@ -122,8 +123,11 @@ void CrateCardTween::TweenTexts() {
 
     upgradeMessageTransform->SetActive(false);
     unlockMessageTransform->SetActive(true);
-    Tweens::RotateBy(unlockStarburstTransform, {0, 0, -360}, unlockStarburstRotationSpeed).SetEase(Ease::Linear).SetLoops(Tween::kForever);
-    Tweens::Scale(unlockStarburstTransform, unlockStarburstTargetScale, upgradeOrUnlockMessageTweenDuration).SetEase(Ease::OutBack);
+    Tweens::RotateBy(unlockStarburstTransform, {0, 0, -360}, unlockStarburstRotationSpeed)
+        .SetEase(Ease::Linear)
+        .SetLoops(Tween::kForever);
+    Tweens::Scale(unlockStarburstTransform, unlockStarburstTargetScale, upgradeOrUnlockMessageTweenDuration)
+        .SetEase(Ease::OutBack);
     Tweens::Scale(unlockMessageTransform, 1, upgradeOrUnlockMessageTweenDuration).SetEase(Ease::OutBack);
     onUnlock.Invoke();
 }
@@ -178,7 +182,8 @@ void UpgradeBarLerper::Show(float count, int neededCount) {
 void UpgradeBarLerper::OnFrame() {
     if (!ready) return;
     lerp += Time::Delta() / duration;
-    const float value = std::lerp(static_cast<float>(startCardCount), static_cast<float>(finishedCardCount), Clamp01(lerp));
+    const float value =
+        std::lerp(static_cast<float>(startCardCount), static_cast<float>(finishedCardCount), Clamp01(lerp));
     Show(value, neededCardCount);
 
     const int count = static_cast<int>(value);

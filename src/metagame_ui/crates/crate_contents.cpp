@@ -113,10 +113,8 @@ void CrateDisplay::ShowTooltip() {
     Singletons().Get<TooltipManager>()->Show(anchor.Position(), tooltip, TooltipAlignment::TOP);
 }
 
-
 void CrateContentsCount::Describe(Type<CrateContentsCount>& type) {
-    type.Field<&CrateContentsCount::Root>("Root")
-        .Field<&CrateContentsCount::Text>("Text");
+    type.Field<&CrateContentsCount::Root>("Root").Field<&CrateContentsCount::Text>("Text");
 }
 
 void CrateContentsCount::Show(int amount) const {
@@ -145,7 +143,8 @@ void CrateContentsDisplay::Setup(const CrateDisplayMetadata& data, int tournamen
           data.GemsMin, tournamentPointAmount);
 }
 
-void CrateContentsDisplay::Setup(int commonCount, int rareCount, int epicCount, int goldAmount, int gemAmount, int pointAmount) {
+void CrateContentsDisplay::Setup(int commonCount, int rareCount, int epicCount, int goldAmount, int gemAmount,
+                                 int pointAmount) {
     commons.Show(commonCount);
     rares.Show(rareCount);
     epics.Show(epicCount);

@@ -1,7 +1,5 @@
 #include "metagame_ui/crates/crate_modals.h"
 
-#include "metagame_ui/small_widgets.h"
-#include "metagame/shop/purchasable_item.h"
 #include "engine/animation/ui_skeleton.h"
 #include "engine/canvas/ui_image.h"
 #include "localization/localization_ids.h"
@@ -11,8 +9,10 @@
 #include "metagame/crates/countdown.h"
 #include "metagame/player_league.h"
 #include "metagame/playfab_item.h"
+#include "metagame/shop/purchasable_item.h"
 #include "metagame_rules/model/entity_definition.h"
 #include "metagame_ui/crates/crate_contents.h"
+#include "metagame_ui/small_widgets.h"
 #include "ui/overlays/toaster.h"
 #include "ui/popups/popup_registration.h"
 #include "ui/widgets/canvas_helpers.h"
@@ -48,8 +48,8 @@ void CrateUnlockModal::Describe(Type<CrateUnlockModal>& type) {
 }
 
 void CrateUnlockModal::Initialize(const std::string& crateType, const std::string& crateVariant, CrateSlotState state,
-                    const Ref<PlayfabItem>& crateItem, Callback<> onClick, Ref<CrateSlot> slot,
-                    bool otherUnlockInProgress, bool selfInProgress, bool showVideoButton) {
+                                  const Ref<PlayfabItem>& crateItem, Callback<> onClick, Ref<CrateSlot> slot,
+                                  bool otherUnlockInProgress, bool selfInProgress, bool showVideoButton) {
     const CrateMetaMap& metas = Singletons().Get<PlayerLeague>()->CurrentLeague().CrateMetas;
     if (!metas.Contains(crateType)) {
         LogError("Unable to find crate %:%", crateType, crateVariant);
@@ -113,11 +113,12 @@ void CratePurchaseModalUI::Describe(Type<CratePurchaseModalUI>& type) {
         .ComponentRef<&CratePurchaseModalUI::registration>("registration");
 }
 
-void CratePurchaseModalUI::Initialize(const PurchasableItem& purchasableItem, const CrateDisplayMetadata& meta, const Ref<PlayfabItem>& playfabItem,
-                    Callback<> purchaseClickedAction) {
+void CratePurchaseModalUI::Initialize(const PurchasableItem& purchasableItem, const CrateDisplayMetadata& meta,
+                                      const Ref<PlayfabItem>& playfabItem, Callback<> purchaseClickedAction) {
     using enum TarnexMetagame::EntityRarityDefinition;
     const auto localization = Singletons().Get<LocalizationManager>();
-    titleLocalizer->SetValue(purchaseCrateTitleContent, localization->GetLocalizedTextString(playfabItem->NameContent()));
+    titleLocalizer->SetValue(purchaseCrateTitleContent,
+                             localization->GetLocalizedTextString(playfabItem->NameContent()));
     totalCardsDisplay->SetQuantity(TotalCards(meta));
     coinsDisplay->SetQuantity(meta.GoldMin);
     commonCardsDisplay->SetQuantity(CrateContentsDisplay::GetMin(meta, Common));

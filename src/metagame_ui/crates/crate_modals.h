@@ -67,8 +67,8 @@ class CratePurchaseModalUI : public ZBBehaviour {
 public:
     static void Describe(Type<CratePurchaseModalUI>& type);
 
-    void Initialize(const PurchasableItem& purchasableItem, const CrateDisplayMetadata& meta, const Ref<PlayfabItem>& playfabItem,
-                    Callback<> purchaseClickedAction);
+    void Initialize(const PurchasableItem& purchasableItem, const CrateDisplayMetadata& meta,
+                    const Ref<PlayfabItem>& playfabItem, Callback<> purchaseClickedAction);
     void Purchase();
 
 private:

@@ -1,7 +1,5 @@
 #include "metagame_ui/crates/crate_revealer.h"
 
-#include "engine/canvas/ui_text.h"
-#include "metagame_ui/crates/crate_card_tween.h"
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
 #include "engine/animation/animator.h"
@@ -11,6 +9,7 @@
 #include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/canvas/ui_text.h"
 #include "engine/input/input.h"
 #include "localization/localization_ids.h"
 #include "localization/localized_text_setter.h"
@@ -25,6 +24,7 @@
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/model/player_records.h"
 #include "metagame_ui/crates/crate_card.h"
+#include "metagame_ui/crates/crate_card_tween.h"
 #include "metagame_ui/crates/crate_stage.h"
 #include "services/audio/audio_manager.h"
 #include "startup/game_restart_manager.h"
@@ -45,10 +45,7 @@ bool DidTap() { return Input::PointerDown(); }
 
 }  // namespace
 
-
-void LocationArray::Describe(Type<LocationArray>& type) {
-    type.Field<&LocationArray::Locations>("Locations");
-}
+void LocationArray::Describe(Type<LocationArray>& type) { type.Field<&LocationArray::Locations>("Locations"); }
 
 TARNEX_REGISTER(CrateRevealer);
 
@@ -100,7 +97,8 @@ void CrateRevealer::OnCreate() {
     ZBBehaviour::OnCreate();
     cardObject->GetObject().SetActive(false);
     cardList = {cardObject};
-    while (std::ssize(cardList) < maxCards) cardList.push_back(Instantiate(cardObject, cardObject->GetObject().Parent()));
+    while (std::ssize(cardList) < maxCards)
+        cardList.push_back(Instantiate(cardObject, cardObject->GetObject().Parent()));
     for (std::size_t i = 0; i < cardList.size(); ++i) cardList[i]->GetObject().SetName("Card" + std::to_string(i + 1));
     HideContinueButton(true);
     HideAdButton(true);
@@ -173,7 +171,8 @@ void CrateRevealer::SetLootData(const TarnexMetagame::LootGrants& loot) {
 
 int CrateRevealer::CountCards(const TarnexMetagame::LootGrants& loot) const {
     int count = 0;
-    for (const auto& [key, grant] : loot.CurrencyGrants) count += std::ranges::count(currencyKeysToInclude, grant.id) > 0;
+    for (const auto& [key, grant] : loot.CurrencyGrants)
+        count += std::ranges::count(currencyKeysToInclude, grant.id) > 0;
     for (const auto& [key, grant] : loot.ItemGrants) {
         count += entityDB->All().Contains(grant.id) || EntityDB::AllSkins().Contains(grant.id);
     }
@@ -224,7 +223,8 @@ void CrateRevealer::Deal(const TarnexMetagame::LootGrants& loot, bool goFast) {
     currentCardIndex = 0;
     for (const auto& [key, grant] : loot.CurrencyGrants) {
         if (std::ranges::count(currencyKeysToInclude, grant.id) > 0 && currentCardIndex < totalCards) {
-            ShowCard(goFast, false)->ActivateCurrencyAttributes(grant.id, grant.count, static_cast<int>(currencies.size()));
+            ShowCard(goFast, false)
+                ->ActivateCurrencyAttributes(grant.id, grant.count, static_cast<int>(currencies.size()));
         }
         currencies.push_back(std::make_shared<TarnexMetagame::CrateRewardGrant>(grant.id, grant.count));
     }
@@ -297,8 +297,8 @@ Sequence CrateRevealer::OnSelectedCardForDoubling(Ref<CrateCard> card) {
         ShowContinueButton();
         co_return;
     }
-    Singletons().Get<MetagameSystem>()->ExecuteAction(
-        std::make_shared<TarnexMetagame::CrateRewardBonusAction>(card->ID(), card->Grant() == GrantType::Card ? "Item" : "Currency"));
+    Singletons().Get<MetagameSystem>()->ExecuteAction(std::make_shared<TarnexMetagame::CrateRewardBonusAction>(
+        card->ID(), card->Grant() == GrantType::Card ? "Item" : "Currency"));
     HideTapText(tapARewardRect, tapARewardText, false);
     for (const auto& each : cardList) each->SetButtonEnabled(false);
 

@@ -30,7 +30,9 @@ void PlayThenLoop(const Ref<UiSkeleton>& skeleton, std::string_view first, std::
 }
 
 Tween PunchScale(const Ref<Object>& object, float peak, float upSeconds, float downSeconds) {
-    return Tweens::NewSequence().Append(Tweens::Scale(object, peak, upSeconds)).Append(Tweens::Scale(object, 1, downSeconds));
+    return Tweens::NewSequence()
+        .Append(Tweens::Scale(object, peak, upSeconds))
+        .Append(Tweens::Scale(object, 1, downSeconds));
 }
 
 TARNEX_REGISTER(CrateRevealSpineController);
@@ -48,7 +50,8 @@ void CrateRevealSpineController::Describe(Type<CrateRevealSpineController>& type
 
 void CrateRevealSpineController::ShowCrate(const Ref<PlayfabItem>& item) {
     crateAnimation->skeletonData = item->SkeletonDataAsset();
-    crateAnimation->initialSkin = item == quorvicCrateItem ? MonthlyCrateSkin(TarnexMetagame::TimeUtil::GetTime()) : item->Skin();
+    crateAnimation->initialSkin =
+        item == quorvicCrateItem ? MonthlyCrateSkin(TarnexMetagame::TimeUtil::GetTime()) : item->Skin();
     crateAnimation->ZorbelAnimationName = enterAnimation;
     crateAnimation->Initialize(true);
     Assert(crateAnimation->IsValid(), "crateAnimationState was null.");

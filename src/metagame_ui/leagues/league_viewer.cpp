@@ -1,6 +1,5 @@
 #include "metagame_ui/leagues/league_viewer.h"
 
-#include "metagame_ui/crates/crate_modals.h"
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_fwd.h"
 #include "engine/animation/animator.h"
@@ -11,6 +10,7 @@
 #include "metagame/league_definition.h"
 #include "metagame/player_league.h"
 #include "metagame_ui/cards/entity_selection_entry.h"
+#include "metagame_ui/crates/crate_modals.h"
 #include "metagame_ui/leagues/league_scroller.h"
 #include "metagame_ui/shell/top_bar.h"
 #include "ui/popups/popup_manager.h"
@@ -110,7 +110,9 @@ void LeagueViewer::SetActive(bool active) {
 }
 
 void LeagueViewer::ShowCurrentPlanetCrateInfo() {
-    const auto fill = [this](const Ref<Object>& popup) { popup->GetComponent<PlanetCratesModal>()->Initialize(*viewingLeague); };
+    const auto fill = [this](const Ref<Object>& popup) {
+        popup->GetComponent<PlanetCratesModal>()->Initialize(*viewingLeague);
+    };
     popupManager->QueuePopup(popupId, {this, fill});
 }
 

@@ -108,7 +108,8 @@ void PlayerLevelPopUp::OnStart() {
 
 void PlayerLevelPopUp::LevelUp(int newLevel) {
     StopAllSequences();
-    for (const auto& part : {levelUpTextTweener, levelUpIconTweener, levelUpStatsTweener, lightShaftTweener}) part->ZeroOut();
+    for (const auto& part : {levelUpTextTweener, levelUpIconTweener, levelUpStatsTweener, lightShaftTweener})
+        part->ZeroOut();
     backgroundImage->SetAlpha(0);
     allowHiding = false;
     StartSequence(Show(newLevel));
@@ -148,7 +149,8 @@ void PlayerLevelPopUp::ShowHealth(int previousLevel) {
     const EntityStats& stats = entityDB->All().At(shipId->Name())->GlobalStats().value();
     const float before = stats.ByLevel(healthStat, previousLevel);
     previousHealth->SetValue(PlaceholderId::Dynamic, std::lround(before));
-    healthChangedAmount->SetValue(PlaceholderId::Dynamic, std::lround(stats.ByLevel(healthStat, previousLevel + 1) - before));
+    healthChangedAmount->SetValue(PlaceholderId::Dynamic,
+                                  std::lround(stats.ByLevel(healthStat, previousLevel + 1) - before));
 }
 
 void PlayerLevelPopUp::OnFrame() {

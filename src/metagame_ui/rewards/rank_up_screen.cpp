@@ -1,7 +1,5 @@
 #include "metagame_ui/rewards/rank_up_screen.h"
 
-#include "metagame_ui/leagues/league_scroller.h"
-#include "metagame_ui/leagues/league_viewer.h"
 #include "engine/animation/easing.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
@@ -9,6 +7,8 @@
 #include "engine/input/input.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/player_league.h"
+#include "metagame_ui/leagues/league_scroller.h"
+#include "metagame_ui/leagues/league_viewer.h"
 #include "services/audio/audio_manager.h"
 
 namespace tarnex {

@@ -20,7 +20,6 @@ std::string ArrivalKey(int slotNumber) { return "AnimateSlot" + std::to_string(s
 
 }  // namespace
 
-
 void RewardAnimationData::Describe(Type<RewardAnimationData>& type) {
     type.Field<&RewardAnimationData::InitialSize>("InitialSize")
         .Field<&RewardAnimationData::TargetSize>("TargetSize")
@@ -41,7 +40,8 @@ void RewardAnimation::Describe(Type<RewardAnimation>& type) {
         .Field<&RewardAnimation::audioEvent>("audioEvent");
 }
 
-Tween RewardAnimation::BurstAndFly(const Ref<Object>& object, float burstScale, Vec3 target, float endScale, float seconds) {
+Tween RewardAnimation::BurstAndFly(const Ref<Object>& object, float burstScale, Vec3 target, float endScale,
+                                   float seconds) {
     const float burst = Random::Range(0.25f, 0.5f);
     const Vec2 scatter = Random::InsideUnitCircle();
     return Tweens::NewSequence()

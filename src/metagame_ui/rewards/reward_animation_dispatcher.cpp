@@ -1,11 +1,11 @@
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
 
-#include "services/pools.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/crates/crate_revealer.h"
 #include "metagame_ui/meta_amount_display.h"
 #include "metagame_ui/rewards/rank_up_screen.h"
+#include "services/pools.h"
 #include "tutorial/menu/meta_game_tutorial_controller.h"
 #include "ui/popups/popup_manager.h"
 
@@ -13,8 +13,9 @@ namespace tarnex {
 namespace {
 
 constexpr float kSecondsBetweenAwards = 0.5f;
-constexpr std::array kAwardOrder{RewardType::Trophies, RewardType::Stars, RewardType::Experience, RewardType::Gold,
-                                 RewardType::Gems, RewardType::VaultCards, RewardType::TournamentPoints};
+constexpr std::array kAwardOrder{
+    RewardType::Trophies, RewardType::Stars,      RewardType::Experience,      RewardType::Gold,
+    RewardType::Gems,     RewardType::VaultCards, RewardType::TournamentPoints};
 
 }  // namespace
 
@@ -127,9 +128,7 @@ void ShowVaultReward::OnCreate() {
 
 TARNEX_REGISTER(StarReward);
 
-void StarReward::Describe(Type<StarReward>& type) {
-    type.Field<&StarReward::targetLocation>("targetLocation");
-}
+void StarReward::Describe(Type<StarReward>& type) { type.Field<&StarReward::targetLocation>("targetLocation"); }
 
 void StarReward::OnCreate() {
     ZBBehaviour::OnCreate();

@@ -72,7 +72,8 @@ public:
     static void Describe(Type<StarReward>& type);
 
     /// For one, two and three stars.
-    static constexpr std::array AudioEvents{"Play_trx_ui_earn_1_star", "Play_trx_ui_earn_2_stars", "Play_trx_ui_earn_3_stars"};
+    static constexpr std::array AudioEvents{"Play_trx_ui_earn_1_star", "Play_trx_ui_earn_2_stars",
+                                            "Play_trx_ui_earn_3_stars"};
 
 private:
     void OnCreate() override;

@@ -223,7 +223,8 @@ JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
     co_await Screenshot("reveal-six");
     const auto& latest = Me().UserReadOnlyData.LatestCrate.Value;
     Expect(latest.CurrencyGrants.Count() == 2 && latest.ItemGrants.Count() == 6, "every grant on record");
-    Expect(TextAt("Pedestal/Count") == "6" && Find("Card1")->GetComponent<CrateCard>()->ID() == 1, "six cards, gold first");
+    Expect(TextAt("Pedestal/Count") == "6" && Find("Card1")->GetComponent<CrateCard>()->ID() == 1,
+           "six cards, gold first");
     Expect(IsShown("Card2/New") && !IsShown("Card3/New"), "only a new card to be announced");
 }
 
@@ -275,7 +276,8 @@ JOURNEY(VaultSellsFillsExpiresAndRunsOutOfLevels) {
     co_await Press("VaultButton");
     co_await Screenshot("vault-filling", 1);
     const auto& crate = CrateDefinition::PickVariant(Me(), "NebulaCrate");
-    while (vault.ExpirationTime.Value() == Piggybank::kNoDeadline) Piggybank::AddToPiggybank(Me(), crate, TimeUtil::GetTime());
+    while (vault.ExpirationTime.Value() == Piggybank::kNoDeadline)
+        Piggybank::AddToPiggybank(Me(), crate, TimeUtil::GetTime());
     co_await WaitUntilShown("Vault/Full");
     co_await Screenshot("vault-full", 3);
     vault.ExpirationTime.Set(TimeUtil::GetTime());
@@ -289,9 +291,10 @@ JOURNEY(VaultSellsFillsExpiresAndRunsOutOfLevels) {
 JOURNEY(LevelUpWaitsForTheFullBarAndForPopups) {
     co_await Start();
     const auto& league = Service<PlayerLeague>()->CurrentLeague();
-    Service<PopupManager>()->QueuePopup(Assets::Load<PopupID>("PlanetCrates"), PopupManager::ShowCallback::Unowned([&league](Ref<Object> popup) {
-        popup->GetComponent<PlanetCratesModal>()->Initialize(league);
-    }));
+    Service<PopupManager>()->QueuePopup(Assets::Load<PopupID>("PlanetCrates"),
+                                        PopupManager::ShowCallback::Unowned([&league](Ref<Object> popup) {
+                                            popup->GetComponent<PlanetCratesModal>()->Initialize(league);
+                                        }));
     Me().Statistic("XP").Add(12);
     RewardAnimationDispatcher::QueueSimpleReward(RewardType::Experience, 12);
     co_await Press("PlanetCrates/Crates");
