@@ -1,5 +1,6 @@
 #include "metagame/leaderboards/leaderboard_entry.h"
 
+#include "battle/presentation/display_names.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/graphics/texture.h"
@@ -67,8 +68,8 @@ void LeaderboardEntry::Show(const PlayerLeaderboardEntry& entry, bool isSelf, in
     isVip = true;
     const std::string name =
         entry.Profile.DisplayName.value_or(localizationManager->GetLocalizedTextString(defaultPlayerName));
-    displayName->SetValue(playerNameId, name);
-    countryText->SetValue(countryCodeId, GetCountryCode(entry));
+    DisplayName::SetupPlayerNameUI(isVip, name, displayName, playerNameId, GetCountryCode(entry), countryText,
+                                   countryCodeId);
     for (const LeaderboardStatEntry& stat : stats)
         stat.Text->SetValue(PlaceholderId::Dynamic, LatestValue(entry.Profile.Statistics, stat.Stat->Name()));
     statValueText->SetValue(PlaceholderId::Dynamic, entry.StatValue);

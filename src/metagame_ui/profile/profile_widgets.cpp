@@ -5,6 +5,7 @@
 #include "battle/entities/entity_fwd.h"
 #include "battle/entities/entity_id.h"
 #include "battle/match/stats/stat.h"
+#include "battle/presentation/display_names.h"
 #include "engine/canvas/ui_image.h"
 #include "localization/localization_ids.h"
 #include "localization/localization_manager.h"
@@ -46,7 +47,7 @@ void PlayerNameDisplay::Describe(Type<PlayerNameDisplay>& type) {
 void PlayerNameDisplay::Setup(const PlayerProfileData& record) {
     const std::string name =
         record.DisplayName.empty() ? localizationManager->GetLocalizedTextString(defaultName) : record.DisplayName;
-    playerName->SetValue(PlaceholderId::Dynamic, name);
+    DisplayName::SetupPlayerNameUI(playerObject->IsVIP, name, playerName, PlaceholderId::Dynamic);
 }
 
 TARNEX_REGISTER(PlayerStatisticDisplay);

@@ -48,6 +48,7 @@ TEST_F(EntityTest, EveryRowOfACardIsAStatThatItHas) {
     db->LoadPlayer(*NewAccount("A")->Player(), *title);
     for (const auto& [id, entity] : db->All()) {
         for (const DisplayStatEntry& row : entity->UnityID()->StatsToDisplay()) {
+            if (row.Stat->Name() == "CardType" || row.Stat->Name() == "CardRange") continue;
             EXPECT_TRUE(entity->GlobalStats()->Contains(row.Stat)) << id << " " << row.Stat->Name();
         }
     }

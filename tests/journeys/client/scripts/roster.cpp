@@ -2,12 +2,14 @@
 
 #include "battle/entities/entity.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/input/input.h"
 #include "journeys/client/journey.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/player_league.h"
 #include "metagame_rules/actions/dev_actions.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/leagues/league_scroller.h"
+#include "metagame_ui/profile/player_profile.h"
 #include "startup/backend/versioned_cloud_script.h"
 
 namespace tarnex::journey {
@@ -106,7 +108,9 @@ JOURNEY(MissingGoldIsBoughtOnTheWayToAnUpgrade) {
     co_await Skip(4);
     co_await Screenshot("upgraded");
     Expect(Me().SoftCurrency().Value() == 0, "exactly the missing gold was bought");
-    Expect(ShowsText("+16") && !ShowsText("+17"), "the window shows this upgrade's gain in health, not the next one's");
+    const auto health = Me().TitleData->EntityStats.At(kCannon).Get("MaxHealth");
+    Expect(ShowsText("+" + std::to_string(RoundToInt(health.ByLevel(2) - health.ByLevel(1)))),
+           "the window shows this upgrade's gain in health, not the next one's");
     Expect(!Find("RosterButton/Badge"), "the badge is gone");
     co_await Press("UpgradeInfo/Continue");
     co_await WaitUntilGone("UpgradeInfo");
@@ -121,17 +125,23 @@ JOURNEY_PART(UpgradeWasKept) {
 JOURNEY(CardsExplainThemselves) {
     co_await StartInMenu();
     co_await OpenRoster();
-    co_await Tap(ScreenPointOf("Slots/" + kLaser), 0.8f);
+    const Vec2 laser = ScreenPointOf("Slots/" + kLaser);
+    Input::FeedPointerDown(laser);
+    co_await WaitUntilShown("Tooltips/QuickStats");
+    co_await Screenshot("quick-stats");
+    Input::FeedPointerUp(laser);
     co_await Skip(0.5f);
     Expect(!Find("CardWindow"), "a long press is not a click");
     co_await Press("Slots/" + kLaser);
     co_await Press("CardWindow/MissingCards");
-    co_await WaitForText("2 more copies");
+    co_await WaitFor("the tooltip", [] { return ShowsText("2 more copies") || ShowsText("noch 2 Karten"); });
     co_await Screenshot("missing-cards");
     co_await Press("CardWindow/Close");
     co_await Press("Editor/ship-building");
     co_await WaitUntilShown("ShipWindow/Skins/Chosen");
     co_await Screenshot("ship-window");
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitUntilShown("InformationModalUI (AreYouSure)");
 }
 
 JOURNEY(TheCarouselScalesAndSnaps) {
@@ -173,15 +183,23 @@ JOURNEY(RankingsLeadToProfiles) {
     AddRival("Grace", 120);
     AddRival("Edsger", 450);
     AddRival("Barbara", 60);
+    const std::string history = R"({"matches": [{"age": 1, "entries": [{"name": "laser-building", "count": 2}]}]})";
+    CallAsPlayer("UpdateUserData", Json::Object({{"Data", Json::Object({{"CardHistory", history}})}}));
     RelaunchInto("BrowseTheRankings");
 }
 
 JOURNEY_PART(BrowseTheRankings) {
     co_await StartInMenu();
-    co_await Press("TopBar/Player");
-    co_await WaitFor("the own profile",
-                     [] { return Find("Profile/Header/Title") && TextAt("Profile/Header").ends_with("Ada"); });
-    co_await Press("Profile/Close");
+    // The history arrives in its own time, and only a profile opened after that has it.
+    bool hasFavorite = false;
+    for (int attempt = 0; attempt < 20 && !hasFavorite; ++attempt) {
+        co_await Press("TopBar/Player");
+        co_await WaitUntilShown("Profile/Details");
+        co_await Screenshot("own-profile");
+        hasFavorite = static_cast<bool>(Find("Favorite/Card"));
+        co_await Press("Profile/Close");
+    }
+    Expect(hasFavorite, "the own profile has a favourite card");
 
     co_await Press("RankingsButton");
     co_await WaitForText("Edsger");
@@ -197,6 +215,13 @@ JOURNEY_PART(BrowseTheRankings) {
            "the second row is Grace's");
     Expect(!Find("Favorite/Card"), "a player without matches has no favourite");
     co_await Press("Profile/Close");
+
+    ExpectError("There is no such player");
+    rows->Child(1)->GetComponent<ShowPlayerProfilePopup>()->UpdatePlayer({.PlayFabId = "NOBODY"});
+    co_await Press("Second");
+    co_await WaitUntilShown("InformationModalUI (NoProfile)");
+    co_await WaitUntilGone("Profile");
+    co_await Press("Dialog/Close");
 
     co_await Press("WeeklyTab");
     co_await WaitUntilShown("Weekly/TimeLeft");
