@@ -10,6 +10,7 @@
 #include "metagame_ui/profile/player_profile.h"
 #include "metagame_ui/roster/entity_decks.h"
 #include "metagame_ui/roster/entity_drag.h"
+#include "platform/playfab_http.h"
 #include "support/player_test.h"
 #include "ui/popups/popup_manager.h"
 
@@ -21,9 +22,14 @@ using testing::HasSubstr;
 
 const std::string kCannon = "basic-turret-building";
 
+class SilentTransport : public PlayFabTransport {
+    void MakeApiCall(std::shared_ptr<CallRequestContainer>) override {}
+};
+
 class RosterTest : public PlayerTest {
 protected:
     RosterTest() {
+        PlayFabHttp::SetTransport(std::make_shared<SilentTransport>());
         ClientPlayerLoader::Forget();
         Spawn(R"({"components": {"StatRegistry": {}, "EntityDB": {}, "PlayerEntityDecks": {}}})");
         ClientPlayerLoader::Publish(player);
@@ -31,6 +37,8 @@ protected:
         Spawn(R"({"components": {"PlayerLeague": {"leagueCollection": "Leagues/All", "playFabItems": "AllItems"}}})");
         screen = Spawn(R"({"components": {"Canvas": {}}})");
     }
+
+    ~RosterTest() override { PlayFabHttp::SetTransport(nullptr); }
 
     void OpenEditor() {
         editor = Instantiate(Templates::Load("Roster/Editor"), screen);
@@ -155,13 +163,11 @@ TEST_F(RosterTest, APlayerBelowTheTopGetsTheLastRow) {
         "components": {"Leaderboard": {"maxResults": 2, "view": {"Stat": "Roster/Wins"}}}})"),
                                           screen);
     RunFrames();
-    TakeErrors();  // There is no backend to ask.
     PlayerLeaderboardEntry first{.PlayFabId = "A"};
     first.Profile.Statistics = {{"Wins", 3, 1}, {"Wins", 8, 2}, {"Wins", 5, 0}};
     board->GetComponent<Leaderboard>()->ShowView({first, {.PlayFabId = "B", .Position = 1}},
                                                  {.PlayFabId = "ADA", .Position = 1});
     RunFrames();
-    TakeErrors();
 
     const Ref<Object> rows = board->FindChild("List/Rows/Viewport/Content");
     EXPECT_EQ(TextIn(rows->Child(0)->FindChild("Wins")), "Wins: 8");

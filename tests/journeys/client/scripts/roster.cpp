@@ -211,8 +211,9 @@ JOURNEY_PART(BrowseTheRankings) {
     co_await Press("Second");
     co_await WaitUntilShown("Profile/Details");
     co_await Screenshot("profile");
-    Expect(TextAt("Profile/Header").ends_with("Grace") && TextAt("Tiles/Trophies/Value") == "120",
-           "the second row is Grace's");
+    co_await WaitFor("Grace's profile", [] {
+        return TextAt("Profile/Header").ends_with("Grace") && TextAt("Tiles/Trophies/Value") == "120";
+    });
     Expect(!Find("Favorite/Card"), "a player without matches has no favourite");
     co_await Press("Profile/Close");
 
