@@ -79,6 +79,7 @@ void CrateSlot::OnCreate() {
     ZBBehaviour::OnCreate();
     gemCostText->AddReplacementAndUpdate(premiumCostId, {this, [this] { return expectedPremiumCost; }});
     Slot().CrateType.OnChanged.ClientEvt.Add([this] { UpdateSlot(); }, lifetime);
+    Slot().CrateVariant.OnChanged.ClientEvt.Add([this] { UpdateSlot(); }, lifetime);
     Slot().UnlockTime.OnChanged.ClientEvt.Add([this] { UpdateSlot(); }, lifetime);
     ClientPlayerLoader::Player()->Statistic("Level").OnChanged.ClientEvt.Add([this] { UpdateCaption(); }, lifetime);
     UpdateSlot();

@@ -30,6 +30,7 @@ void RankUpScreen::Describe(Type<RankUpScreen>& type) {
         .Field<&RankUpScreen::newLeagueText>("newLeagueText")
         .Field<&RankUpScreen::tapToContinueText>("tapToContinueText")
         .Field<&RankUpScreen::background>("background")
+        .Field<&RankUpScreen::backgroundAlpha>("backgroundAlpha")
         .Field<&RankUpScreen::starburstImage>("starburstImage")
         .Field<&RankUpScreen::prevLeagueImage>("prevLeagueImage")
         .Field<&RankUpScreen::newLeagueImage>("newLeagueImage");
@@ -46,7 +47,7 @@ Sequence RankUpScreen::Run(Ref<LeagueScroller> scroller, int leagueIdx, Callback
     // The planets take their places in the menu's first frames.
     co_await Seconds(0.5f);
     SetUp(*scroller, leagueIdx);
-    Tweens::Fade(background, 0.75f, 1);
+    Tweens::Fade(background, backgroundAlpha, 1);
     co_await Tweens::Scale(&root->GetObject(), restingScale * 1.25f, 1);
     co_await Flip();
 

@@ -31,6 +31,7 @@ private:
     Ref<LocalizedTextSetter> newLeagueText;
     Ref<LocalizedTextSetter> tapToContinueText;
     Ref<UiImage> background;
+    float backgroundAlpha = 0.75f;
     Ref<UiImage> starburstImage;
     Ref<UiImage> prevLeagueImage;
     Ref<UiImage> newLeagueImage;

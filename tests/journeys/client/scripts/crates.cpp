@@ -187,24 +187,101 @@ JOURNEY(OneSlotUnlocksAtATime) {
     for (const int number : {1, 2, 3}) Expect(SlotWidget(number)->State() == CrateSlotState::Empty, "empty slots");
 }
 
-JOURNEY(CrateArrivesAndRankUpPlaysBeforeTheAwards) {
-    co_await Start();
-    const auto trophies = Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Trophies);
-    Me().UserReadOnlyData.CrateSlots.Value.FillSlot(Me(), CrateDefinition::PickVariant(Me(), "GoldCrate"));
-    Me().Statistic("Skill Rating").Add(23);
+JOURNEY(RankUpPlaysFirstAndAwardsFollowInTurn) {
+    co_await Start({.developer = true});
+    Service<tarnex::MetagameSystem>()->ExecuteAction({std::make_shared<StatisticsChangeAction>("Skill Rating", 123),
+                                                      std::make_shared<StatisticsChangeAction>("Planet", 1)});
+    co_await SendActions();
     RewardAnimationDispatcher::QueueSimpleReward(RewardType::Trophies, 23);
-    RewardAnimationDispatcher::QueueRankUp(0);
-    co_await WaitUntilShown("RankUp/Hint");
+    RewardAnimationDispatcher::QueueSimpleReward(RewardType::Stars, 2);
+    Scenes::Load("MainLoading");
+    co_await WaitFor("the rank-up", [] { return IsShown("RankUp/Hint") && TextAt("RankUp/League") == "Cinder"; });
     co_await Screenshot("rank-up");
-    Expect(trophies->VisibleAmount() == 0, "no award during the rank-up");
-    co_await TapAnywhere();
-    co_await WaitFor("every trophy", [=] { return trophies->VisibleAmount() == 23; });
+    const auto trophies = Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Trophies);
+    Expect(trophies->VisibleAmount() == 100, "the rating from before the match");
 
-    Preferences::SetInt("AnimateSlot1", 1);
-    Find("Slot1")->SetActive(false);
-    Find("CrateSlots")->FindChild("Slot1")->SetActive(true);
-    co_await Screenshot("crate-arrival", 1.1f);
-    co_await WaitFor("the arrival to be noted", [] { return Preferences::GetInt("AnimateSlot1") == 0; });
+    co_await TapAnywhere();
+    co_await WaitFor("a trophy", [] { return static_cast<bool>(Find("Trophies 1")); });
+    const float first = Time::Now();
+    co_await WaitFor("a star", [] { return static_cast<bool>(Find("Stars 1")); });
+    Expect(Time::Now() - first > 0.25f, "one kind after the other");
+    co_await WaitFor("every trophy", [=] { return trophies->VisibleAmount() == 123; });
+}
+
+JOURNEY(ANewCrateFliesIntoItsSlotOnce) {
+    co_await Start();
+    Me().UserReadOnlyData.CrateSlots.Value.FillSlot(Me(), CrateDefinition::PickVariant(Me(), "GoldCrate"));
+    const Ref<Object> picture = Find("Slot1/Picture");
+    Expect(picture->LocalScale().x == 0 && SlotWidget(1)->CrateUnlockTime() > 0, "the crate to start hidden");
+    co_await WaitFor("the landing", [=] { return picture->LocalScale().x == 1 && picture->LocalPosition() == Vec3::Zero(); });
+    Expect(Preferences::GetInt("AnimateSlot1") == 0, "no second arrival");
+}
+
+void GiveAllTheGoldThereIs(Json& account) {
+    account.Set("UserVirtualCurrency", Json::Object({{"SO", INT_MAX}, {"PR", 0}}));
+}
+
+JOURNEY(AFailedOpeningKeepsTheCrate) {
+    ExpectError("Error : ");
+    co_await Start({.editNewAccount = GiveAllTheGoldThereIs});
+    Service<tarnex::MetagameSystem>()->ExecuteAction(std::make_shared<SupplyCrateAction>());
+    Service<CrateOpener>()->OpenAvailableCrates();
+    co_await WaitFor("the reveal to close", [] { return !Revealer()->IsRevealing; });
+    Expect(GameRestartManager::Panics == 0 && Me().FindItem("VideoCrate"), "no restart, and the crate to stay");
+}
+
+void GiveQuickCrate(Json& account) {
+    SetUserData(account, "CrateSlots", R"({"Slots": [
+        {"ID": 0, "CrateType": "TutorialCrate", "CrateVariant": "1", "UnlockTime": -1},
+        {"ID": 1, "UnlockTime": -1}, {"ID": 2, "UnlockTime": -1}, {"ID": 3, "UnlockTime": -1}]})");
+}
+
+JOURNEY(ACrateIsWaitedForAndPaysForAnUpgrade) {
+    co_await Start({.editNewAccount = GiveQuickCrate});
+    co_await Press("Slot1");
+    co_await Press("CrateUnlock/Confirm");
+    co_await WaitUntilShown("Slot1/Done");
+    co_await Press("Slot1");
+    co_await TurnEveryCard();
+    co_await Collect();
+    co_await WaitForCounters();
+
+    Service<tarnex::MetagameSystem>()->ExecuteAction(std::make_shared<UpgradeAction>("frost-boomerang-building"));
+    const int xp = Me().Statistic("XP").Value();
+    const std::string bar = std::to_string(xp) + " / 10";
+    Expect(xp > 0 && TextAt("Experience/Label") != bar, "the bar to wait for the particles");
+    co_await WaitFor("the experience to arrive", [=] { return TextAt("Experience/Label") == bar; });
+    co_await ExpectBackendAgrees();
+    Expect(TextAt("Experience/Label") == bar, "the same experience after a new login");
+}
+
+JOURNEY(CrateWindowsActOnceAndNeverForAnUnknownCrate) {
+    co_await Start({.editNewAccount = GiveCrates});
+    int runs = 0;
+    const auto count = Callback<>::Unowned([&runs] { ++runs; });
+    const auto show = [](const char* popup, auto fill) {
+        Service<PopupManager>()->QueuePopup(Assets::Load<PopupID>(popup), PopupManager::ShowCallback::Unowned(fill));
+    };
+    const auto& crate = Service<PlayerLeague>()->CurrentLeague().CrateMetas.At("NebulaCrate");
+    show("CratePurchase", [&](Ref<Object> popup) {
+        popup->GetComponent<CratePurchaseModalUI>()->Initialize({.ItemCost = 150}, crate, crate.Item, count);
+    });
+    co_await Screenshot("crate-purchase");
+    co_await Press("CratePurchase/Buy");
+    Find("CratePurchase")->GetComponent<CratePurchaseModalUI>()->Purchase();
+    co_await WaitUntilGone("CratePurchase");
+    Expect(runs == 1, "a double press to buy once");
+
+    ExpectError("Unable to find crate");
+    show("CrateUnlock", [&](Ref<Object> popup) {
+        const auto modal = popup->GetComponent<CrateUnlockModal>();
+        for (const char* type : {"GoldCrate", "Unknown"}) {
+            modal->Initialize(type, "1", CrateSlotState::Idle, crate.Item, count, SlotWidget(1), true, false, false);
+        }
+        modal->Confirm();
+    });
+    co_await WaitUntilGone("CrateUnlock");
+    Expect(runs == 1, "the earlier crate's action to be gone");
 }
 
 JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
