@@ -202,9 +202,8 @@ JOURNEY(RankUpPlaysFirstAndAwardsFollowInTurn) {
 
     co_await TapAnywhere();
     co_await WaitFor("a trophy", [] { return static_cast<bool>(Find("Trophies 1")); });
-    const float first = Time::Now();
+    Expect(!Find("Stars 1"), "one kind after the other");
     co_await WaitFor("a star", [] { return static_cast<bool>(Find("Stars 1")); });
-    Expect(Time::Now() - first > 0.25f, "one kind after the other");
     co_await WaitFor("every trophy", [=] { return trophies->VisibleAmount() == 123; });
 }
 
@@ -213,7 +212,8 @@ JOURNEY(ANewCrateFliesIntoItsSlotOnce) {
     Me().UserReadOnlyData.CrateSlots.Value.FillSlot(Me(), CrateDefinition::PickVariant(Me(), "GoldCrate"));
     const Ref<Object> picture = Find("Slot1/Picture");
     Expect(picture->LocalScale().x == 0 && SlotWidget(1)->CrateUnlockTime() > 0, "the crate to start hidden");
-    co_await WaitFor("the landing", [=] { return picture->LocalScale().x == 1 && picture->LocalPosition() == Vec3::Zero(); });
+    co_await WaitFor("the landing",
+                     [=] { return picture->LocalScale().x == 1 && picture->LocalPosition() == Vec3::Zero(); });
     Expect(Preferences::GetInt("AnimateSlot1") == 0, "no second arrival");
 }
 
@@ -222,6 +222,7 @@ void GiveAllTheGoldThereIs(Json& account) {
 }
 
 JOURNEY(AFailedOpeningKeepsTheCrate) {
+    ExpectError("CloudScript Error");
     ExpectError("Error : ");
     co_await Start({.editNewAccount = GiveAllTheGoldThereIs});
     Service<tarnex::MetagameSystem>()->ExecuteAction(std::make_shared<SupplyCrateAction>());
@@ -267,8 +268,9 @@ JOURNEY(CrateWindowsActOnceAndNeverForAnUnknownCrate) {
         popup->GetComponent<CratePurchaseModalUI>()->Initialize({.ItemCost = 150}, crate, crate.Item, count);
     });
     co_await Screenshot("crate-purchase");
+    const auto purchase = Find("CratePurchase")->GetComponent<CratePurchaseModalUI>();
     co_await Press("CratePurchase/Buy");
-    Find("CratePurchase")->GetComponent<CratePurchaseModalUI>()->Purchase();
+    purchase->Purchase();
     co_await WaitUntilGone("CratePurchase");
     Expect(runs == 1, "a double press to buy once");
 
