@@ -39,8 +39,10 @@ void MenuLauncher::LaunchMenu() { LaunchMenu(menuPrefab); }
 
 void MenuLauncher::LaunchMenu(Ref<Object> menu) {
     Singletons().Depend<MenuLoader>(this, [this, menu](Ref<MenuLoader> loader) {
-        const bool changed = loader->CurrentMenu().prefab != menu;
-        loader->ShowMenu(menu);
+        // On the tab that it leads to, a launcher's reference was copied along and names the tab itself.
+        const MenuLoader::Tab& current = loader->CurrentMenu();
+        const bool changed = current.prefab != menu && !(current.menu && current.menu == menu->GetComponent<Menu>());
+        if (changed) loader->ShowMenu(menu);
         OnMenuLoaded.Fire(&loader->CurrentMenu().menu->GetObject(), changed);
     });
 }

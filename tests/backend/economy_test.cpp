@@ -116,7 +116,9 @@ TEST_F(Economy, EveryCrateOnSaleOpens) {
     for (const char* store : {"Crates", "QuorvicCrates"}) {
         for (const Json items = Store(store); const Json& crate : items.Items()) {
             ASSERT_EQ(CodeOf(Buy(who, crate)), Success) << crate;
-            EXPECT_EQ(Function(who, "openCrates")["FunctionResult"]["OpenedCrates"], Json::Array({crate["ItemId"]}));
+            const CatalogItem& listed = *world->content.shop.Find(crate.GetString("ItemId"));
+            const std::string kind = listed.Bundle ? listed.Bundle->BundledItems.at(0) : listed.ItemId;
+            EXPECT_EQ(Function(who, "openCrates")["FunctionResult"]["OpenedCrates"], Json::Array({kind}));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "base/preferences.h"
 #include "engine/canvas/controls.h"
 #include "journeys/client/journey.h"
+#include "journeys/client/reveal.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/crates/crate_opener.h"
 #include "metagame/crates/crate_slot.h"
@@ -28,7 +29,6 @@ Ref<T> Service() {
 }
 
 Player& Me() { return *ClientPlayerLoader::Player(); }
-Ref<CrateRevealer> Revealer() { return Scenes::FindFirst<CrateRevealer>(); }
 Ref<CrateSlot> SlotWidget(int number) { return Find("Slot" + std::to_string(number))->GetComponent<CrateSlot>(); }
 int Gems() { return Me().PremiumCurrency().Value(); }
 
@@ -62,27 +62,6 @@ Sequence Start(Setup setup = {}) {
     co_await StartInMenu(setup);
     Preferences::SetInt("RegisterForPushNotifications2", 0);
     SetSpeed(4);
-}
-
-Sequence TapAnywhere() { co_await Tap({4, 4}); }
-
-Sequence WaitForHint(std::string hint) {
-    co_await WaitFor(hint, [hint] { return IsShown(hint) && Find(hint)->GetComponent<UiRect>()->Height() > 0; });
-}
-
-Sequence TurnEveryCard() {
-    co_await WaitForHint("TapHint");
-    while (!Find("Reveal/Continue")->GetComponent<UiButton>()->Interactable()) {
-        co_await TapAnywhere();
-        co_await Skip(0.4f);
-    }
-    co_await Skip(2.2f);
-}
-
-Sequence Collect() {
-    co_await Press("Reveal/Continue");
-    co_await WaitFor("the reveal to end", [] { return !Revealer()->IsRevealing; });
-    Service<PopupManager>()->HideAllPopUps();
 }
 
 Sequence WaitForCounters() {

@@ -25,7 +25,7 @@ JOURNEY(RemindersNeedConsentAndComeBackWithEveryPause) {
     co_await PressText("Yes");
     co_await WaitFor("the push registration", [] { return TimesLogged("PNS Token registered").size() == 1; });
     for (int pause = 0; pause < 2; ++pause)
-        Expect(RemindersDuringAPause() == 3, "the idle crate's and two for absence");
+        Expect(RemindersDuringAPause() == 4, "the idle crate's, the deals' and two for absence");
 }
 
 JOURNEY(ADevelopersGoldReachesTheBackend) {

@@ -1,0 +1,104 @@
+#include "metagame_ui/shop/shop_scrolling.h"
+
+#include <ranges>
+
+#include "base/preferences.h"
+#include "engine/animation/tween.h"
+#include "engine/canvas/scroll_view.h"
+#include "localization/localized_text_setter.h"
+#include "metagame/funds.h"
+#include "utilities/scene_elements.h"
+#include "utilities/timers.h"
+
+namespace tarnex {
+
+TARNEX_REGISTER(ScrollThroughShop);
+
+void ScrollThroughShop::Describe(Type<ScrollThroughShop>& type) {
+    type.ComponentRef<&ScrollThroughShop::rect>("rect").Field<&ScrollThroughShop::panTime>("panTime");
+}
+
+void ScrollThroughShop::OnEnable() {
+    if (Preferences::GetString(kVisitedKey).empty()) StartSequence(Pan());
+}
+
+Sequence ScrollThroughShop::Pan() {
+    rect->SetHorizontalPosition(1);
+    // The menu's first frame, in which every tab is active, is no visit however long it takes.
+    co_await NextFrame();
+    co_await Seconds(0.1f);
+    Preferences::SetString(kVisitedKey, "visited");
+    // A launcher is already on its way to a section.
+    if (Tweens::IsTweening(rect)) co_return;
+    rect->SetHorizontalPosition(1);
+    Tweens::ScrollX(rect, 0, panTime).SetEase(Ease::InOutSine);
+}
+
+TARNEX_REGISTER(ShopRectScroller);
+
+void ShopRectScroller::Describe(Type<ShopRectScroller>& type) {
+    type.Field<&ShopRectScroller::scrollTo>("scrollTo")
+        .Field<&ShopRectScroller::timeBeforeScrolling>("timeBeforeScrolling")
+        .Field<&ShopRectScroller::tweenTimeForScroll>("tweenTimeForScroll")
+        .Field<&ShopRectScroller::customScale>("customScale")
+        .ComponentRef<&ShopRectScroller::launcher>("launcher");
+}
+
+void ShopRectScroller::OnCreate() {
+    ZBBehaviour::OnCreate();
+    launcher->OnMenuLoaded += {this, &ShopRectScroller::OnMenuLoaded};
+}
+
+void ShopRectScroller::OnMenuLoaded(Ref<Object> menu, bool transition) {
+    rect = menu->GetComponent<ScrollView>(Reach::Children);
+    if (transition) rect->SetHorizontalPosition(0);
+    Singletons().Get<TimerUtility>()->SetTimer(timeBeforeScrolling, {this, &ShopRectScroller::Scroll});
+}
+
+void ShopRectScroller::Scroll() {
+    const Ref<UiRect> section = UiRect::Of(*SceneElements::Get(scrollTo));
+    // A narrow section is centred, or its neighbour would give the shop its title.
+    const float spare = std::max(0.0f, rect->Viewport().Width() - section->Width());
+    const float left = section->AnchoredPosition().x - section->Width() * section->Pivot().x - spare / 2;
+    const float range = rect->ContentRect().Width() - rect->Viewport().Width() * (customScale + 1);
+    Tweens::Kill(rect);
+    Tweens::ScrollX(rect, range > 0 ? Clamp01(left / range) : 0, tweenTimeForScroll);
+}
+
+void ShopScrollHandler::DividerInfo::Describe(Type<DividerInfo>& type) {
+    type.Field<&DividerInfo::Transform>("Transform")
+        .Field<&DividerInfo::ContentId>("ContentId")
+        .Field<&DividerInfo::OnShow>("OnShow");
+}
+
+TARNEX_REGISTER(ShopScrollHandler);
+
+void ShopScrollHandler::Describe(Type<ShopScrollHandler>& type) {
+    type.Field<&ShopScrollHandler::allDividers>("allDividers")
+        .Field<&ShopScrollHandler::titleLabel>("titleLabel")
+        .Field<&ShopScrollHandler::OnScrollEvent>("OnScrollEvent");
+}
+
+void ShopScrollHandler::OnStart() {
+    ScrollHandler::OnStart();
+    StartSequence(Rewind());
+}
+
+Sequence ShopScrollHandler::Rewind() {
+    co_await EndOfFrame();
+    scrollRect->SetHorizontalPosition(0);
+}
+
+void ShopScrollHandler::OnScroll(Vec2 position) {
+    OnScrollEvent.Fire(position);
+    // Measured from the view's middle, since the whole tab slides in from the side.
+    const float middle = scrollRect->Viewport().WorldRect().Center().x;
+    for (DividerInfo& divider : allDividers | std::views::reverse) {
+        if (!divider.Transform->ActiveInHierarchy() || divider.Transform->Position().x >= middle) continue;
+        titleLabel->SetContentId(divider.ContentId);
+        divider.OnShow.Invoke();
+        return;
+    }
+}
+
+}  // namespace tarnex

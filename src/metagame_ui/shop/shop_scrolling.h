@@ -1,0 +1,71 @@
+#pragma once
+
+#include "events/serializable_event.h"
+#include "ui/pointer/pointer_handlers.h"
+
+namespace tarnex {
+
+class ContentId;
+class LocalizedTextSetter;
+class MenuLauncher;
+class SceneElementReference;
+
+/// Pans across the whole shop on the player's first visit.
+class ScrollThroughShop final : public ZBBehaviour {
+public:
+    static constexpr std::string_view kVisitedKey = "PlayerPrefs.Visited.Store";
+
+    static void Describe(Type<ScrollThroughShop>& type);
+
+private:
+    void OnEnable() override;
+    Sequence Pan();
+
+    Ref<ScrollView> rect;
+    float panTime = 1.5f;
+};
+
+/// Scrolls to one section when the launcher on its object has opened the shop.
+class ShopRectScroller final : public ZBBehaviour {
+public:
+    static void Describe(Type<ShopRectScroller>& type);
+
+private:
+    void OnCreate() override;
+    void OnMenuLoaded(Ref<Object> menu, bool transition);
+    void Scroll();
+
+    Ref<SceneElementReference> scrollTo;
+    float timeBeforeScrolling = 0;
+    float tweenTimeForScroll = 0.5f;
+    /// Above 0 it scrolls further than to the section.
+    float customScale = 0;
+    Ref<MenuLauncher> launcher;
+    Ref<ScrollView> rect;
+};
+
+/// Titles the shop after the last section that begins left of the screen's middle.
+class ShopScrollHandler final : public ScrollHandler {
+public:
+    struct DividerInfo {
+        static void Describe(Type<DividerInfo>& type);
+
+        Ref<Object> Transform;
+        Ref<tarnex::ContentId> ContentId;
+        EmptyEvent OnShow;
+    };
+
+    static void Describe(Type<ShopScrollHandler>& type);
+
+    WiredEvent<Vec2> OnScrollEvent;
+
+private:
+    void OnStart() override;
+    void OnScroll(Vec2 position) override;
+    Sequence Rewind();
+
+    std::vector<DividerInfo> allDividers;
+    Ref<LocalizedTextSetter> titleLabel;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,248 @@
+#include "base/files.h"
+#include "base/http_client.h"
+#include "base/json_record.h"
+#include "engine/canvas/controls.h"
+#include "journeys/client/journey.h"
+#include "journeys/client/reveal.h"
+#include "localization/localization_manager.h"
+#include "metagame/client_player_loader.h"
+#include "metagame/metagame_system.h"
+#include "metagame/shop/currency_poller.h"
+#include "metagame_rules/actions/dev_actions.h"
+#include "metagame_rules/actions/match_reward_action.h"
+#include "metagame_rules/host.h"
+#include "metagame_rules/protocol/server_calls.h"
+#include "metagame_ui/shell/menu.h"
+#include "metagame_ui/shop/deals_shop.h"
+
+namespace tarnex::journey {
+namespace {
+
+using namespace TarnexMetagame;
+
+Player& Me() { return *ClientPlayerLoader::Player(); }
+int Gold() { return Me().SoftCurrency().Value(); }
+int Gems() { return Me().PremiumCurrency().Value(); }
+auto& Actions() { return *Singletons::MainInstance().Get<Metagame::MetagameSystem>(); }
+void SetLevel(int level) { Actions().ExecuteAction(std::make_shared<StatisticsChangeAction>("Level", level)); }
+bool IsUsable(const std::string& path) { return Find(path)->GetComponent<UiButton>()->IsInteractable(); }
+
+std::string Word(std::string_view key) {
+    const auto texts = Singletons::MainInstance().Get<LocalizationManager>();
+    return texts->GetLocalizedTextString(texts->GetContentId(key));
+}
+
+Json Holdings(const Player& player) {
+    std::map<std::string, int> copies;
+    for (const auto& item : player.UserInventory.GetAll()) copies[item->ItemId] += item->RemainingUses.Value();
+    Json holdings = Json::Object({{"Funds", player.UserVirtualCurrency.Write(Form::Stored)},
+                                  {"Deals", player.UserReadOnlyData.DailyDealHistory.Value.Write(Form::Stored)},
+                                  {"Wins", player.UserReadOnlyData.TournamentState.Value.WinStreakProgress.Value()}});
+    for (const auto& [id, count] : copies) holdings.Set(id, count);
+    return holdings;
+}
+
+Sequence Flush() {
+    const auto answered = std::make_shared<bool>(false);
+    Actions().SendQueueASAP({&Actions(), [answered] { *answered = true; }});
+    co_await WaitFor("the queue's answer", [answered] { return *answered; });
+}
+
+Sequence ExpectTheBackendToAgree(Where where = Where::current()) {
+    co_await Flush();
+    const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+    const Json stored = Holdings(*Player::FromWire(answer["FunctionResult"]));
+    Expect(stored == Holdings(Me()), "the backend's " + stored.Dump() + " to be " + Holdings(Me()).Dump(), where);
+}
+
+Sequence ShowTab(std::string name) {
+    co_await Press(name + "Button");
+    const Ref<Menu> tab = Find("Tabs/" + name)->GetComponent<Menu>();
+    co_await WaitFor("the tab to arrive", [tab] { return tab->X() == 0; });
+}
+
+Sequence OpenShopAt(std::string section) {
+    co_await ShowTab("Shop");
+    co_await WaitUntilShown("Deal1");
+    co_await Press("To" + section);
+}
+
+Sequence TapThroughTheReveal() {
+    SetSpeed(4);
+    co_await TurnEveryCard();
+    co_await Collect();
+}
+
+JOURNEY(ADealIsSoldOnceAndOnlyFromItsLevel) {
+    co_await StartInMenu({.gold = 2000, .developer = true});
+    SetLevel(6);
+    co_await OpenShopAt("Deals");
+    Expect(IsUsable("Deal4") && !IsUsable("Deal5") && !IsUsable("Deal6"), "four open deals at level 6");
+    Expect(Find("DealsSection/Offers")->GetComponent<DealsShop>()->NotificationLevel == 0, "the badge to go");
+
+    const int price = static_cast<int>(Find("Deal4")->GetComponent<ShopCard>()->PurchasableItem.ItemCost);
+    const int before = Gold();
+    co_await Press("Deal4");
+    co_await Screenshot("deal");
+    co_await Press("Deal/Buy");
+    co_await Tap(ScreenPointOf("Deal/Buy"));
+    co_await Screenshot("deal-flight", 0.15f);
+    co_await WaitUntilShown("Deal4/Bought");
+    co_await WaitUntilGone("Deal/Body");
+    co_await Screenshot("shop-deals");
+    Expect(Gold() == before - price && !IsUsable("Deal4"), "one sale");
+    co_await ExpectTheBackendToAgree();
+}
+
+JOURNEY(ARefusedDealIsNotMarkedAsBought) {
+    co_await StartInMenu();
+    ExpectError("This was a critical error");
+    Me().SoftCurrency().Set(5000);
+    Me().Statistic("Level").Set(9);
+    co_await OpenShopAt("Deals");
+    co_await Press("Deal5");
+    co_await Press("Deal/Buy");
+    co_await WaitFor("the refusal", [] { return !TimesLogged("There was an error purchasing item").empty(); });
+    Expect(!IsShown("Deal5/Bought") && Gold() == 5000, "nothing to change");
+}
+
+JOURNEY(GemsBuyGoldAndCrates) {
+    co_await StartInMenu({.gems = 500});
+    co_await OpenShopAt("Gold");
+    co_await Screenshot("shop-gold", 1);
+    const int gold = Gold();
+    co_await Press("GoldPouch");
+    co_await Screenshot("gold-purchase");
+    co_await Press("GoldPurchase/Buy");
+    co_await WaitFor("the gold", [gold] { return Gold() > gold; });
+    co_await ExpectTheBackendToAgree();
+
+    Me().PremiumCurrency().Set(0);
+    co_await Press("GoldHoard");
+    co_await Press("GoldPurchase/Buy");
+    co_await Press("Dialog/First");
+    co_await WaitFor("the way to more gems", [] { return TextAt("SectionTitle") == Word("Shop_Gems"); });
+    Singletons::MainInstance().Get<CurrencyPoller>()->PollCurrency();
+    co_await WaitFor("the real balance", [] { return Gems() > 0; });
+
+    co_await Press("ToVault");
+    co_await Screenshot("shop-vault", 1);
+    co_await Press("ToCrates");
+    co_await Screenshot("shop-crates", 1);
+    co_await Press("Offers/SilverCrate");
+    co_await Press("CratePurchase/Buy");
+    co_await TapThroughTheReveal();
+    co_await ExpectTheBackendToAgree();
+}
+
+JOURNEY(TheMonthlyCrateSellsUntilItsSkinsAreOwned) {
+    co_await StartInMenu({.gems = 500});
+    co_await OpenShopAt("Crates");
+    for (int skin = 0; skin < 2; ++skin) {
+        co_await Press("MonthlyBundle");
+        co_await TapThroughTheReveal();
+    }
+    const int gems = Gems();
+    co_await Press("MonthlyBundle");
+    co_await WaitForText(Word("Shop_OwnAllSkins"));
+    co_await Screenshot("shop-monthly");
+    co_await ExpectTheBackendToAgree();
+    Expect(Gems() == gems, "no third sale");
+}
+
+JOURNEY(FreeGemsArriveAndPollingUndoesNothing) {
+    co_await StartInMenu();
+    co_await OpenShopAt("Gems");
+    const int gems = Gems();
+    co_await Press("social-news");
+    co_await Screenshot("shop-gems");
+    Expect(Gems() == gems + 10 && !IsUsable("social-news"), "one reward");
+    co_await Press("social-forum");
+    co_await WaitUntilGone("Social");
+
+    // The rewards are still in the queue, so the backend doesn't know of them yet.
+    Admin({"credit", "Ada", "PR", "7"});
+    co_await Press("GemsSection/Offerwall");
+    co_await WaitUntilShown("Wall");
+    co_await Screenshot("offerwall");
+    co_await Press("Wall/Leave");
+    co_await PressText("OK");
+    co_await WaitFor("the polled gems", [gems] { return Gems() == gems + 27; });
+    Expect(TimesLogged("Currency polling updated").size() == 1, "one correction");
+    co_await ExpectTheBackendToAgree();
+}
+
+/// Chooses a period that has a day left, whenever this runs.
+void RunATournamentNow(Json& settings) {
+    constexpr int kHour = 3600;
+    int hours = 72;
+    while (TimeUtil::GetLocalUTCNow() / kHour % hours > hours - 24) ++hours;
+    settings.Set("TournamentEveryHours", hours);
+}
+
+/// Does what the game server and the client do at a match's end, and looks at the tab anew.
+Sequence FinishAMatch(bool won) {
+    static int matches = 0;
+    co_await Flush();
+    const auto reward =
+        std::make_shared<MatchRewardAction>(won, !won, 0, MatchOutcomeStatEffect(), MatchOutcomeStatEffect());
+    const ReportMatchRequest report{std::to_string(++matches), Me().AccountInfo.PlayFabId, reward->ToJson()};
+    const HttpReply reply = SendAndWait(
+        {.url = Backend().Url() + "/Server/ReportMatch",
+         .headers = {{"X-SecretKey", std::string(Trim(ReadFile(Backend().DataDir() / "server.key").value()))}},
+         .body = json_record::Write(report).Dump()});
+    Expect(Json::Parse(reply.body)["data"]["Applied"] == Json(true), "the report to count: " + reply.body);
+    Actions().ExecuteClientAction(reward);
+    co_await ShowTab("Rankings");
+    co_await WaitUntilGone("Tournaments/Content");
+    co_await ShowTab("Tournaments");
+}
+
+JOURNEY(ATournamentIsJoinedRecoveredQuitAndCompleted) {
+    co_await StartInMenu({.gems = 100, .developer = true, .editBackendSettings = RunATournamentNow});
+    co_await ShowTab("Tournaments");
+    co_await WaitUntilShown("NotEligible");
+    co_await Screenshot("tournament-locked");
+    SetLevel(3);
+    co_await ShowTab("Shop");
+    co_await WaitUntilGone("Tournaments/Content");
+    co_await ShowTab("Tournaments");
+    co_await Screenshot("tournament-choice");
+    co_await Press("Comet Cup/ShowRules");
+    co_await Screenshot("tournament-rules");
+    co_await Press("Comet Cup/Rules");
+    co_await Press("Choice/Rewards");
+    co_await Screenshot("tournament-rewards");
+    co_await WaitForText("2-10");
+    co_await Press("TournamentRewards/Close");
+
+    const int gems = Gems();
+    co_await Press("Supernova Series/Join");
+    for (const bool won : {true, true, false}) co_await FinishAMatch(won);
+    co_await Screenshot("tournament-broken");
+    co_await Press("Ladder/GiveUp");
+    co_await PressText(Word("Yes"));
+    co_await WaitUntilShown("Choice");
+    Expect(Gems() == gems - 30, "the fee to be lost");
+
+    co_await Press("Comet Cup/Join");
+    for (const bool won : {true, false}) co_await FinishAMatch(won);
+    co_await Press("Ladder/Continue");
+    co_await PressText(Word("Yes"));
+    co_await WaitUntilShown("TournamentBattle");
+    co_await Screenshot("tournament-ladder");
+    Expect(Gems() == gems - 43 && Find("Steps")->ChildCount() == 6, "the shorter ladder, with its fee and a recovery");
+    for (int win = 0; win < 4; ++win) co_await FinishAMatch(true);
+    co_await WaitUntilShown("Choice");
+    Expect(Gems() == gems - 30 && Me().Statistic("TournamentPoints").Value() == 10, "the gems back, and the points");
+    co_await ExpectTheBackendToAgree();
+
+    TimeUtil::SetServerTime(static_cast<int>(Me().TitleData->TournamentStatus.TournamentEnd) - 60);
+    co_await Press("Comet Cup/Join");
+    co_await WaitUntilShown("Waiting");
+    co_await Screenshot("tournament-waiting");
+    Expect(Gems() == gems - 30, "no fee when it is too late to join");
+}
+
+}  // namespace
+}  // namespace tarnex::journey
