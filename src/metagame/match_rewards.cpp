@@ -38,8 +38,12 @@ void MatchRewardComponent::Describe(Type<MatchRewardComponent>& type) {
         .SingletonRef<&MatchRewardComponent::campaignData>("campaignData");
 }
 
-void MatchRewardComponent::OnStart() {
+void MatchRewardComponent::OnCreate() {
+    ZBBehaviour::OnCreate();
     Singletons().Register(this);
+}
+
+void MatchRewardComponent::OnStart() {
     Singletons().Get<GameLifeCycle>()->OnMatchEndDetailed += {this, &MatchRewardComponent::OnMatchEnd};
 }
 

@@ -31,6 +31,7 @@ public:
     OneTimeEvent<RewardPtr> OnRewarded;
 
 private:
+    void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
     void OnMatchEnd(const MatchEndEvent& end);

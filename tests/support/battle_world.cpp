@@ -23,6 +23,10 @@
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/title_content.h"
 #include "server/computer_player.h"
+#include "battle/presentation/camera_manager.h"
+#include "battle/presentation/match_entrance.h"
+#include "battle/presentation/star_count_display.h"
+#include "engine/graphics/camera.h"
 
 namespace tarnex {
 
@@ -37,7 +41,7 @@ constexpr const char* kServices = R"({"children": {
 }})";
 
 constexpr const char* kScene = R"({"children": {
-    "Clock": {"components": {"FramerateManager": {}, "PoolManager": {}}},
+    "Clock": {"components": {"App": {}, "FramerateManager": {}, "PoolManager": {}}},
     "Match": {"components": {
         "NetObject": {}, "GameLifeCycle": {}, "PlayerSpawner": {}, "ShipPlacementChecker": {"enabled": false},
         "StarManager": {}, "WinConditionLogic": {}}},
@@ -215,6 +219,22 @@ void BattleWorld::BecomeClient(TeamID team, std::size_t untilFrame) {
     ClientPlayerLoader::Publish(NewAccount(team));
     frame = 0;
     Step(static_cast<int>(untilFrame));
+}
+
+void BattleWorld::BecomeClientWithView(TeamID team, std::size_t untilFrame) {
+    Json scene = Json::ParseAuthored(kScene);
+    scene["children"]["Camera"] = Json::Object({{"extends", "Battle/View"}});
+    WriteFileAtomically(extraContent.Path() / "scenes/Arena.json", scene.Dump(), FileKind::Derived);
+    BecomeClient(team, untilFrame);
+
+    Service<MatchEntranceReference>()->FadeIn().Complete();
+    EntranceBottomBarSlideIn::Instance->ShowBottomBar();
+    StarCountDisplay::Instance->ShowUI();
+    const Ref<CameraManager> rig = Service<CameraManager>();
+    rig->CameraZoom->SetToEntranceZoom();
+    rig->CameraZoom->SetToNormalZoom();
+    rig->Camera()->size = rig->CameraZoom->ZoomTarget();
+    Wait(1);
 }
 
 std::uint32_t BattleWorld::IdOf(const Ref<Object>& object) { return object->GetComponent<NetObject>()->NetId(); }

@@ -64,6 +64,10 @@ public:
     [[nodiscard]] std::size_t FrameNumber() const { return frame; }
     /// Ends the server and starts that side's client, replayed up to a frame. `Step` then replays on.
     void BecomeClient(TeamID team, std::size_t untilFrame);
+    /// The same with the real camera, HUD and end screen, as they are once the entrance is over.
+    void BecomeClientWithView(TeamID team, std::size_t untilFrame);
+    /// What the client has sent since the last call. It reaches no server.
+    [[nodiscard]] std::vector<Mailbox::Packet> TakeSent() { return inbox->TakeOutgoing(); }
     [[nodiscard]] static std::uint32_t IdOf(const Ref<Object>& object);
     /// This peer's copy of a networked object, or none.
     [[nodiscard]] static Ref<Object> Find(std::uint32_t id);

@@ -24,6 +24,7 @@
 #include "metagame_rules/actions/match_reward_action.h"
 #include "metagame_rules/model/player.h"
 #include "services/audio/audio_manager.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 
 namespace tarnex {
 
@@ -132,6 +133,7 @@ void EndScreenMatchRewards::ShowSkillChange(const TarnexMetagame::MatchRewardAct
     leftRatingRoot->SetActive(change != 0 && onLeft);
     rightRatingRoot->SetActive(change != 0 && !onLeft);
     if (change == 0) return;
+    if (change > 0) RewardAnimationDispatcher::QueueSimpleReward(RewardType::Trophies, change);
 
     const Ref<LocalizedTextSetter>& label = onLeft ? leftTextSetter : rightTextSetter;
     label->SetContentId(change > 0 ? plusDynamicContent : minusDynamicContent);

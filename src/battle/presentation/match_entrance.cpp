@@ -137,7 +137,8 @@ Sequence MatchEntrance::DoEntranceAnimation(bool fast) {
         const Ref<Animator> names = entrance->nameDisplay;
         names->SetTrigger("Slide In");
         co_await WaitForAnimation(names, "NamesSlideIn");
-        co_await Seconds(kNamesHoldSeconds);
+        // On a client that lags, the names make way for the ships.
+        co_await CoroutineTimeout(kNamesHoldSeconds, [this] { return !showWaitingMessage; });
         names->SetTrigger("Slide Out");
         co_await WaitForAnimation(names, "NamesSlideOut");
     }

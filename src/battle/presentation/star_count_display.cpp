@@ -13,12 +13,12 @@
 #include "engine/graphics/texture.h"
 #include "engine/net/net_manager.h"
 #include "services/audio/audio_manager.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 
 namespace tarnex {
 namespace {
 
-constexpr std::array<std::string_view, 3> kStarSounds{"Play_trx_ui_earn_1_star", "Play_trx_ui_earn_2_stars",
-                                                      "Play_trx_ui_earn_3_stars"};
+constexpr auto kStarSounds = StarReward::AudioEvents;
 constexpr float kSlideSeconds = 0.5f;
 
 }  // namespace

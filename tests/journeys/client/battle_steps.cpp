@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kShip = "ship-building";
 /// As in content/templates/Battle/Input.json.
-constexpr float kFullPull = 14;
+constexpr float kFullPull = 12;
 
 bool MatchEnded() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
 

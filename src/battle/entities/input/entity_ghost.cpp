@@ -134,6 +134,8 @@ void EntityGhostTowerVisual::OnNewEntity(const EntityPtr& card) {
     entityCost = ghost->EntityStats->DependDefaulted(card->ID(), costStat, 0);
     entityAoiRadius = ghost->EntityStats->DependDefaulted(card->ID(), aoiRadiusStat, 0);
     GetObject().SetPosition(PlayerInput::MousePosition());
+    // A skeleton that wakes for the first time would forget its dress.
+    towerVisual->SetActive(true);
     Dress(*visualGhostHead, visualHeadID);
     Dress(*visualGhostBase, visualBaseID);
 

@@ -50,7 +50,7 @@ void UserHotbarInput::StartPlacement(const Ref<HotbarEntry>& entry) {
     selectedHotbar = entry;
     selectedHotbarIndex = entry->Index();
     selectedHotbarId = entry->Data()->UnityID();
-    if (const auto selector = entry->Data()->Prefab()->GetComponent<PlacableLocationSelector>())
+    if (const auto selector = entry->Data()->LoadPrefabIntoMemory()->GetComponent<PlacableLocationSelector>())
         restrictorVisualizer->VisualizeRestriction(selector);
     AudioManager::PostEvent("Play_trx_ui_card_select_hold", GetObject());
     state->CurrentEntity = entry->Data();

@@ -13,6 +13,8 @@
 #include "engine/net/net_server.h"
 #include "engine/text/world_text.h"
 #include "localization/localized_text_setter.h"
+#include "battle/presentation/display_names.h"
+#include "battle/presentation/camera_flip.h"
 
 namespace tarnex {
 
@@ -134,12 +136,7 @@ void HealthBarTurret::OnDeath() {
 
 void HealthBarShip::Describe(Type<HealthBarShip>& type) {
     using Self = HealthBarShip;
-    type.Field<&Self::healthText>("healthText")
-        .Field<&Self::levelIndicator>("levelIndicator")
-        .Field<&Self::healthBar>("healthBar")
-        .Field<&Self::healthBarLerp>("healthBarLerp")
-        .Field<&Self::lerpSpeed>("lerpSpeed")
-        .Field<&Self::friendlySprite>("friendlySprite")
+    type.Field<&Self::displayName>("displayName").Field<&Self::healthText>("healthText").Field<&Self::levelIndicator>("levelIndicator").Field<&Self::healthBar>("healthBar").Field<&Self::healthBarLerp>("healthBarLerp").Field<&Self::lerpSpeed>("lerpSpeed").Field<&Self::friendlySprite>("friendlySprite")
         .Field<&Self::enemySprite>("enemySprite")
         .Field<&Self::friendlyLevelIndicatorSprite>("friendlyLevelIndicatorSprite")
         .Field<&Self::enemyLevelIndicatorSprite>("enemyLevelIndicatorSprite")
@@ -169,6 +166,7 @@ void HealthBarShip::OnStart() {
 }
 
 void HealthBarShip::OnOwnershipSet(Ownership owner) {
+    CameraFlipSetting::OnFlipSet.Add(this, [this] { displayName->SetTeam(TeamExtensions::CameraFlipped(Root->GetComponent<Team>()->TeamIdentifier())); });
     const bool mine = owner == Ownership::Mine;
     healthBar->SetSprite(mine ? friendlySprite : enemySprite);
     levelIndicator->SetSprite(mine ? friendlyLevelIndicatorSprite : enemyLevelIndicatorSprite);

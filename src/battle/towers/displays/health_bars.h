@@ -8,6 +8,7 @@
 namespace tarnex {
 
 class CanvasGroup;
+class DisplayName;
 class Health;
 class LocalizedTextSetter;
 class Sprite;
@@ -80,6 +81,7 @@ private:
     void OnHealthChanged(float value);
     void Show();
 
+    Ref<DisplayName> displayName;
     Ref<LocalizedTextSetter> healthText;
     Ref<UiImage> levelIndicator;
     Ref<UiImage> healthBar;

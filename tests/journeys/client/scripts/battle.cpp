@@ -8,6 +8,7 @@
 #include "journeys/client/battle_steps.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
+#include "services/game_configuration.h"
 
 // Whole battles, played by hand.
 
@@ -36,6 +37,7 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await Press("Content/BattleButton");
     co_await WaitFor("both names", [] { return IsShown("Names/Band") && ShowsText("Grace") && ShowsText("Ada"); });
     co_await Screenshot("names");
+    co_await WaitUntilGone("Names/Band");
     co_await HoldCard(kShip, OnMySide(43, -6));
     co_await Screenshot("placing-the-ship", 0.2f);
     co_await LetGo();
@@ -83,6 +85,50 @@ JOURNEY_PART(StandStillAndLose) {
     co_await Screenshot("end-screen-of-a-loss");
     Expect(TextAt("EndScreen/Right/Badge") == "Defeat", "a defeat");
     co_await LeaveBattle();
+}
+
+constexpr double kHurry = 6;
+
+Sequence WaitForHand() {
+    const auto dealt = [] { return Service<HotbarManager>() && Service<HotbarManager>()->Entries().size() == 5; };
+    return WaitFor("the ships to land by themselves", dealt);
+}
+
+Sequence SitOutADrawAndMeetAgain(std::string side) {
+    co_await WaitFor("overtime", [] { return ShowsText("Overtime"); }, kWholeMatchSeconds);
+    co_await Screenshot("overtime-" + side, 1);
+    co_await WaitForEndScreen(kWholeMatchSeconds);
+    co_await Screenshot("end-screen-of-a-draw-" + side);
+    Expect(TextAt("EndScreen/" + side + "/Badge") == "Draw", "a draw");
+    co_await LeaveBattle();
+    co_await Press("Content/BattleButton");
+    co_await WaitForHand();
+    Expect(Time::Scale() == 1, "a second match at full speed");
+}
+
+JOURNEY(IdlePlayersChatAndDrawAndMeetAgain) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=6"}});
+    StartCompanion("IdleLeftHanded");
+    co_await Press("Content/BattleButton");
+    co_await WaitForScene("Battle");
+    SetSpeed(kHurry);
+    co_await WaitForHand();
+    co_await Press("Chat/ChatButton");
+    co_await Screenshot("chat");
+    co_await Press("Chat/GoodLuck");
+    co_await SitOutADrawAndMeetAgain("Right");
+}
+
+JOURNEY_PART(IdleLeftHanded) {
+    co_await StartInMenu({.name = "Grace"});
+    Service<GameConfiguration>()->SetConfiguration(Assets::Load<Setting>("Handedness"), Assets::Load<SettingChoice>("LeftHanded"));
+    co_await Press("Content/BattleButton");
+    co_await WaitForScene("Battle");
+    SetSpeed(kHurry);
+    co_await WaitFor("the opponent's greeting", [] { return Find("RightBubble/Words") && TextAt("RightBubble/Words") == "Good luck!"; });
+    co_await Screenshot("greeted");
+    Expect(ScreenPointOf(*FindEntity(kShip)).x < ScreenPointOf(Vec3::Zero()).x, "my ship on the left");
+    co_await SitOutADrawAndMeetAgain("Left");
 }
 
 }  // namespace

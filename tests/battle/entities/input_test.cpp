@@ -1,0 +1,166 @@
+#include "battle/entities/entity.h"
+#include "battle/entities/input/entity_ghost.h"
+#include "battle/entities/input/user_aim_input.h"
+#include "battle/entities/input/user_hotbar_input.h"
+#include "battle/entities/input/user_menu_input.h"
+#include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/player_currency.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/match/map/game_grid.h"
+#include "battle/match/play_fab_players.h"
+#include "battle/presentation/hotbar.h"
+#include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/aiming/aimer.h"
+#include "battle/towers/building/salvager.h"
+#include "battle/view_test.h"
+#include "engine/canvas/ui_rect.h"
+#include "support/allocations.h"
+
+namespace tarnex {
+namespace {
+
+constexpr const char* kTurret = "basic-turret-building";
+
+class InputTest : public ViewTest {
+protected:
+    template <class T>
+    static Ref<T> Local() {
+        return Service<LocalUser>()->GetComponent<T>();
+    }
+
+    /// The left player's client, with a turret of their own that is ready.
+    void WatchTurret() {
+        Start();
+        const std::uint32_t id = IdOf(Build(kLeft, kTurret, -25.0f));
+        Wait(6);
+        Watch(kLeft);
+        turret = Find(id);
+        pivot = turret->Position().XY();
+    }
+
+    /// The packets that the client has sent on a channel since the last call.
+    int Sent(Channel channel) { return static_cast<int>(std::ranges::count(TakeSent(), channel, &Mailbox::Packet::channel)); }
+
+    Ref<Object> turret;
+    Vec2 pivot;
+};
+
+TEST_F(InputTest, ADragAimsAwayFromThePointerAndIsSentFiveTimesASecond) {
+    WatchTurret();
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    PressAt(pivot);
+    (void)TakeSent();
+    int aims = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        MoveTo(pivot - Vec2{4.8f, 3.6f});
+        aims += Sent(Channel::Unreliable);
+    }
+    EXPECT_THAT(aims, testing::AnyOf(4, 5));
+    EXPECT_NEAR(aimer->Direction().x, 0.8f, 0.01f);
+    EXPECT_NEAR(aimer->InputPower(), aimer->Velocity() / 2, 0.5f);
+    EXPECT_TRUE(Local<UserAbilityInput>()->CanActivate());
+
+    const float shown = aimer->Power();
+    Release();
+    EXPECT_EQ(aimer->Power(), shown);
+    EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Idle);
+    EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
+}
+
+TEST_F(InputTest, TapsOpenTheMenuAndComingBackToTheTowerCancelsAndNeitherChangesTheAim) {
+    WatchTurret();
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const auto aim = [&] { return aimer->Direction() * aimer->Power(); };
+    const Vec2 before = aim();
+    for (int tap = 0; tap < 10; ++tap) {
+        PressAt(pivot);
+        Release();
+        EXPECT_EQ(Local<UserMenuInput>()->CurrentSelected(), turret);
+    }
+    EXPECT_LT(Distance(aim(), before), 0.001f);
+
+    PressAt(pivot);
+    MoveTo(pivot + Vec2{9, 0});
+    EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
+    Wait(0.5f);
+    MoveTo(pivot);
+    EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Canceling);
+    Release();
+    EXPECT_LT(Distance(aim(), before), 0.001f);
+
+    EXPECT_EQ(Local<UserTowerInput>()->PickTower(), turret);
+    const auto picker = Local<UserTowerInput>();
+    EXPECT_EQ(CountAllocations([&] { (void)picker->PickTower(); }), 0);
+}
+
+TEST_F(InputTest, AMenuButtonSendsItsCommandAndClosesTheMenu) {
+    WatchTurret();
+    PressAt(pivot);
+    Release();
+    Wait(0.5f);
+    PressAt(Local<SalvageMenuItem>()->Root()->Position().XY());
+    EXPECT_TRUE(Local<UserMenuInput>()->CurrentSelected());
+    (void)TakeSent();
+    Release();
+    EXPECT_EQ(Sent(Channel::Reliable), 1);
+    EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
+}
+
+TEST_F(InputTest, ADropIsSentOnlyNearANodeAndAwayFromTheBar) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    const Vec2 node = OnGround(-25);
+    Watch(kLeft);
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Vec2 slot = UiRect::Of(*card->Container)->WorldRect().Center();
+    for (const auto& [drop, sent] : {std::pair{slot, 0}, {node + Vec2{0, 7}, 0}, {node + Vec2{0, 5}, 1}}) {
+        PressAt(slot);
+        MoveTo(drop);
+        EXPECT_EQ(Service<EntityGhost>()->CurrentEntity, card->Data());
+        (void)TakeSent();
+        Release();
+        EXPECT_EQ(Sent(Channel::Reliable), sent);
+        EXPECT_EQ(card->Interactable(), sent == 0);
+        Wait(0.5f);
+    }
+}
+
+TEST_F(InputTest, AHostileClientGainsNothing) {
+    Start();
+    const Ref<Object> user = Service<PlayFabPlayers>()->Players.front()->UserObject;
+    const Ref<Object> mine = Build(kLeft, kTurret, -25.0f);
+    const Ref<Object> theirs = Build(kRight, kTurret, 25.0f);
+    const Ref<Object> drill = Build(kLeft, "magnet-drill-building", -45.0f);
+    Wait(6);
+    const auto aim = user->GetComponent<UserAimInput>();
+    const Vec2 theirAim = theirs->GetComponent<Aimer>()->Direction();
+    for (const Ref<Object>& target : {theirs, Ref<Object>(), user, PlayerOf(kLeft), Object::Find("Match")}) {
+        aim->CmdPress(target, true);
+        aim->CmdUpdateAimReliable(target, Vec2::Up(), 10, false, Channel::Reliable);
+        user->GetComponent<UserAbilityInput>()->CmdActivate(target);
+        user->GetComponent<SalvageMenuItem>()->CmdSalvage(target);
+    }
+    aim->CmdUpdateAimReliable(drill, Vec2::Up(), 10, false, Channel::Reliable);
+    user->GetComponent<UserHotbarInput>()->CmdSpawnEntity(99, {}, kTurret);
+    Step(2);
+    EXPECT_EQ(theirs->GetComponent<Aimer>()->Direction(), theirAim);
+    EXPECT_EQ(theirs->GetComponent<AbilityManager>()->ActivationCount(), 0);
+
+    const Ref<Aimer> aimer = mine->GetComponent<Aimer>();
+    aim->CmdUpdateAimReliable(mine, Vec2::Up(), 1e9f, false, static_cast<Channel>(7));
+    for (const Vec2 direction : {Vec2{}, Vec2{50, 0}, Vec2{NAN, 0}}) aim->CmdUpdateAimUnreliable(mine, direction, 1, false, Channel::Unreliable);
+    EXPECT_EQ(aimer->Direction(), Vec2::Up());
+    EXPECT_EQ(aimer->Power(), aimer->Velocity());
+
+    const auto energy = PlayerOf(kLeft)->GetComponent<PlayerCurrency>();
+    energy->SetCurrency(0);
+    const int refund = mine->GetComponent<Salvager>()->Refund();
+    for (int twice = 0; twice < 2; ++twice) user->GetComponent<SalvageMenuItem>()->CmdSalvage(mine);
+    EXPECT_EQ(energy->CurrencyInt(), refund);
+    EXPECT_GT(refund, 0);
+}
+
+}  // namespace
+}  // namespace tarnex

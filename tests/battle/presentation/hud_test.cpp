@@ -1,0 +1,182 @@
+#include "battle/entities/entity.h"
+#include "battle/entities/entity_db.h"
+#include "battle/entities/players/player_currency.h"
+#include "battle/entities/team.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/match/play_fab_players.h"
+#include "battle/presentation/battle_effects.h"
+#include "battle/presentation/camera_manager.h"
+#include "battle/presentation/display_names.h"
+#include "battle/presentation/hotbar.h"
+#include "battle/presentation/message_pop_up.h"
+#include "battle/presentation/quick_chat.h"
+#include "battle/presentation/star_count_display.h"
+#include "battle/view_test.h"
+#include "engine/audio/sound_engine.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_text.h"
+#include "localization/localization_ids.h"
+
+namespace tarnex {
+namespace {
+
+class HudTest : public ViewTest {
+protected:
+    static EntityPtr Card(const std::string& id) { return Service<EntityDB>()->All().At(id + "-building"); }
+    static std::string TextOf(const std::string& path) { return Part(path)->GetComponent<UiText>()->Text(); }
+    static Ref<UiImage> ImageOf(const Ref<HotbarEntry>& entry, const std::string& name) {
+        return entry->GetObject().FindChild(name)->GetComponent<UiImage>();
+    }
+};
+
+TEST_F(HudTest, EitherTeamSeesItsShipNameStarsAndBlueOnTheRight) {
+    Start();
+    PlayerOf(kLeft)->GetComponent<DisplayNames>()->SetNames("Ada", false, "DE", "", false, "de");
+    PlayerOf(kRight)->GetComponent<DisplayNames>()->SetNames("Ada", false, "DE", "", false, "de");
+    Wait(0.2f);
+    const std::size_t end = FrameNumber();
+    for (const TeamID team : {kLeft, kRight}) {
+        BecomeClientWithView(team, end);
+        EXPECT_GT(OnScreen({team == kLeft ? -43.0f : 43.0f, 0}).x, Screen::Width() / 2);
+        EXPECT_EQ(TextOf("Hud/RightPlate/Panel/Name"), "<sprite name=DE> Ada");
+        EXPECT_EQ(TextOf("Hud/LeftPlate/Panel/Name"), "<sprite name=Unknown> Captain");
+        const Color edge = Part("Hud/RightPlate/Panel/Edge")->GetComponent<UiImage>()->GetColor();
+        EXPECT_GT(edge.b, edge.r);
+
+        std::vector<std::string> sounds;
+        Referable ear;
+        SoundEngine::OnPosted().Add(&ear, [&](std::string_view name, const auto&...) { sounds.emplace_back(name); });
+        for (const int count : {2, 2}) StarCountDisplay::Instance->UpdateStarCount(team, count);
+        StarCountDisplay::Instance->UpdateStarCount(OtherTeam(team), 1);
+        EXPECT_EQ(sounds, std::vector<std::string>{"Play_trx_ui_earn_2_stars"});
+        Wait(3);
+        const Ref<Object> star = Part("Hud/RightPlate/Panel/Stars/Second/Star");
+        EXPECT_TRUE(star->GetComponent<UiImage>()->Enabled());
+        EXPECT_NEAR(UiRect::Of(*star)->AnchoredPosition().Length(), 0, 0.01f);
+        EXPECT_FALSE(Part("Hud/LeftPlate/Panel/Stars/Second/Star")->GetComponent<UiImage>()->Enabled());
+    }
+}
+
+TEST_F(HudTest, AnAimedTowerStaysPutWhileTheCameraZoomsAndOneAtTheEdgeMakesItPan) {
+    Start();
+    Wait(0.2f);
+    const std::size_t end = FrameNumber();
+    for (const TeamID team : {kLeft, kRight}) {
+        BecomeClientWithView(team, end);
+        const Ref<CameraZoom> zoom = Service<CameraManager>()->CameraZoom;
+        const Ref<Object> tower = Object::Create("Tower");
+        tower->SetPosition({25, -5, 0});
+        const Vec2 before = OnScreen({25, -5});
+        const float size = Camera::Main()->size;
+        zoom->SetZoomAroundTransform(1, tower);
+        zoom->SetZoomAroundTransform(0.1f, tower);
+        Wait(2);
+        EXPECT_GT(Camera::Main()->size, size + 1);
+        EXPECT_LT(Distance(OnScreen({25, -5}), before), 1);
+
+        zoom->EndZooming();
+        Wait(3);
+        tower->SetPosition({56, 0, 0});
+        zoom->SetZoomAroundTransform(0, tower);
+        Wait(2);
+        EXPECT_NEAR(Camera::Main()->GetObject().Position().x, 5, 0.1f);
+    }
+}
+
+TEST_F(HudTest, CardsShowTheMissingEnergyTheirLockAndTheirSuccessor) {
+    Tune("machine-gun-building", "Cost", 4);
+    Tune("lantern-building", "Cost", 0);
+    Start();
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetEarning(false);
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(1);
+    Watch(kLeft);
+    const Ref<HotbarManager> hotbar = Service<HotbarManager>();
+    hotbar->OnNewHand({Card("machine-gun"), Card("lantern"), Card("basic-turret")}, {2, 3}, Card("laser"));
+    EXPECT_THAT(TakeWarnings(), testing::Contains(testing::HasSubstr("out of range index. index: 3")));
+    Wait(1);
+
+    const auto& cards = hotbar->Entries();
+    EXPECT_EQ(ImageOf(cards[0], "Picture")->GetColor(), HotbarEntry::HSVBlackAndWhite);
+    EXPECT_NEAR(ImageOf(cards[0], "Missing")->FillAmount(), 0.75f, 0.01f);
+    EXPECT_EQ(ImageOf(cards[1], "Picture")->GetColor(), HotbarEntry::HSVDefault);
+    EXPECT_FALSE(cards[1]->GetObject().FindChild("Cost")->ActiveSelf());
+    EXPECT_EQ(ImageOf(cards[2], "Frame")->GetColor(), HotbarEntry::HSVBlackAndWhite);
+    EXPECT_EQ(ImageOf(cards[2], "Missing")->FillAmount(), 0);
+    EXPECT_EQ(TextOf("Hud/BottomBar/Energy/Hexagon/Current"), "1");
+
+    const auto centreOf = [](Object& object) { return UiRect::Of(object)->WorldRect().Center(); };
+    cards[0]->SlideUpFromBar();
+    hotbar->OnCycle(0, Card("laser"), Card("heal"));
+    EXPECT_LT(Distance(centreOf(cards[0]->GetObject()), centreOf(*Part("Hud/BottomBar/Next/Preview"))), 0.01f);
+    Wait(1);
+    EXPECT_LT(Distance(centreOf(cards[0]->GetObject()), centreOf(*cards[0]->Container)), 0.01f);
+    EXPECT_TRUE(cards[0]->Interactable());
+}
+
+TEST_F(HudTest, MessagesTakeTurnsAndOneThatIsForcedAwayMakesRoom) {
+    Start();
+    Watch(kLeft);
+    for (const char* id : {"Chat_Oops", "Chat_GoodLuck", "Chat_GoodGame"}) {
+        Service<MessagePopUp>()->ShowMessage(Assets::Load<ContentId>(id), 2, {}, 200, false);
+    }
+    for (const auto& [seconds, text] : {std::pair{1.0f, "Oops!"}, {2.0f, "Good luck!"}}) {
+        Wait(seconds);
+        EXPECT_EQ(TextOf("Hud/Messages/Banner/Text"), text);
+    }
+    Service<MessagePopUp>()->ForceHide();
+    Wait(0.5f);
+    EXPECT_EQ(TextOf("Hud/Messages/Banner/Text"), "Good game!");
+    EXPECT_GT(Part("Hud/Messages/Banner")->LocalScale().x, 0);
+    Wait(2);
+    EXPECT_EQ(Part("Hud/Messages/Banner")->LocalScale().x, 0);
+}
+
+TEST_F(HudTest, TheServerForwardsOneEmotePerCooldownAndAForgedOneIsDropped) {
+    Start();
+    const auto chat = Service<PlayFabPlayers>()->Players.front()->UserObject->GetComponent<UserChatManager>();
+    Wait(1.5f);
+    chat->CmdAttemptSpawnChat(8, static_cast<int>(kRight));
+    chat->CmdAttemptSpawnChat(6, static_cast<int>(kLeft));
+    Wait(1);
+    chat->CmdAttemptSpawnChat(7, static_cast<int>(kLeft));
+    Wait(3);
+    chat->CmdAttemptSpawnChat(99, static_cast<int>(kLeft));
+    Watch(kRight);
+    EXPECT_EQ(TextOf("Hud/Chat/LeftBubble/Container/Words"), "Good luck!");
+    EXPECT_EQ(Part("Hud/Chat/LeftBubble/Container")->LocalScale().x, 0);
+
+    for (const int index : {8, 9}) {
+        Service<UserChatManager>()->AttemptSpawnChat(index);
+        Wait(1);
+    }
+    EXPECT_EQ(TextOf("Hud/Chat/RightBubble/Container/Words"), "Oops!");
+}
+
+TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
+    Start();
+    Watch(kLeft);
+    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = kRight});
+    Wait(4);
+    EXPECT_LT(Time::Scale(), 0.15f);
+    EXPECT_EQ(TextOf("Ending/Outcome/Result"), "Defeat");
+    EXPECT_TRUE(WaitFor([] { return Part("EndScreen/Screen")->ActiveSelf(); }, 3));
+    Wait(4);
+    EXPECT_EQ(Part("EndScreen/Screen/Continue")->LocalScale().x, 1);
+    EXPECT_EQ(TextOf("EndScreen/Screen/Right/Badge"), "Defeat");
+    EXPECT_EQ(Part("EndScreen/Screen/Left/Badge")->LocalScale().x, 0);
+}
+
+TEST_F(HudTest, ATutorialHoldsTheFieldDarkAgainstTheInput) {
+    Start();
+    Watch(kLeft);
+    Service<AOIDarkener>()->Darken(true);
+    Service<AOIDarkener>()->Lighten(false);
+    Wait(1);
+    EXPECT_TRUE(Part("Ghost/Shade")->ActiveSelf());
+    Service<AOIDarkener>()->Lighten(true);
+    Wait(1);
+    EXPECT_FALSE(Part("Ghost/Shade")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace tarnex
