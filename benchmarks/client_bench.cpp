@@ -17,9 +17,14 @@ constexpr int kWarmUpFrames = 180;
 /// A client's whole frame without the driver: two ships, eight guns that fire whenever they can, a hand of cards, and
 /// the player aiming.
 void BattleFrame(benchmark::State& state) {
-    constexpr std::pair<const char*, float> kGuns[] = {{"basic-turret-building", 25.0f}, {"machine-gun-building", 13.0f}, {"grenade-launcher-building", 33.0f}, {"basic-turret-building", 52.0f}};
+    constexpr std::pair<const char*, float> kGuns[] = {{"basic-turret-building", 25.0f},
+                                                       {"machine-gun-building", 13.0f},
+                                                       {"grenade-launcher-building", 33.0f},
+                                                       {"basic-turret-building", 52.0f}};
     BattleWorld world;
-    for (const char* card : {"ship-building", "basic-turret-building", "machine-gun-building", "grenade-launcher-building"}) world.Tune(card, "MaxHealth", 1e5f);
+    for (const char* card :
+         {"ship-building", "basic-turret-building", "machine-gun-building", "grenade-launcher-building"})
+        world.Tune(card, "MaxHealth", 1e5f);
     world.Start();
     std::vector<Ref<Object>> guns;
     for (const auto& [team, side] : {std::pair{BattleWorld::kLeft, -1.0f}, {BattleWorld::kRight, 1.0f}}) {

@@ -12,10 +12,14 @@
 #include "battle/match/player_spawner.h"
 #include "battle/match/stats/game_data_cache.h"
 #include "battle/match/stats/stat_loader.h"
+#include "battle/presentation/camera_manager.h"
+#include "battle/presentation/match_entrance.h"
+#include "battle/presentation/star_count_display.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/abilities/spawn_ability.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/build_timer.h"
+#include "engine/graphics/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/content.h"
 #include "engine/scene/templates.h"
@@ -23,10 +27,6 @@
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/title_content.h"
 #include "server/computer_player.h"
-#include "battle/presentation/camera_manager.h"
-#include "battle/presentation/match_entrance.h"
-#include "battle/presentation/star_count_display.h"
-#include "engine/graphics/camera.h"
 
 namespace tarnex {
 

@@ -23,8 +23,8 @@
 #include "metagame/rarity_frame_mapping.h"
 #include "metagame_rules/actions/match_reward_action.h"
 #include "metagame_rules/model/player.h"
-#include "services/audio/audio_manager.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
+#include "services/audio/audio_manager.h"
 
 namespace tarnex {
 

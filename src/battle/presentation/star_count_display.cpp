@@ -12,8 +12,8 @@
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/texture.h"
 #include "engine/net/net_manager.h"
-#include "services/audio/audio_manager.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
+#include "services/audio/audio_manager.h"
 
 namespace tarnex {
 namespace {

@@ -12,6 +12,7 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/salvager.h"
+#include "battle/towers/displays/tower_buttons.h"
 #include "battle/view_test.h"
 #include "engine/canvas/ui_rect.h"
 #include "support/allocations.h"
@@ -39,7 +40,9 @@ protected:
     }
 
     /// The packets that the client has sent on a channel since the last call.
-    int Sent(Channel channel) { return static_cast<int>(std::ranges::count(TakeSent(), channel, &Mailbox::Packet::channel)); }
+    int Sent(Channel channel) {
+        return static_cast<int>(std::ranges::count(TakeSent(), channel, &Mailbox::Packet::channel));
+    }
 
     Ref<Object> turret;
     Vec2 pivot;
@@ -106,6 +109,17 @@ TEST_F(InputTest, AMenuButtonSendsItsCommandAndClosesTheMenu) {
     EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
 }
 
+TEST_F(InputTest, TheButtonOnAnUnbuiltTowerAsksToSalvageIt) {
+    Tune(kTurret, "BuildTime", 30);
+    Start();
+    const std::uint32_t id = IdOf(Place(kLeft, kTurret, OnGround(-25)));
+    Watch(kLeft);
+    PressAt(Find(id)->GetComponent<CancelButton>(Reach::Children)->GetObject().Position().XY());
+    (void)TakeSent();
+    Release();
+    EXPECT_EQ(Sent(Channel::Reliable), 1);
+}
+
 TEST_F(InputTest, ADropIsSentOnlyNearANodeAndAwayFromTheBar) {
     Start();
     Build(kLeft, "ship-building", OnGround(-43, 3.5f));
@@ -150,7 +164,8 @@ TEST_F(InputTest, AHostileClientGainsNothing) {
 
     const Ref<Aimer> aimer = mine->GetComponent<Aimer>();
     aim->CmdUpdateAimReliable(mine, Vec2::Up(), 1e9f, false, static_cast<Channel>(7));
-    for (const Vec2 direction : {Vec2{}, Vec2{50, 0}, Vec2{NAN, 0}}) aim->CmdUpdateAimUnreliable(mine, direction, 1, false, Channel::Unreliable);
+    for (const Vec2 direction : {Vec2{}, Vec2{50, 0}, Vec2{NAN, 0}})
+        aim->CmdUpdateAimUnreliable(mine, direction, 1, false, Channel::Unreliable);
     EXPECT_EQ(aimer->Direction(), Vec2::Up());
     EXPECT_EQ(aimer->Power(), aimer->Velocity());
 

@@ -5,6 +5,8 @@
 #include "battle/entities/health.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/presentation/camera_flip.h"
+#include "battle/presentation/display_names.h"
 #include "battle/towers/building/build_timer.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
@@ -13,8 +15,6 @@
 #include "engine/net/net_server.h"
 #include "engine/text/world_text.h"
 #include "localization/localized_text_setter.h"
-#include "battle/presentation/display_names.h"
-#include "battle/presentation/camera_flip.h"
 
 namespace tarnex {
 
@@ -136,7 +136,13 @@ void HealthBarTurret::OnDeath() {
 
 void HealthBarShip::Describe(Type<HealthBarShip>& type) {
     using Self = HealthBarShip;
-    type.Field<&Self::displayName>("displayName").Field<&Self::healthText>("healthText").Field<&Self::levelIndicator>("levelIndicator").Field<&Self::healthBar>("healthBar").Field<&Self::healthBarLerp>("healthBarLerp").Field<&Self::lerpSpeed>("lerpSpeed").Field<&Self::friendlySprite>("friendlySprite")
+    type.Field<&Self::displayName>("displayName")
+        .Field<&Self::healthText>("healthText")
+        .Field<&Self::levelIndicator>("levelIndicator")
+        .Field<&Self::healthBar>("healthBar")
+        .Field<&Self::healthBarLerp>("healthBarLerp")
+        .Field<&Self::lerpSpeed>("lerpSpeed")
+        .Field<&Self::friendlySprite>("friendlySprite")
         .Field<&Self::enemySprite>("enemySprite")
         .Field<&Self::friendlyLevelIndicatorSprite>("friendlyLevelIndicatorSprite")
         .Field<&Self::enemyLevelIndicatorSprite>("enemyLevelIndicatorSprite")
@@ -166,7 +172,9 @@ void HealthBarShip::OnStart() {
 }
 
 void HealthBarShip::OnOwnershipSet(Ownership owner) {
-    CameraFlipSetting::OnFlipSet.Add(this, [this] { displayName->SetTeam(TeamExtensions::CameraFlipped(Root->GetComponent<Team>()->TeamIdentifier())); });
+    CameraFlipSetting::OnFlipSet.Add(this, [this] {
+        displayName->SetTeam(TeamExtensions::CameraFlipped(Root->GetComponent<Team>()->TeamIdentifier()));
+    });
     const bool mine = owner == Ownership::Mine;
     healthBar->SetSprite(mine ? friendlySprite : enemySprite);
     levelIndicator->SetSprite(mine ? friendlyLevelIndicatorSprite : enemyLevelIndicatorSprite);

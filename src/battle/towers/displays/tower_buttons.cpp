@@ -3,6 +3,7 @@
 #include "battle/entities/entity_tags.h"
 #include "battle/entities/health.h"
 #include "battle/entities/input/user_aim_input.h"
+#include "battle/entities/input/user_menu_input.h"
 #include "battle/entities/players/local_player.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
@@ -21,6 +22,10 @@ TARNEX_REGISTER(CancelButton);
 TARNEX_REGISTER(CancelButtonTurret);
 TARNEX_REGISTER(QueueButton);
 TARNEX_REGISTER(QueueButtonTurret);
+
+void CancelButton::Describe(Type<CancelButton>& type) { type.Method<&CancelButton::Cancel>("Cancel"); }
+
+void CancelButton::Cancel() { Singletons().Get<LocalUser>()->GetComponent<SalvageMenuItem>()->Activate(Entity); }
 
 void CancelButtonTurret::Describe(Type<CancelButtonTurret>& type) {
     using Self = CancelButtonTurret;
@@ -88,7 +93,7 @@ void QueueButtonTurret::OnFrame() {
 }
 
 void QueueButtonTurret::Press() {
-    Singletons().Get<LocalUser>()->GetComponent<UserAbilityInput>()->Activate(GetObject().Root());
+    Singletons().Get<LocalUser>()->GetComponent<UserAbilityInput>()->Activate(GetObject());
     ShowButton(false);
 }
 

@@ -20,6 +20,11 @@ class UiButton;
 /// On the button that takes back a tower which isn't built yet.
 class CancelButton : public ZBBehaviour {
 public:
+    static void Describe(Type<CancelButton>& type);
+
+    /// Asks the server to salvage the tower.
+    void Cancel();
+
     Ref<Object> Entity;
 };
 

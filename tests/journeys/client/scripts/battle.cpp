@@ -121,11 +121,13 @@ JOURNEY(IdlePlayersChatAndDrawAndMeetAgain) {
 
 JOURNEY_PART(IdleLeftHanded) {
     co_await StartInMenu({.name = "Grace"});
-    Service<GameConfiguration>()->SetConfiguration(Assets::Load<Setting>("Handedness"), Assets::Load<SettingChoice>("LeftHanded"));
+    Service<GameConfiguration>()->SetConfiguration(Assets::Load<Setting>("Handedness"),
+                                                   Assets::Load<SettingChoice>("LeftHanded"));
     co_await Press("Content/BattleButton");
     co_await WaitForScene("Battle");
     SetSpeed(kHurry);
-    co_await WaitFor("the opponent's greeting", [] { return Find("RightBubble/Words") && TextAt("RightBubble/Words") == "Good luck!"; });
+    co_await WaitFor("the opponent's greeting",
+                     [] { return Find("RightBubble/Words") && TextAt("RightBubble/Words") == "Good luck!"; });
     co_await Screenshot("greeted");
     Expect(ScreenPointOf(*FindEntity(kShip)).x < ScreenPointOf(Vec3::Zero()).x, "my ship on the left");
     co_await SitOutADrawAndMeetAgain("Left");
