@@ -4,7 +4,7 @@
 #include "engine/animation/tween.h"
 #include "foundation/zb_behaviour.h"
 #include "foundation/zb_network_behaviour.h"
-#include "foundation/zb_scriptable_object.h"
+#include "metagame/shop/product_definition.h"
 
 namespace tarnex {
 
@@ -34,7 +34,7 @@ struct Emote {
 };
 
 /// An emote travels as its index in this list.
-class EmoteDefinition : public ZBScriptableObject {
+class EmoteDefinition : public ProductDefinition {
 public:
     static void Describe(Type<EmoteDefinition>& type);
 

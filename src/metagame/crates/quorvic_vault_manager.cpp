@@ -7,6 +7,7 @@
 #include "metagame/crates/crate_opener.h"
 #include "metagame/funds.h"
 #include "metagame/metagame_system.h"
+#include "metagame/shop/loot_entry_id.h"
 #include "metagame_rules/actions/reward_actions.h"
 #include "metagame_rules/host.h"
 #include "metagame_rules/model/crate_definition.h"
@@ -121,9 +122,9 @@ void QuorvicVaultManager::OnPlayerDataChanged() {
         text->SetValue(PlaceholderId::Dynamic, value);
     };
     show(tile.LevelTextSetter, &level - VaultLevels().data() + 1);
-    show(tile.CommonsText, vault.GetNumCardGrantsFor("CommonItems"));
-    show(tile.RaresText, vault.GetNumCardGrantsFor("RareItems"));
-    show(tile.EpicsText, vault.GetNumCardGrantsFor("EpicItems"));
+    show(tile.CommonsText, vault.GetNumCardGrantsFor(LootEntryId::kCommonItems));
+    show(tile.RaresText, vault.GetNumCardGrantsFor(LootEntryId::kRareItems));
+    show(tile.EpicsText, vault.GetNumCardGrantsFor(LootEntryId::kEpicItems));
     show(tile.GoldText, level.GetCurrencyGrant("SO"));
     show(tile.GemsText, level.GetCurrencyGrant("PR"));
     show(tile.PurchaseButtonText, level.UnlockCost);
