@@ -9,6 +9,8 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/abilities/spawn_ability.h"
 #include "battle/towers/missiles/status_reactions.h"
+#include "battle/towers/abilities/portal.h"
+#include "battle/towers/abilities/shield_ability.h"
 #include "platform/analytics.h"
 #include "startup/hosting/server_settings.h"
 
@@ -68,6 +70,24 @@ class HealingAnalytics : public Analyzer<SpawnAbility> {
     float total = 0;
 };
 
+class ShieldAnalytics : public Analyzer<Health> {
+    void Setup() override {
+        Subject->OnDeath.Add(this, [this, ability = GetComponent<ShieldAbility>()] {
+            Record("Shield Death", PlayerID, {{"total damage blocked", ability->ShieldDamageTaken()}});
+        });
+    }
+};
+
+class PortalAnalytics : public Analyzer<Portal> {
+    void Setup() override {
+        Subject->OnTeleport.Add(this, [this](const Ref<Object>&) { ++teleported; });
+        GetComponent<Health>()->OnDeath.Add(
+            this, [this] { Record("Portal Death", PlayerID, {{"total teleported", teleported}}); });
+    }
+
+    int teleported = 0;
+};
+
 class PlayerCurrencyAnalytics : public Analyzer<PlayerCurrency> {
     void Setup() override {
         Subject->OnCurrencyDelta.Add(this, [this](float change) {
@@ -121,6 +141,8 @@ class EntityDropperAnalytics : public Analyzer<EntitySpawner> {
 
 TARNEX_REGISTER(HealthAnalytics);
 TARNEX_REGISTER(HealingAnalytics);
+TARNEX_REGISTER(ShieldAnalytics);
+TARNEX_REGISTER(PortalAnalytics);
 TARNEX_REGISTER(PlayerCurrencyAnalytics);
 TARNEX_REGISTER(PlayerGameEndAnalytics);
 TARNEX_REGISTER(EntityDropperAnalytics);
