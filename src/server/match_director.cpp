@@ -1,6 +1,7 @@
 #include "server/match_director.h"
 
 #include "battle/entities/entity_db.h"
+#include "battle/entities/players/ai_definitions.h"
 #include "battle/entities/players/participant.h"
 #include "battle/match/campaign_data.h"
 #include "battle/match/game_life_cycle.h"
@@ -17,6 +18,7 @@
 #include "battle/presentation/display_names.h"
 #include "battle/presentation/match_entrance.h"
 #include "battle/presentation/skin_sync.h"
+#include "server/ai/computer_opponent.h"
 #include "server/battle_data_loader.h"
 #include "server/server_call.h"
 #include "startup/hosting/server_life_cycle.h"
@@ -46,7 +48,10 @@ Sequence MatchDirector::SetUp(bool againstComputer) {
         co_await NextFrame();
         spawner->OnAllPlayersSpawned += {this, &MatchDirector::SendNames};
         match->StartEntrance();
-        for (const PlayerEntryPtr& entry : Participants()) spawner->SpawnPlayer(entry);
+        for (const PlayerEntryPtr& entry : Participants()) {
+            if (entry->IsAi) entry->OnSpawn.Add(this, [this, &seat = *entry](Ref<Object>) { WakeComputer(seat); });
+            spawner->SpawnPlayer(entry);
+        }
         co_await WallSeconds(graceTime);
         Check(spawner->OnAllPlayersSpawned.Fired(), "Not every participant could be spawned.");
     } catch (const std::exception& failure) {
@@ -78,6 +83,13 @@ void MatchDirector::SendNames() const {
         me->PlayerObject()->GetComponent<DisplayNames>()->SetNames(me->PlayerName, isVip(*me), me->Country,
                                                                    other->PlayerName, isVip(*other), other->Country);
     }
+}
+
+void MatchDirector::WakeComputer(const PlayerEntry& entry) const {
+    if (gameModeSync->IsTutorial()) {
+        entry.UserObject->GetComponent<ScriptedAi>()->Behaviour = Singletons().Get<CampaignData>()->Campaign()->AI;
+    }
+    ComputerOpponent::Wake(*entry.UserObject, loader->Difficulty());
 }
 
 void MatchDirector::OnPlayerLeft(const PlayerEntryPtr& entry) { StartSequence(AwaitReturn(entry)); }

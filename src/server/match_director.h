@@ -28,6 +28,7 @@ public:
 private:
     Sequence SetUp(bool againstComputer);
     void Prepare(bool againstComputer);
+    void WakeComputer(const PlayerEntry& entry) const;
     void SendNames() const;
     Sequence AwaitReturn(PlayerEntryPtr entry);
     void CatchUp(const PlayerEntry& entry) const;

@@ -7,10 +7,10 @@
 #include "battle/match/stats/stat_effects.h"
 #include "battle/match/telemetry/analyzer.h"
 #include "battle/towers/abilities/ability_manager.h"
-#include "battle/towers/abilities/spawn_ability.h"
-#include "battle/towers/missiles/status_reactions.h"
 #include "battle/towers/abilities/portal.h"
 #include "battle/towers/abilities/shield_ability.h"
+#include "battle/towers/abilities/spawn_ability.h"
+#include "battle/towers/missiles/status_reactions.h"
 #include "platform/analytics.h"
 #include "startup/hosting/server_settings.h"
 

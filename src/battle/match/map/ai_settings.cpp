@@ -20,7 +20,9 @@ void SimpleAiShooting::Describe(Type<SimpleAiShooting>& type) {
         .Field<&SimpleAiShooting::lanternTag>("lanternTag")
         .Field<&SimpleAiShooting::doAoeChecks>("doAoeChecks")
         .Field<&SimpleAiShooting::buildingLayer>("buildingLayer")
-        .Field<&SimpleAiShooting::aoeRangeStat>("aoeRangeStat");
+        .Field<&SimpleAiShooting::aoeRangeStat>("aoeRangeStat")
+        .Field<&SimpleAiShooting::splitVelocityStat>("splitVelocityStat")
+        .Field<&SimpleAiShooting::reachStat>("reachStat");
 }
 
 TARNEX_REGISTER(DefenseTurretAiShooting);

@@ -36,6 +36,10 @@ public:
     bool doAoeChecks = false;
     LayerMask buildingLayer;
     Ref<Stat> aoeRangeStat;
+    /// For a shot that splits at the top of its arc: the speed at which its pieces fly on.
+    Ref<Stat> splitVelocityStat;
+    /// For a tower without a shot: how far it reaches.
+    Ref<Stat> reachStat;
 };
 
 /// How the computer points a defensive tower.

@@ -45,6 +45,7 @@ public:
     [[nodiscard]] float Power01() const { return velocity ? DivideOrZero(power, velocity->Value()) : 1; }
     /// Full power; 0 until the stat has loaded.
     [[nodiscard]] float Velocity() const { return velocity ? velocity->Value() : 0; }
+    [[nodiscard]] const Ref<Stat>& VelocityStat() const { return velocityStat; }
     [[nodiscard]] float VelocityWhenStartedAiming() const { return velocityWhenStartedAiming; }
     /// Where a shot starts.
     [[nodiscard]] Vec2 Position() const { return GetStartingPosition(direction); }

@@ -86,7 +86,8 @@ void ArcDrawer::BuildCopy() {
     missile->GetComponent<LocalPhysicsStep>()->SetEnabled(false);
     missile->GetComponent<Bootstrapper>()->Depend(visualId, [](Ref<Object> visual) { visual->SetActive(false); });
     if (const Ref<Collider> collider = missile->GetComponent<Collider>()) collider->SetEnabled(false);
-    OnShowArc(false);
+    // The computer opponent flies the server's copy, which must be awake for that.
+    OnShowArc(NetServer::Active());
 }
 
 void ArcDrawer::OnShowArc(bool show) {

@@ -1,0 +1,116 @@
+#include "server/ai/computer_opponent.h"
+
+#include "base/random.h"
+#include "battle/entities/players/ai_definitions.h"
+#include "battle/entities/players/player_currency.h"
+#include "battle/entities/players/player_ship.h"
+#include "battle/entities/team.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/aiming/aimer.h"
+#include "server/ai/gunnery.h"
+
+namespace tarnex {
+
+namespace {
+
+/// The other player sees the head turn before the shot leaves.
+constexpr float kSecondsOfAiming = 0.4f;
+constexpr float kSecondsBetweenLooks = 0.5f;
+/// After finding nothing to shoot at.
+constexpr float kSecondsOfRest = 2;
+
+TimedWait About(float seconds) { return Seconds(seconds * Random::Range(0.6f, 1.4f)); }
+
+}  // namespace
+
+TARNEX_REGISTER(ComputerOpponent);
+
+void ComputerOpponent::Wake(Object& user, const LerpedAIDifficulty& difficulty) {
+    const Ref<ScriptedAi> script = user.GetComponent<ScriptedAi>();
+    if (!script->Behaviour) return;
+    user.AddComponent<ComputerOpponent>([&](ComputerOpponent& opponent) {
+        opponent.difficulty = difficulty;
+        opponent.script = script;
+    });
+}
+
+TeamID ComputerOpponent::Side() const { return GetComponent<Team>()->TeamIdentifier(); }
+
+bool ComputerOpponent::MayAct() const { return !script->DisabledAfterShipPlaced && !match->OnMatchEnd.Fired(); }
+
+Sequence ComputerOpponent::Live() {
+    match = Singletons().Get<GameLifeCycle>();
+    cards.emplace(GetObject(), dynamic_cast<AiPathTester*>(script->Behaviour.Get()), difficulty);
+    const Ref<PlayerShip> ship = script->Player()->GetComponent<PlayerShip>();
+
+    co_await Until([&] { return match->OnAllowPlacingShips.Fired(); });
+    co_await About(1);
+    if (!ship->Ship()) cards->PlaceShip();
+    co_await Until([&] { return match->OnMatchStart.Fired() && match->OnMatchEntranceEnd.Fired(); });
+    if (!ship->Ship()) co_return;
+
+    cards->FindPaths(ship->Ship()->Position().XY());
+    script->Player()->GetComponent<SyncCurrency>()->Register(difficulty.CheatMoneyPerSecond);
+    StartSequence(PlayCards());
+    while (!match->OnMatchEnd.Fired()) {
+        TakeOverNewTowers();
+        co_await Seconds(kSecondsBetweenLooks);
+    }
+}
+
+Sequence ComputerOpponent::PlayCards() {
+    while (!match->OnMatchEnd.Fired()) {
+        co_await About(difficulty.DecisionMakingSlowness);
+        // A map hint remembers its answer for a frame, whichever side asked: each side keeps to frames of its own.
+        co_await Until([&] {
+            return !cards->IsWaitingForDrone() && (Time::FrameCount() % 2 == 0) == (Side() == TeamID::TeamOne);
+        });
+        if (MayAct()) cards->Play();
+        co_await NextFrame();
+    }
+}
+
+void ComputerOpponent::TakeOverNewTowers() {
+    std::erase_if(operated, [](const Ref<Object>& tower) { return !tower; });
+    for (const Piece& piece : Battlefield(Side()).own) {
+        const Ref<Object>& tower = piece.object;
+        if (!tower->GetComponent<AbilityManager>() || std::ranges::find(operated, tower) != operated.end()) continue;
+        operated.push_back(tower);
+        StartSequence(Operate(tower));
+    }
+}
+
+Sequence ComputerOpponent::Operate(Ref<Object> tower) {
+    const Ref<AbilityManager> ability = tower->GetComponent<AbilityManager>();
+    while (tower) {
+        co_await Until([&] { return !tower || (ability->Ready() && MayAct()); });
+        co_await About(difficulty.TurretShootingSlowness);
+        if (!tower) break;
+
+        std::optional<Aim> aim;
+        if (const Ref<SimpleAiShooting> settings = tower->GetComponent<SimpleAiShooting>()) {
+            ShotSearch search(tower, Battlefield(Side()), difficulty.DecisionMakingSkill);
+            while (tower && search.TryNext()) co_await NextFrame();
+            aim = search.Best();
+            if (aim && tower && settings->doAccuracyErrors) aim = Fumble(*aim, difficulty.Accuracy);
+        } else {
+            aim = AimDefence(*tower, Battlefield(Side()));
+        }
+        if (aim && tower) {
+            co_await Fire(tower, *aim);
+        } else {
+            co_await About(kSecondsOfRest);
+        }
+    }
+}
+
+Sequence ComputerOpponent::Fire(Ref<Object> tower, Aim aim) {
+    if (!MayAct()) co_return;
+    const Ref<Aimer> aimer = tower->GetComponent<Aimer>();
+    aimer->UpdateAim(aim.direction, aimer->InputFor(aim.power), true, false, false, Channel::Reliable);
+    co_await Seconds(kSecondsOfAiming);
+    if (tower && MayAct() && aimer->Ready()) tower->GetComponent<AbilityManager>()->TryActivate();
+}
+
+}  // namespace tarnex

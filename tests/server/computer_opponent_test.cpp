@@ -1,0 +1,104 @@
+#include "server/ai/computer_opponent.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "battle/entities/players/ai_definitions.h"
+#include "battle/match/game_life_cycle.h"
+#include "server/computer_match.h"
+#include "support/scene_test.h"
+
+namespace tarnex {
+namespace {
+
+constexpr TeamID kLeft = TeamID::TeamOne;
+constexpr TeamID kRight = TeamID::TeamTwo;
+constexpr int kEasiest = 0;
+constexpr int kHardest = 5000;
+const std::vector<std::string> kMaps{"Verdance", "Cinder", "Glacia", "Dunara", "Umbra"};
+
+Contestant Playing(int deck, int rating) {
+    return {At(ComputerMatch::Title().AIDecks, deck).Towers, ComputerMatch::AtRating(rating)};
+}
+
+using ComputerOpponentTest = SceneTest;
+
+class HardestAgainstEasiest : public SceneTest, public testing::WithParamInterface<int> {};
+
+// Between them, the rows hold every map and every one of the computer's decks.
+TEST_P(HardestAgainstEasiest, TheHardestWinsInRegularTime) {
+    const int row = GetParam();
+    const Contestant hard = Playing(row + 1, kHardest);
+    const Contestant easy = Playing(0, kEasiest);
+    const bool hardIsLeft = row % 2 == 0;
+    ComputerMatch match(kMaps[row], hardIsLeft ? hard : easy, hardIsLeft ? easy : hard, row);
+
+    const MatchResult result = match.PlayOut();
+
+    EXPECT_EQ(result.winner, hardIsLeft ? kLeft : kRight);
+    EXPECT_FALSE(result.overtime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, HardestAgainstEasiest, testing::Range(0, 5));
+
+TEST_F(ComputerOpponentTest, APausedOneOnlyPlacesItsShipAndLosesEvenToTheEasiest) {
+    ComputerMatch match("Verdance", Playing(0, kHardest), Playing(0, kEasiest), 1);
+    match.UserOf(kLeft)->GetComponent<ScriptedAi>()->DisabledAfterShipPlaced = true;
+
+    EXPECT_EQ(match.PlayOut().winner, kRight);
+
+    EXPECT_EQ(match.TallyOf(kLeft).played.size(), 1U);
+    int turrets = 0;
+    for (const auto& [card, count] : match.TallyOf(kRight).played) {
+        if (card != "ship-building" && card != "lantern-building") turrets += count;
+    }
+    EXPECT_EQ(turrets, ComputerMatch::AtRating(kEasiest).MaxActiveTurrets);
+}
+
+int Setting(const char* name, int otherwise) { return std::getenv(name) ? std::atoi(std::getenv(name)) : otherwise; }
+
+std::vector<std::string> RandomDeck(RandomSource& random) {
+    std::vector<std::string> pool;
+    for (const auto& [id, card] : ComputerMatch::Title().EntityStats) {
+        if (id != "ship-building" && id != "lantern-building") pool.push_back(id);
+    }
+    const ScopedRandom seeded(random);
+    Random::Shuffle(pool);
+    pool.resize(6);
+    return pool;
+}
+
+// Not a test but the tool for balancing: one line of JSON a match. See docs/computer-opponent.md.
+TEST_F(ComputerOpponentTest, DISABLED_Tournament) {
+    const int first = Setting("FIRST", 0);
+    for (int seed = first; seed < first + Setting("MATCHES", 10); ++seed) {
+        RandomSource random(seed);
+        const auto enter = [&](const char* rating) {
+            const int deck = Setting("DECK", -1);
+            return Contestant{deck < 0 ? RandomDeck(random) : Playing(deck, 0).deck,
+                              ComputerMatch::AtRating(Setting(rating, 600))};
+        };
+        const std::array sides{enter("LEFT"), enter("RIGHT")};
+        const std::string& map = kMaps[seed % kMaps.size()];
+        ComputerMatch match(map, sides[0], sides[1], seed);
+        const MatchResult result = match.PlayOut();
+
+        Json line = Json::Object({{"seed", seed},
+                                  {"map", map},
+                                  {"seconds", result.seconds},
+                                  {"overtime", result.overtime},
+                                  {"winner", static_cast<int>(result.winner)}});
+        for (const TeamID team : {kLeft, kRight}) {
+            ComputerMatch::Tally tally = match.TallyOf(team);
+            Json cards = Json::Object({{"lantern-building", Json::Array({tally.played["lantern-building"], 0})}});
+            for (const std::string& card : sides[team == kRight].deck) {
+                cards.Set(card, Json::Array({tally.played[card], tally.fired[card]}));
+            }
+            line.Set(team == kLeft ? "left" : "right", cards);
+        }
+        std::cout << line.Dump() << std::endl;
+    }
+}
+
+}  // namespace
+}  // namespace tarnex
