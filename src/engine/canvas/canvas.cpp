@@ -61,7 +61,7 @@ void DrawGraphic(DrawList& list, UiGraphic& graphic, float alpha, const std::opt
 
 void DrawUiTree(DrawList& list, const Object& object, float alpha, std::optional<Rect> clip) {
     alpha *= GroupAlpha(object);
-    if (alpha <= 0) return;
+    if (alpha <= 0 || object.LocalScale().XY() == Vec2{}) return;
 
     const UiMask* mask = FindEnabled<UiMask>(object);
     if (!mask || mask->showGraphic) {
