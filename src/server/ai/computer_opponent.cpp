@@ -85,6 +85,7 @@ Sequence ComputerOpponent::Operate(Ref<Object> tower) {
     const Ref<AbilityManager> ability = tower->GetComponent<AbilityManager>();
     while (tower) {
         co_await Until([&] { return !tower || (ability->Ready() && MayAct()); });
+        if (const Ref<ArcDrawer> arc = tower ? tower->GetComponent<ArcDrawer>() : nullptr) arc->OnShowArc(true);
         co_await About(difficulty.TurretShootingSlowness);
         if (!tower) break;
 

@@ -251,9 +251,9 @@ TEST_F(MapTest, HintsWeighByTagAndByEnemies) {
     EXPECT_FLOAT_EQ(weight({-25, -4}, R"(["Tower"])"), 1.1f);
     EXPECT_FLOAT_EQ(weight({25, -4}, R"(["Tower", "Lantern"])"), 1);
     Stand({10, 0}, TeamID::TeamTwo);
-    EXPECT_FLOAT_EQ(weight({33, -4}, R"(["Shield"])"), 1.05f);
+    EXPECT_FLOAT_EQ(weight({33, -4}, R"(["Defence"])"), 1.05f);
     Stand({10, 0}, TeamID::TeamOne);
-    EXPECT_FLOAT_EQ(weight({33, -4}, R"(["Shield"])"), 1.1f);
+    EXPECT_FLOAT_EQ(weight({33, -4}, R"(["Defence"])"), 1.1f);
 }
 
 TEST_F(MapTest, PathsBranchAndListTheirOccupantsFromTheShipOn) {

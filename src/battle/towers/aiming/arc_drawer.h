@@ -42,6 +42,9 @@ public:
     std::optional<SimulationResult> SimulateShot(int samples, float dt, const SampleCallback& callback, Vec2 direction,
                                                  float power);
 
+    /// The copy flies only while this is on, from the next frame. The server draws nothing either way.
+    void OnShowArc(bool show);
+
     [[nodiscard]] const StatValuePtr& ArcLength() const { return arcLength; }
     /// The dots of the present prediction.
     [[nodiscard]] const std::vector<DotEntry>& PositionsCache() const { return positionsCache; }
@@ -57,7 +60,6 @@ private:
     void OnDestroy() override { Destroy(missile); }
 
     void BuildCopy();
-    void OnShowArc(bool show);
     void OnAbilityActivate();
     void OnSample(int sample, Vec2 position, bool jump, std::span<const CastHit> hits);
     void AddDot(int sample, Vec2 position);
