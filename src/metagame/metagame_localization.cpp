@@ -1,6 +1,7 @@
 #include "metagame/metagame_localization.h"
 
 #include "battle/match/app.h"
+#include "battle/presentation/display_names.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/client_player_loader.h"
@@ -62,7 +63,7 @@ void MetagamePlayerNameSetter::Describe(Type<MetagamePlayerNameSetter>& type) {
 // The name is read at each render, so that one chosen in this visit to the menu shows at once.
 void MetagamePlayerNameSetter::OnStart() {
     nameText->AddReplacementAndUpdate(
-        namePlaceholder, [] { return PlayerName().empty() ? "" : "<sprite name=VIP-Icon> " + PlayerName(); });
+        namePlaceholder, [] { return PlayerName().empty() ? "" : DisplayName::Styled(true, PlayerName()); });
 }
 
 }  // namespace tarnex

@@ -94,7 +94,7 @@ void DisplayName::SetupPlayerNameUI(bool hasVip, const std::string& playerName,
                                     const Ref<LocalizedTextSetter>& nameText, const Ref<PlaceholderId>& playerNameId,
                                     const std::string& countryCode, const Ref<LocalizedTextSetter>& countryText,
                                     const Ref<PlaceholderId>& countryCodeId) {
-    nameText->SetValue(playerNameId, (hasVip ? "<sprite name=VIP-Icon> " : "") + playerName);
+    nameText->SetValue(playerNameId, Styled(hasVip, playerName));
     if (countryText) countryText->SetValue(countryCodeId, FlagName(countryCode, *countryText));
 }
 

@@ -55,6 +55,11 @@ class DisplayName : public ZBBehaviour {
 public:
     static void Describe(Type<DisplayName>& type);
 
+    /// A name as it is shown, with the badge in front for a VIP.
+    [[nodiscard]] static std::string Styled(bool hasVip, const std::string& playerName) {
+        return (hasVip ? "<sprite name=VIP-Icon> " : "") + playerName;
+    }
+
     /// Binds a label's name and, if `countryText` is given, its flag. An unknown country gets a neutral one.
     static void SetupPlayerNameUI(bool hasVip, const std::string& playerName, const Ref<LocalizedTextSetter>& nameText,
                                   const Ref<PlaceholderId>& playerNameId, const std::string& countryCode = {},
