@@ -83,7 +83,7 @@ int ChildProcess::Stop(double graceSeconds) {
 }
 
 bool OpenLink(std::string_view url) {
-    if (!url.starts_with("https://") && !url.starts_with("http://")) return false;
+    if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("mailto:")) return false;
 
     // An opener may run for as long as the browser does, so each is reaped on a later call.
     static std::list<ChildProcess> openers;

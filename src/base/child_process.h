@@ -35,7 +35,7 @@ private:
     bool detached = false;
 };
 
-/// Hands a web address to the desktop's browser. False for anything but http and https, or when there is no opener.
+/// Hands a web or mail link to the desktop. False for anything but http, https and mailto, or when there is no opener.
 bool OpenLink(std::string_view url);
 
 }  // namespace tarnex

@@ -12,6 +12,7 @@
 #include "desktop/desktop_window.h"
 #include "engine/canvas/canvas.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/debug_draw.h"
 #include "engine/graphics/drawing.h"
 #include "engine/graphics/png_file.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -193,6 +194,7 @@ void AddPreviewOptions(ProgramOptions& options) {
         .Add("window", "1600x900", "the size of a picture")
         .Add("size", "", "half the camera's height in world units; 5 unless the scene says otherwise")
         .Add("center", "", "where the camera looks: X,Y")
+        .Add("editor", "false", "shows the outlines and labels that help with laying out a scene")
         .Add("mirror", "false", "turns the camera round, as for the player who sees the battle mirrored")
         .Add("background", "", "a colour such as #334")
         .Add("content_dir", "", "a folder to lay over the game's content")
@@ -201,6 +203,8 @@ void AddPreviewOptions(ProgramOptions& options) {
 }
 
 int RunPreview(const ProgramOptions& options) {
+    Engine::Flags().editor = options.Flag("editor");
+    DebugDraw::SetEnabled(Engine::Flags().editor);
     Check(options.WasGiven("scene") || options.WasGiven("template") || options.WasGiven("atlas"),
           "name a scene, a template or an atlas; see --help");
     const std::vector<float> times = NumbersOption(options, "seconds");

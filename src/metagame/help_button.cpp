@@ -4,6 +4,7 @@
 #include "metagame/client_player_loader.h"
 #include "platform/playfab_client_api.h"
 #include "services/preference_components.h"
+#include "tutorial/menu/meta_game_tutorial_controller.h"
 
 namespace tarnex {
 
@@ -15,9 +16,8 @@ void PlayerPrefsSender::Describe(Type<PlayerPrefsSender>& type) {
 
 void PlayerPrefsSender::SendPlayerPrefs() {
     constexpr int kNeverStored = -999;
-    const auto& player = ClientPlayerLoader::Player();
-    Assert(player, "The preferences can't be sent before the player is loaded.");
-    const std::string progressKey = "metagame-tutorial-progress-" + player->AccountInfo.PlayFabId;
+    Assert(ClientPlayerLoader::Player(), "The preferences can't be sent before the player is loaded.");
+    const std::string progressKey = MetaGameTutorialController::GetMetagameTutorialProgressKey();
     const Json values = Json::Object({{progressKey, Preferences::GetInt(progressKey, kNeverStored)},
                                       {"log-id", Preferences::GetString("player-log-id", "null")}});
     LogInfo("json: %", values);
@@ -37,6 +37,8 @@ void HelpButton::Describe(Type<HelpButton>& type) {
         .Field<&HelpButton::sender>("sender")
         .Method<&HelpButton::OnClick>("OnClick");
 }
+
+void HelpButton::OnStart() { GetObject().SetActive(!urlOpener->Url().empty()); }
 
 void HelpButton::OnClick() {
     sender->SendPlayerPrefs();

@@ -15,6 +15,7 @@ public:
     void SendPlayerPrefs();
 };
 
+/// Hides its object when there is no help page to open.
 class HelpButton final : public ZBBehaviour {
 public:
     static void Describe(Type<HelpButton>& type);
@@ -22,6 +23,8 @@ public:
     void OnClick();
 
 private:
+    void OnStart() override;
+
     Ref<URLOpener> urlOpener;
     Ref<PlayerPrefsSender> sender;
 };

@@ -2,6 +2,7 @@
 
 #include "base/child_process.h"
 #include "base/preferences.h"
+#include "foundation/logging/command_line_args.h"
 
 namespace tarnex {
 
@@ -47,11 +48,13 @@ void PlayerPrefsSetter::Insert(float value) { Preferences::SetFloat(key, value);
 TARNEX_REGISTER(URLOpener);
 
 void URLOpener::Describe(Type<URLOpener>& type) {
-    type.Field<&URLOpener::url>("url").Method<&URLOpener::OpenUrl>("OpenUrl");
+    type.Field<&URLOpener::url>("url").Field<&URLOpener::option>("option").Method<&URLOpener::OpenUrl>("OpenUrl");
 }
 
+std::string URLOpener::Url() const { return CommandLineArgs::Get(option, true).value_or(url); }
+
 void URLOpener::OpenUrl() {
-    if (!OpenLink(url)) LogWarning("Couldn't open %", url);
+    if (!OpenLink(Url())) LogWarning("Couldn't open %", Url());
 }
 
 }  // namespace tarnex

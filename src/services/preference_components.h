@@ -41,14 +41,17 @@ private:
     std::string key;
 };
 
+/// Opens `url`, or the address that a command-line option gives in its place.
 class URLOpener final : public ZBBehaviour {
 public:
     static void Describe(Type<URLOpener>& type);
 
+    [[nodiscard]] std::string Url() const;
     void OpenUrl();
 
 private:
     std::string url;
+    std::string option;
 };
 
 }  // namespace tarnex

@@ -31,6 +31,7 @@ void ClientLaunch::AddOptions(ProgramOptions& options) {
         .Add("logs_endpoint", "", "a host to ship the log to; nothing is shipped without one")
         .Add("logs_key", "", "that host's token")
         .Add("support_email", "", "the address that the support button writes to")
+        .Add("help_url", "", "the page that the help button opens; there is no such button without one")
         .Add("window", "", "WIDTHxHEIGHT; most of the display unless given");
 }
 
@@ -50,7 +51,7 @@ void ClientLaunch::Prepare(const ProgramOptions& options) {
     const std::string logFile =
         options.WasGiven("log_file_path") ? options.Text("log_file_path") : (profile / "tarnex.log").string();
     std::vector<std::string> arguments{"log_file_path=" + logFile, "playfab_api_endpoint=" + PlayFabSettings::Endpoint};
-    for (const std::string key : {"backup-log-path", "logs_endpoint", "logs_key", "support_email"}) {
+    for (const std::string key : {"backup-log-path", "logs_endpoint", "logs_key", "support_email", "help_url"}) {
         if (options.WasGiven(key)) arguments.push_back(key + "=" + options.Text(key));
     }
     CommandLineArgs::Set(arguments);

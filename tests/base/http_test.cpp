@@ -14,6 +14,7 @@
 #include "base/http_listener.h"
 #include "base/sockets.h"
 #include "support/program.h"
+#include "support/temp_dir.h"
 
 namespace tarnex {
 namespace {
@@ -179,8 +180,15 @@ TEST(ChildProcess, ReportsHowItEnded) {
     EXPECT_THROW(ChildProcess({"/no/such/program"}, "/dev/null"), Failure);
 }
 
-TEST(OpenLink, RefusesAnythingButAWebAddress) {
+TEST(OpenLink, RefusesAnythingButAWebOrMailLink) {
     for (const char* url : {"", "--help", "/etc/passwd", "file:///etc/passwd"}) EXPECT_FALSE(OpenLink(url)) << url;
+
+    const TempDir programs;
+    std::filesystem::create_symlink("/bin/true", programs.Path() / "xdg-open");
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", programs.Path().c_str(), 1);
+    for (const char* url : {"https://example.org", "mailto:help@example.org"}) EXPECT_TRUE(OpenLink(url)) << url;
+    setenv("PATH", path.c_str(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include "base/files.h"
+#include "base/strings.h"
 #include "devtools/logging/logstash_appender.h"
 #include "devtools/open_email_support_ticket.h"
 #include "foundation/logging/command_line_args.h"
@@ -82,6 +84,17 @@ TEST_F(LogShipping, AServerNumbersEveryRecordAndFollowsItsRecycling) {
               "Session Message Stack Level SourceContext GameTime Idx ");
     EXPECT_EQ(messages[1]["Session"], "7-1");
     EXPECT_EQ(messages[1]["Idx"], 1);
+}
+
+TEST_F(LogShipping, TheHeartbeatGoesOnWhileGameTimeStandsStill) {
+    const TempDir folder;
+    const std::filesystem::path file = folder.Path() / "heartbeat.txt";
+    CommandLineArgs::Set({"backup-log-path=" + file.string()});
+    Spawn(R"({"components": {"LogDebugger": {}}})");
+    Time::SetScale(0);
+    RunFor(31);
+    const auto beat = testing::StartsWith("Debug Update at [");
+    EXPECT_THAT(Split(Trim(ReadFileOrFail(file)), '\n'), testing::ElementsAre(beat, beat));
 }
 
 TEST(SupportMail, TheSubjectCannotAddFieldsToTheLink) {

@@ -1,5 +1,7 @@
 #include "base/preferences.h"
 #include "metagame/analytics/bi_manager.h"
+#include "metagame_rules/model/crate_definition.h"
+#include "metagame_rules/protocol/backend_records.h"
 #include "platform/analytics.h"
 #include "services/audio/audio_manager.h"
 #include "services/framerate_manager.h"
@@ -108,6 +110,28 @@ TEST_F(ServicesTest, ABattlesEndIsRecordedInOrderWithItsDurationCut) {
                                     "BattleStatus:Complete=", "BattleCardUsed:A:3=2", "BattleCardUsed:C:2=1",
                                     "BattleInfo:DiffCardsUsed=2", "BattleStatus:Complete=", "BattleSummary="));
     EXPECT_EQ(Analytics::Events().back().details.GetInt("cardsUsed"), 3);
+}
+
+TEST_F(ServicesTest, PurchasesAndCratesMoveOnlyTheKnownCurrencies) {
+    Launch();
+    Analytics::Clear();
+    CatalogItem pack;
+    pack.ItemId = "GoldPack";
+    pack.ItemClass = "currency";
+    pack.Bundle.emplace().BundledVirtualCurrencies = {{"so", 500}, {"AS", 1}};
+    Service<BIManager>()->RecordItemPurchased(pack, "pr", 20);
+    TarnexMetagame::LootGrants loot;
+    loot.AddCurrency("SO", 60);
+    Service<BIManager>()->RecordCratesOpened({"First", "Second"}, loot);
+
+    std::vector<std::string> moves;
+    for (const AnalyticsEvent& event : Analytics::Events()) {
+        if (!event.name.starts_with("Currency")) continue;
+        moves.push_back(LogFormatter::Format("% % % %", event.name, event.details.GetInt("amount"),
+                                             event.details.GetString("currency"), event.details.GetString("item")));
+    }
+    EXPECT_THAT(moves, ElementsAre("CurrencySpent 20 gems GoldPack", "CurrencyEarned 500 coin GoldPack",
+                                   "CurrencyEarned 60 coin First"));
 }
 
 }  // namespace

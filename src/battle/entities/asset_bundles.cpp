@@ -48,17 +48,17 @@ void RestartAfterError() {
 }  // namespace
 
 void AssetManager::Describe(Type<AssetManager>& type) {
-    type.Field<&AssetManager::productionBundleAddress>("productionBundleAddress")
-        .Field<&AssetManager::debugBundleAddress>("debugBundleAddress")
+    type.Field<&AssetManager::realAssetBundleServerPath>("realAssetBundleServerPath")
+        .Field<&AssetManager::debugAssetBundleServerPath>("debugAssetBundleServerPath")
         .Field<&AssetManager::useLocalBundleServer>("useLocalBundleServer")
         .Field<&AssetManager::noDownloadProgressTimeout>("noDownloadProgressTimeout");
 }
 
 std::string AssetManager::GetBundleLink(std::string_view name) const {
     const std::string file = std::string(Device::kPlatformName) + "/" + std::string(name);
-    if (useLocalBundleServer->Value()) return debugBundleAddress + file;
+    if (useLocalBundleServer->Value()) return debugAssetBundleServerPath + file;
     const int assets = Singletons().Get<VersionManager>()->GameVersion.Current.value().assets;
-    return productionBundleAddress + std::to_string(assets) + "/" + file;
+    return realAssetBundleServerPath + std::to_string(assets) + "/" + file;
 }
 
 std::filesystem::path AssetManager::CacheOf(const std::string& shortName) const {
@@ -71,7 +71,7 @@ Sequence AssetManager::ClientDownloadAssetBundles() {
     if (analytics) analytics->RecordGameInitStepStart(kInitStep);
     const bool local = useLocalBundleServer->Value();
     ABLog("Using % asset bundles at '%'", local ? "DEBUG" : "PRODUCTION",
-          local ? debugBundleAddress : productionBundleAddress);
+          local ? debugAssetBundleServerPath : realAssetBundleServerPath);
 
     std::optional<Json> manifest;
     co_await FetchManifest(&manifest);

@@ -32,6 +32,12 @@ Ref<Object> AssetManager::GetEntityPrefab(const Ref<EntityId>& entityId) {
     return entityIdToPrefabMap.Add(key, prefab);
 }
 
+void AssetManager::OnServerCleanup() {
+    allBundles.Clear();
+    sharedTemplates.Clear();
+    entityIdToPrefabMap.Clear();
+}
+
 void AssetManager::CleanUp() {
     StopAllSequences();
     entityIdToPrefabMap.Clear();

@@ -32,7 +32,7 @@ public:
     /// Forgets the templates here and in the entity records.
     void CleanUp();
     /// For a game server between matches.
-    void OnServerCleanup() { entityIdToPrefabMap.Clear(); }
+    void OnServerCleanup();
 
     /// Fetches the content bundles that the bundle server lists, by way of a cache. The game ships with all its
     /// content, so nothing starts this.
@@ -43,8 +43,8 @@ public:
     /// Shows the bundles that failed, if any did.
     void CheckForErrors();
 
-    std::string productionBundleAddress;
-    std::string debugBundleAddress;
+    std::string realAssetBundleServerPath;
+    std::string debugAssetBundleServerPath = "http://127.0.0.1/AssetBundles/";
     /// Where fetched bundles are kept; in the user's data folder while empty.
     std::filesystem::path cacheFolder;
 

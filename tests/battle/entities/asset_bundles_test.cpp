@@ -20,7 +20,7 @@ protected:
         DeveloperOption::GetOption("UseLocalBundleServer")->SetValue(true);
         RunFrames();
         manager = Service<AssetManager>();
-        manager->debugBundleAddress = HttpOrigin("127.0.0.1", server.Port()) + "/";
+        manager->debugAssetBundleServerPath = HttpOrigin("127.0.0.1", server.Port()) + "/";
         manager->cacheFolder = cache.Path() / "bundles";
     }
     ~AssetBundles() override {

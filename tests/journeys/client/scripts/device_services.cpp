@@ -31,12 +31,15 @@ JOURNEY(RemindersNeedConsentAndComeBackWithEveryPause) {
 JOURNEY(ADevelopersGoldReachesTheBackend) {
     Engine::Flags().development = true;
     co_await StartInMenu({.developer = true});
+    co_await PressText("F1: console    F3: displays    Tab: cheats    Click: got it");
     co_await Press("AccountButton");
     co_await Press("AccountPanel/Gold/Input");
     for (int digit = 0; digit < 6; ++digit) co_await PressKey(KeyCode::Backspace);
     co_await TypeText("4321");
     co_await Press("AccountPanel/Gold/More");
     co_await Press("BuildButton");
+    co_await Press("BuildPanel/Reminder");
+    co_await Screenshot("developer-menu");
     co_await PressKey(KeyCode::F1);
     co_await Skip(1);
     co_await Screenshot("developer-tools");
