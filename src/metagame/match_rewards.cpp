@@ -91,7 +91,10 @@ MatchRewardComponent::RewardPtr MatchRewardComponent::CreateReward(const Ref<Obj
                                             Unchanged(TarnexMetagame::Player::GetMMR(player).Value.Value()));
     if (const Ref<TutorialId> battle = campaignData->Campaign(); battle->GrantsCrate()) {
         reward->OverrideType = battle->crateName;
-        reward->OverrideVariant = battle->crateVarient;
+        // The rules refuse the whole reward for a variant of another league; without one they pick the player's.
+        for (const auto* crate : TarnexMetagame::CrateDefinition::GetVariants(player, battle->crateName)) {
+            if (crate->Variant == battle->crateVarient) reward->OverrideVariant = crate->Variant;
+        }
     }
     return reward;
 }
