@@ -1,0 +1,124 @@
+#include "battle/entities/entity_db.h"
+#include "metagame/player_entity_decks.h"
+#include "server/computer_player.h"
+#include "server/server_test.h"
+#include "startup/hosting/open_endpoints.h"
+
+namespace tarnex {
+namespace {
+
+using LobbyTest = ServerTest;
+
+TEST_F(LobbyTest, TheControlPortRefusesWhatIsUnknownMalformedHugeOrUnauthenticated) {
+    for (const auto& [endpoint, body, status] : std::vector<std::tuple<std::string, std::string, int>>{
+             {"status", "", 200},
+             {"nothing", "{}", 404},
+             {"status", "{", 400},
+             {"client-quit", R"({"State": "yes"})", 400},
+             {"status", R"({"Token": ")" + std::string(20'000, 'x') + R"("})", 413},
+             {"add-ai", "{}", 401},
+             {"add-ai", R"({"Token": "open-sesam"})", 401},
+             {"incomming-player", R"({"Token": ""})", 401},
+             {"quit-after-battle", "{}", 401},
+         }) {
+        EXPECT_EQ(Post(endpoint, body).status, status) << endpoint << " " << body.substr(0, 40);
+    }
+    EXPECT_EQ(TakeErrors().size(), 3U);
+    EXPECT_EQ(Control("status"), Json("OK"));
+    EXPECT_FALSE(Engine::QuitRequested());
+    EXPECT_EQ(Control("quit-after-battle"), Json("OK"));
+    EXPECT_TRUE(Engine::QuitRequested());
+}
+
+TEST_F(LobbyTest, OnlyParticipantsAreRememberedOrToldOfTheMatch) {
+    Announce(ada);
+    Control("client-quit", Json::Object({{"PlayfabID", bob.id}}));
+    EXPECT_FALSE(ClientQuitProcessor::AnyInactive());
+    EXPECT_EQ(ClientQuitProcessor::GetState(bob.id), "non-existant-player");
+    EXPECT_EQ(ClientQuitProcessor::GetState(ada.id), "never-sent-validation");
+    Control("client-quit", Json::Object({{"PlayfabID", ada.id}}));
+    EXPECT_EQ(ClientQuitProcessor::GetState(ada.id), "Inactive");
+
+    EXPECT_EQ(Control("pre-connect", Json::Object({{"PlayfabID", bob.id}})), Json("Player was never in this game."));
+    EXPECT_EQ(Control("pre-connect", Json::Object({{"PlayfabID", ada.id}}))["TimeLeft"].AsFloat(), 30);
+}
+
+TEST_F(LobbyTest, OnlyAnAnnouncedPlayerWithATrueTicketGetsTheEchoAndAnyObject) {
+    Announce(ada);
+    Account forger = ada;
+    forger.ticket.SecurePacketSalt += "0";
+    for (Account* stranger : {&forger, &bob}) {
+        EXPECT_FALSE(Join(*stranger));
+        const SentMail mail(stranger->connection);
+        EXPECT_EQ(mail.Count(TarnexMessages::PlayFabDataMessage), 0);
+        EXPECT_EQ(mail.Count(NetMessage::Spawn), 0);
+    }
+
+    ASSERT_TRUE(Join(ada));
+    Say(ada.connection, TarnexMessages::Ping, 7);
+    RunFrames();
+    const SentMail mail(ada.connection);
+    EXPECT_EQ(mail.Count(TarnexMessages::PlayFabDataMessage), 1);
+    EXPECT_EQ(mail.Count(TarnexMessages::Ping), 1);
+    EXPECT_GT(mail.Count(NetMessage::Spawn), 0);
+}
+
+TEST_F(LobbyTest, ASeatFallsFreeWhenItsPlayerDoesNotComeAndTheServerEndsWithTheLast) {
+    const Account eve = LogIn("eve");
+    EXPECT_EQ(Announce(ada, "chess"), Json(SeatAnswer::kClosed));
+    EXPECT_EQ(Announce(ada), Json(SeatAnswer::kAccepted));
+    EXPECT_EQ(Control("add-ai"), Json(SeatAnswer::kNotNow));
+    EXPECT_EQ(Announce(bob), Json(SeatAnswer::kAccepted));
+    EXPECT_EQ(Announce(eve), Json(SeatAnswer::kNotNow));
+    ASSERT_TRUE(Join(ada));
+    ASSERT_TRUE(Await([&] { return EntryOf(bob.id).Player() != nullptr; }));
+
+    RunFor(16);
+    EXPECT_EQ(Service<PlayFabPlayers>()->Players.size(), 1U);
+    EXPECT_FALSE(Engine::QuitRequested());
+    Say(ada.connection, TarnexMessages::CancelRequest);
+    RunFrames();
+    EXPECT_EQ(SentMail(ada.connection).Count(TarnexMessages::CancelRequest), 1);
+    EXPECT_TRUE(Engine::QuitRequested());
+}
+
+TEST_F(LobbyTest, AServerThatNobodyIsSentToEnds) {
+    RunFor(59);
+    EXPECT_FALSE(Engine::QuitRequested());
+    RunFor(2);
+    EXPECT_TRUE(Engine::QuitRequested());
+}
+
+TEST_F(LobbyTest, TheComputerTakesTheSecondSeatAndOnlyADeveloperChoosesItsDeck) {
+    Announce(ada);
+    ASSERT_TRUE(Join(ada, 3));
+    EXPECT_EQ(Control("add-ai"), Json(SeatAnswer::kAccepted));
+    ASSERT_TRUE(AwaitSpawn());
+    EXPECT_EQ(Announce(bob), Json(SeatAnswer::kClosed));
+    EXPECT_TRUE(Service<PlayFabPlayers>()->IsRealAIMatch);
+
+    const TarnexMetagame::TitleData& title = *EntryOf(ada.id).Player()->TitleData;
+    const EntityMap& deck = Service<PlayerEntityDecks>()->Decks().At(PlayerEntry::AiPlayFabId);
+    EXPECT_THAT(deck.Keys(), testing::IsSupersetOf(title.AIDecks[0].Towers));
+    EXPECT_EQ(ComputerPlayer::ChooseDeck(title, 0, 3), title.AIDecks[3].Towers);
+    EXPECT_EQ(ComputerPlayer::ChooseDeck(title, title.AIDecks[2].MinimumMmr, 99), title.AIDecks[2].Towers);
+
+    Say(ada.connection, TarnexMessages::CancelRequest);
+    RunFrames();
+    EXPECT_EQ(SentMail(ada.connection).Count(TarnexMessages::CancelRequest), 0);
+}
+
+TEST(LerpedAIDifficulty, LiesBetweenTheRowsAroundARating) {
+    const std::vector<TarnexMetagame::AIDifficulty> table{
+        {.MmrMinimum = 100, .ShipLevelAdd = 0, .Accuracy = 0.5F, .MaxActiveTurrets = 2},
+        {.MmrMinimum = 200, .ShipLevelAdd = 3, .Accuracy = 1, .MaxActiveTurrets = 9}};
+    for (const auto& [rating, ship, accuracy, turrets] :
+         {std::tuple{0, 0, 0.5F, 2}, {150, 1, 0.75F, 2}, {900, 3, 1.0F, 9}}) {
+        const auto difficulty = LerpedAIDifficulty::ForRating(table, rating);
+        EXPECT_EQ(std::tuple(difficulty.ShipLevelAdd, difficulty.Accuracy, difficulty.MaxActiveTurrets),
+                  std::tuple(ship, accuracy, turrets));
+    }
+}
+
+}  // namespace
+}  // namespace tarnex
