@@ -4,7 +4,6 @@
 #include "battle/entities/players/local_player.h"
 #include "battle/entities/players/player_id.h"
 #include "battle/entities/team.h"
-#include "battle/match/app.h"
 #include "battle/match/game_mode.h"
 #include "battle/match/map/map_selector.h"
 #include "battle/match/play_fab_players.h"
@@ -38,7 +37,7 @@ void CampaignData::OnCreate() {
 }
 
 void CampaignData::OnDestroy() {
-    if (!App::Closing()) Singletons().Remove<CampaignData>();
+    Singletons().Withdraw(this);
 }
 
 Ref<TutorialId> CampaignData::Campaign() const {

@@ -4,7 +4,6 @@
 #include "battle/entities/players/participant.h"
 #include "battle/entities/players/player_id.h"
 #include "battle/entities/team.h"
-#include "battle/match/app.h"
 #include "battle/match/campaign_data.h"
 #include "battle/match/game_mode.h"
 #include "battle/match/play_fab_players.h"
@@ -40,7 +39,7 @@ void PlayerSpawner::OnCreate() {
 }
 
 void PlayerSpawner::OnDestroy() {
-    if (!App::Closing()) Singletons().Remove<PlayerSpawner>();
+    Singletons().Withdraw(this);
 }
 
 SequenceHandle PlayerSpawner::SpawnPlayer(PlayerEntryPtr entry, Callback<> onSpawned) {

@@ -1,6 +1,5 @@
 #include "battle/match/star_manager.h"
 
-#include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/star_count_display.h"
 
@@ -19,7 +18,7 @@ void StarManager::OnCreate() {
 }
 
 void StarManager::OnDestroy() {
-    if (!App::Closing()) Singletons().Remove<StarManager>();
+    Singletons().Withdraw(this);
 }
 
 void StarManager::UpdateStarCount(TeamID team, int count) {

@@ -3,7 +3,6 @@
 #include "battle/entities/health.h"
 #include "battle/entities/players/player_ship.h"
 #include "battle/entities/team.h"
-#include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/match/star_manager.h"
@@ -38,7 +37,7 @@ void WinConditionLogic::OnCreate() {
 }
 
 void WinConditionLogic::OnDestroy() {
-    if (!App::Closing()) Singletons().Remove<WinConditionLogic>();
+    Singletons().Withdraw(this);
 }
 
 bool WinConditionLogic::CheckForWinnerBeforeOvertime() {

@@ -2,7 +2,7 @@
 #include "base/http_client.h"
 #include "base/json_record.h"
 #include "engine/canvas/controls.h"
-#include "journeys/client/journey.h"
+#include "journeys/client/battle_steps.h"
 #include "journeys/client/reveal.h"
 #include "localization/localization_manager.h"
 #include "metagame/client_player_loader.h"
@@ -196,6 +196,23 @@ Sequence FinishAMatch(bool won) {
     co_await ShowTab("Rankings");
     co_await WaitUntilGone("Tournaments/Content");
     co_await ShowTab("Tournaments");
+}
+
+JOURNEY(ABattleFromTheLadderCountsAndLeadsBackToIt) {
+    co_await StartInMenu({.gems = 100,
+                          .developer = true,
+                          .backendOptions = {"ai_wait=0.5", "server_options=clock_speed=8"},
+                          .editBackendSettings = RunATournamentNow});
+    SetLevel(3);
+    co_await ShowTab("Tournaments");
+    co_await Press("Comet Cup/Join");
+    co_await FinishAMatch(true);
+    co_await Press("TournamentBattle");
+    co_await WaitForEndScreen(3 * kPatienceSeconds);
+    co_await LeaveBattle();
+    co_await WaitUntilShown("Tournaments/Ladder");
+    Expect(Me().Statistic("Games Played").Value() == 2, "the battle to count");
+    co_await ExpectTheBackendToAgree();
 }
 
 JOURNEY(ATournamentIsJoinedRecoveredQuitAndCompleted) {
