@@ -164,7 +164,11 @@ TEST_F(MatchTest, APlayerWhoComesBackInTimeIsCaughtUpAloneAndOneWhoDoesNotLoses)
     EXPECT_FALSE(stale->Connected());
     EXPECT_FALSE(Match()->OnMatchEnd.Fired());
     (void)SentMail(bob.connection);
-    ShipOf(EntryOf(bob.id))->GetComponent<StatLoader>()->Parent()->Get(Assets::Load<Stat>("MaxHealth"))->AddModification(0);
+    ShipOf(EntryOf(bob.id))
+        ->GetComponent<StatLoader>()
+        ->Parent()
+        ->Get(Assets::Load<Stat>("MaxHealth"))
+        ->AddModification(0);
     EXPECT_EQ(SentMail(bob.connection).Calls({kCardStat}).size(), 1U);
 
     bob.connection->Disconnect();

@@ -36,9 +36,7 @@ void CampaignData::OnCreate() {
     Singletons().Register(this);
 }
 
-void CampaignData::OnDestroy() {
-    Singletons().Withdraw(this);
-}
+void CampaignData::OnDestroy() { Singletons().Withdraw(this); }
 
 Ref<TutorialId> CampaignData::Campaign() const {
     Assert(OnCampaignSet.Fired(), "Tried to get Campaign before it was set.");

@@ -38,9 +38,7 @@ void PlayerSpawner::OnCreate() {
     });
 }
 
-void PlayerSpawner::OnDestroy() {
-    Singletons().Withdraw(this);
-}
+void PlayerSpawner::OnDestroy() { Singletons().Withdraw(this); }
 
 SequenceHandle PlayerSpawner::SpawnPlayer(PlayerEntryPtr entry, Callback<> onSpawned) {
     return StartSequence(Spawn(std::move(entry), std::move(onSpawned)));

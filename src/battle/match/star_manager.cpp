@@ -17,9 +17,7 @@ void StarManager::OnCreate() {
     Singletons().Register(this);
 }
 
-void StarManager::OnDestroy() {
-    Singletons().Withdraw(this);
-}
+void StarManager::OnDestroy() { Singletons().Withdraw(this); }
 
 void StarManager::UpdateStarCount(TeamID team, int count) {
     if (NetServer::Active() && lifeCycle->OnMatchEnd.Fired()) return;

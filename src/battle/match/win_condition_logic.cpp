@@ -36,9 +36,7 @@ void WinConditionLogic::OnCreate() {
     Singletons().Register(this);
 }
 
-void WinConditionLogic::OnDestroy() {
-    Singletons().Withdraw(this);
-}
+void WinConditionLogic::OnDestroy() { Singletons().Withdraw(this); }
 
 bool WinConditionLogic::CheckForWinnerBeforeOvertime() {
     const int lead = starManager->TeamOneCount() - starManager->TeamTwoCount();

@@ -107,6 +107,14 @@ Sequence PlayCard(std::string cardId, Vec2 point, Where where) {
     co_await LetGo();
 }
 
+Sequence DrawCard(std::string cardId) {
+    for (float x = 53; !FindCard(cardId); x -= 20) {
+        const Ref<HotbarEntry> slot = Service<HotbarManager>()->Entries().back();
+        co_await PlayCard(slot->Data()->ID(), OnMySide(x, -9));
+        co_await WaitFor("the next card", [&] { return slot->Interactable(); });
+    }
+}
+
 Sequence BuildTower(std::string cardId, Vec2 point, Where where) {
     const Ref<Object> older = FindEntity(cardId);
     co_await PlayCard(cardId, point, where);

@@ -40,6 +40,8 @@ Sequence HoldCard(std::string cardId, Vec2 point, Where where = Where::current()
 /// Lets go of the pointer where it is.
 Sequence LetGo();
 Sequence PlayCard(std::string cardId, Vec2 point, Where where = Where::current());
+/// The deck is shuffled: plays other cards, beside the ship, until this one is in the hand.
+Sequence DrawCard(std::string cardId);
 /// `PlayCard`, and waits until the tower is built. `FindEntity` then gives it.
 Sequence BuildTower(std::string cardId, Vec2 point, Where where = Where::current());
 /// Presses a tower and pulls until it aims along `direction`, with `power` from 0.25 to 1. The pointer stays down.

@@ -21,15 +21,6 @@ constexpr double kWholeMatchSeconds = 300;
 
 bool Ended() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
 
-/// The hand is dealt by lot, so other cards may have to go first. They go behind the ship.
-Sequence DrawTheTurret() {
-    for (float x = 53; !FindCard(kTurret); x -= 20) {
-        const Ref<HotbarEntry> slot = Service<HotbarManager>()->Entries().back();
-        co_await PlayCard(slot->Data()->ID(), OnMySide(x, -9));
-        co_await WaitFor("the next card", [&] { return slot->Interactable(); });
-    }
-}
-
 JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}});
     SetSpeed(2);
@@ -45,7 +36,7 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     Expect(ScreenPointOf(*FindEntity(kShip)).x > ScreenPointOf(Vec3::Zero()).x, "my ship on the right");
     Expect(TextAt("RightPlate/Name").ends_with("Ada"), "my name on the right");
 
-    co_await DrawTheTurret();
+    co_await DrawCard(kTurret);
     co_await HoldCard(kTurret, OnMySide(25, -5));
     co_await Screenshot("placing-a-tower", 0.3f);
     co_await LetGo();

@@ -5,16 +5,16 @@
 #include "base/sockets.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/player_spawner.h"
 #include "battle/match/rated_player.h"
 #include "battle/match/round_timer.h"
 #include "battle/match/terrain/carve_manager.h"
+#include "journeys/client/battle_steps.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/match_rewards.h"
 #include "metagame/metagame_system.h"
 #include "metagame_rules/actions/card_actions.h"
 #include "metagame_rules/model/player.h"
-#include "battle/match/player_spawner.h"
-#include "journeys/client/battle_steps.h"
 #include "startup/backend/playfab_data_source.h"
 #include "startup/connection/matchmaking.h"
 
@@ -34,7 +34,9 @@ Sequence WaitForSeat(std::size_t times = 1, Where where = Where::current()) {
 }
 
 Sequence WaitForOpponent(Where where = Where::current()) {
-    const auto spawned = [] { return Service<PlayerSpawner>() && Service<PlayerSpawner>()->OnAllPlayersSpawned.Fired(); };
+    const auto spawned = [] {
+        return Service<PlayerSpawner>() && Service<PlayerSpawner>()->OnAllPlayersSpawned.Fired();
+    };
     return WaitFor("an opponent", spawned, kPatienceSeconds, where);
 }
 
@@ -70,9 +72,8 @@ JOURNEY(AMatchmakerThatFailsOrNamesADeadPortLeadsBackToTheMenu) {
     co_await StartInMenu(kQuickComputer);
     std::atomic<bool> refuse = true;
     const std::string deadServer = Json::Object({{"IP", "127.0.0.1"}, {"Port", FindFreePort()}}).Dump();
-    const HttpListener matchmaker({}, [&](const ServedRequest&) {
-        return ServedReply{.status = refuse ? 503 : 200, .body = deadServer};
-    });
+    const HttpListener matchmaker(
+        {}, [&](const ServedRequest&) { return ServedReply{.status = refuse ? 503 : 200, .body = deadServer}; });
     const std::string real = std::exchange(PlayFabDataSource::MatchmakingAddressOverride,
                                            "http://127.0.0.1:" + std::to_string(matchmaker.Port()));
 
@@ -150,7 +151,8 @@ JOURNEY_PART(BobQuitsMidMatch) {
     co_await StartInMenu({.name = "Bob"});
     co_await EnterBattle();
     co_await LandShip(OnMySide(43, 0));
-    co_await BuildTower(kTurret, OnMySide(34, 0));
+    co_await DrawCard(kTurret);
+    co_await BuildTower(kTurret, OnMySide(25, -5));
     co_await ShootTheGround();
     RelaunchInto("BobIsBack");
 }
