@@ -22,13 +22,16 @@ tarnex_test_support(scene_support test_scene ${scene_helpers})
 tarnex_test_support(game_support test_scene ${game_helpers})
 
 function(tarnex_tests name)
-    cmake_parse_arguments(arg "" "PCH;TIMEOUT" "FOLDERS;SOURCES;USES" ${ARGN})
+    cmake_parse_arguments(arg "" "PCH;TIMEOUT;CORES" "FOLDERS;SOURCES;USES" ${ARGN})
+    if(NOT arg_CORES)
+        set(arg_CORES 1)
+    endif()
     if(arg_FOLDERS)
         tarnex_sources(arg_SOURCES tests ${arg_FOLDERS})
     endif()
     tarnex_program(${name} PCH ${arg_PCH} SOURCES ${EMPTY_SOURCE} ${arg_SOURCES} USES ${arg_USES} test_support)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${name} TIMEOUT ${arg_TIMEOUT})
+        PROPERTIES LABELS ${name} TIMEOUT ${arg_TIMEOUT} PROCESSORS ${arg_CORES})
 endfunction()
 
 tarnex_tests(base-tests PCH test TIMEOUT 120 FOLDERS base bake USES base baker)
@@ -41,7 +44,8 @@ tarnex_tests(game-tests PCH test_scene TIMEOUT 300 FOLDERS ${GAME_FOLDERS} serve
 add_dependencies(game-tests tarnex-backend)
 
 file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/journeys/*.cpp)
-tarnex_tests(journey-tests PCH test TIMEOUT 900 SOURCES ${sources} USES metagame_rules)
+# A journey is several processes that keep time with each other.
+tarnex_tests(journey-tests PCH test TIMEOUT 900 CORES 2 SOURCES ${sources} USES metagame_rules)
 tarnex_sources(sources tests journeys/client)
 tarnex_program(journey-client PCH scene SOURCES ${sources} USES game desktop test_support)
 foreach(program journey-client tarnex tarnex-server tarnex-backend)
