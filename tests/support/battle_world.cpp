@@ -19,6 +19,8 @@
 #include "battle/towers/abilities/spawn_ability.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/build_timer.h"
+#include "battle/towers/missiles/missile_collision.h"
+#include "battle/towers/missiles/missile_drawer.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/content.h"
@@ -153,6 +155,15 @@ bool BattleWorld::WaitFor(const std::function<bool()>& condition, float seconds)
         if (frames-- == 0) return false;
     }
     return true;
+}
+
+std::vector<Ref<MissileCollision>> BattleWorld::FlyingShots() {
+    std::vector<Ref<MissileCollision>> shots = Scenes::FindAll<MissileCollision>();
+    std::erase_if(shots, [](const Ref<MissileCollision>& shot) {
+        const Ref<MissileDrawer> drawer = shot->GetComponent<MissileDrawer>();
+        return drawer && drawer->Simulating;
+    });
+    return shots;
 }
 
 Ref<Object> BattleWorld::PlayerOf(TeamID team) const { return participants.At(team).player; }

@@ -19,6 +19,7 @@ struct TitleData;
 }  // namespace TarnexMetagame
 
 class GameDataCache;
+class MissileCollision;
 class PlayerEntry;
 class PlayFabPlayers;
 
@@ -58,6 +59,8 @@ public:
     /// The velocity with which a tower's falling shot, leaving at this elevation, arrives at a point.
     [[nodiscard]] static Vec2 Lob(const Ref<Object>& tower, Vec2 target, float degrees = 45);
     [[nodiscard]] static float HealthOf(const Ref<Object>& entity);
+    /// The shots in flight, without the copies that the towers' previews fly (the server keeps those awake).
+    [[nodiscard]] static std::vector<Ref<MissileCollision>> FlyingShots();
     [[nodiscard]] static float StatOf(const Ref<Object>& entity, std::string_view stat);
 
     /// How many frames the server has run, or the client has replayed.

@@ -32,7 +32,7 @@ Vec2 PlaceOf(const Ref<Object>& object) { return object->Position().XY(); }
 
 Vec2 Towards(const Ref<Object>& tower, Vec2 target) { return (target - PlaceOf(tower)).Normalized() * 1000; }
 
-int LiveShots() { return static_cast<int>(Scenes::FindAll<MissileCollision>().size()); }
+int LiveShots() { return static_cast<int>(BattleWorld::FlyingShots().size()); }
 
 void Hurt(const Ref<Object>& entity, float damage) { entity->GetComponent<Health>()->TakeDamage(damage, {}, false); }
 
@@ -151,7 +151,7 @@ TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
     EXPECT_EQ(LiveShots(), 3);
     Wait(2.6f);
     int resting = 0;
-    for (const auto& bomblet : Scenes::FindAll<MissileCollision>()) {
+    for (const auto& bomblet : FlyingShots()) {
         const Vec2 place = PlaceOf(bomblet->GetObject());
         EXPECT_GT(place.y, OnGround(place.x, -0.5f).y) << "it sank";
         resting += !bomblet->GetComponent<Movement>()->Enabled();

@@ -39,7 +39,7 @@ protected:
 
     void Settle() {
         Wait(0.6f);
-        ASSERT_TRUE(WaitFor([] { return Scenes::FindAll<MissileCollision>().empty(); }));
+        ASSERT_TRUE(WaitFor([] { return FlyingShots().empty(); }));
         Wait(0.5f);
     }
 
