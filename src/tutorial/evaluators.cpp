@@ -3,6 +3,7 @@
 #include "battle/entities/entity_id.h"
 #include "battle/entities/entity_manager.h"
 #include "battle/entities/entity_reference.h"
+#include "tutorial/scene/tutorial_manager.h"
 #include "utilities/scene_elements.h"
 
 namespace tarnex {
@@ -13,6 +14,11 @@ TARNEX_REGISTER(GenericGetter);
 
 Ref<Object> GameObjectEvaluator::Evaluate(const Ref<Managed>& obj) {
     if (const auto element = obj.As<SceneElementReference>()) return SceneElements::Get(element);
+    if (const auto key = obj.As<TutorialRegistryId>()) {
+        const auto manager = Singletons::MainInstance().TryGet<TutorialManager>();
+        const Ref<TutorialComponent> tutorial = manager ? manager->CurrentTutorial() : nullptr;
+        return tutorial && tutorial->IsRegistered(key) ? tutorial->Registered(key) : nullptr;
+    }
     return obj.As<Object>();
 }
 

@@ -7,17 +7,15 @@
 namespace tarnex {
 namespace {
 
-struct AlignmentConfiguration {
-    /// The arrow points up at 0.
-    float pointerRotation;
-    Vec2 anchor;
-};
-
 /// By TooltipAlignment.
 constexpr std::array<AlignmentConfiguration, 5> kAlignments{
     {{180, {0.5f, 0}}, {180, {0.5f, 0}}, {90, {0, 0.5f}}, {0, {0.5f, 1}}, {270, {1, 0.5f}}}};
 
 }  // namespace
+
+const AlignmentConfiguration& AlignmentConfiguration::For(TooltipAlignment alignment) {
+    return kAlignments.at(static_cast<std::size_t>(alignment));
+}
 
 TARNEX_REGISTER(TooltipManager);
 
@@ -74,11 +72,11 @@ void TooltipManager::SetUpBubble(Vec3 worldPosition, const Ref<TooltipTemplate>&
     view.Initialize(*tooltip);
     Layout::RebuildNow(tooltipBubble->GetObject());
 
-    const AlignmentConfiguration& side = kAlignments.at(static_cast<std::size_t>(alignment));
-    tooltipBubble->SetPivot(side.anchor);
-    tooltipBubble->SetAnchorMin(side.anchor);
-    tooltipBubble->SetAnchorMax(side.anchor);
-    pointer->SetLocalEulerAngles({0, 0, side.pointerRotation});
+    const AlignmentConfiguration& side = AlignmentConfiguration::For(alignment);
+    tooltipBubble->SetPivot(side.Anchor);
+    tooltipBubble->SetAnchorMin(side.Anchor);
+    tooltipBubble->SetAnchorMax(side.Anchor);
+    pointer->SetLocalEulerAngles({0, 0, side.PointerRotation});
     if (!sound.empty()) AudioManager::PostEvent(sound, GetObject());
 }
 

@@ -10,6 +10,17 @@ namespace tarnex {
 enum class TooltipAlignment { UNDEFINED, TOP, RIGHT, BOTTOM, LEFT };
 TARNEX_ENUM(TooltipAlignment, UNDEFINED, TOP, RIGHT, BOTTOM, LEFT);
 
+/// How a bubble sits on one side of its point.
+struct AlignmentConfiguration {
+    /// The arrow points up at 0.
+    float PointerRotation;
+    /// The bubble's pivot and anchors.
+    Vec2 Anchor;
+
+    /// UNDEFINED is taken as TOP.
+    [[nodiscard]] static const AlignmentConfiguration& For(TooltipAlignment alignment);
+};
+
 /// A scene's one tooltip bubble. Any press closes it. It isn't kept on the screen: the caller picks a side that fits.
 class TooltipManager : public ZBBehaviour, public Singleton {
 public:

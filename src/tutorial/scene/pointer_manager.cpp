@@ -1,0 +1,204 @@
+#include "tutorial/scene/pointer_manager.h"
+
+#include "battle/entities/entity_id.h"
+#include "battle/match/app.h"
+#include "battle/match/game_life_cycle.h"
+#include "engine/animation/ui_skeleton.h"
+#include "engine/animation/world_skeleton.h"
+#include "services/animation/spine_components.h"
+#include "tutorial/evaluators.h"
+#include "utilities/timers.h"
+
+namespace tarnex {
+namespace {
+
+constexpr float kCloseEnoughSquared = 0.001f;
+
+}  // namespace
+
+TARNEX_REGISTER(PointerManager);
+TARNEX_REGISTER(PointerCaller);
+TARNEX_REGISTER(PointToInfoButton);
+TARNEX_REGISTER(SkeletonGraphicSpinePlayer);
+
+void PointerManager::Describe(Type<PointerManager>& type) {
+    type.Field<&PointerManager::fadeTime>("fadeTime")
+        .Field<&PointerManager::pointerSpeed>("pointerSpeed")
+        .Field<&PointerManager::freezeTime>("freezeTime")
+        .Field<&PointerManager::pointerUp>("pointerUp")
+        .Field<&PointerManager::pointerDown>("pointerDown")
+        .ComponentRef<&PointerManager::spineColour>("spineColour")
+        .ComponentRef<&PointerManager::anim>("anim")
+        .Method<&PointerManager::HidePointer>("HidePointer");
+}
+
+void PointerManager::OnCreate() {
+    ZBBehaviour::OnCreate();
+    spineColour->color.a = 0;
+    Singletons().Register(this);
+}
+
+void PointerManager::OnStart() {
+    if (App::IsServer()) return;
+    Singletons().Depend<GameLifeCycle>(this, [this](const Ref<GameLifeCycle>& match) {
+        followsMatch = true;
+        match->OnMatchEnd.Add(this, [this](TeamID) { MatchEnded(); });
+    });
+}
+
+void PointerManager::OnDestroy() { Singletons().Withdraw(this); }
+
+float PointerManager::Alpha() const { return spineColour->color.a; }
+
+void PointerManager::ShowPointer(PointerType pointerType, std::vector<PointerTarget> objects) {
+    Assert(!objects.empty(), "ShowPointer() called with a null or empty array.");
+    StopAllSequences();
+    FadeAlpha(0);
+    targetObjects = std::move(objects);
+    currentPointerType = pointerType;
+    StartSequence(ShowSequence());
+}
+
+void PointerManager::HidePointer() {
+    StopAllSequences();
+    FadeAlpha(0);
+    targetObjects.clear();
+}
+
+void PointerManager::FadeAlpha(float target) {
+    alphaTweener.Kill();
+    currentAlphaTarget = target;
+    alphaTweener = Tweens::To(
+        this, [this] { return spineColour->color.a; }, [this](float alpha) { spineColour->color.a = alpha; }, target,
+        fadeTime);
+}
+
+Sequence PointerManager::FadeIn(bool doWaitForAnimation) {
+    anim->timeScale = 0;
+    FadeAlpha(1);
+    while (alphaTweener.IsActive()) {
+        PutOn(targetObjects.front());
+        co_await NextFrame();
+    }
+    anim->timeScale = 1;
+    if (!doWaitForAnimation) co_return;
+    for (float held = 0; held < freezeTime; held += Time::Delta()) {
+        PutOn(targetObjects.front());
+        co_await NextFrame();
+    }
+}
+
+Sequence PointerManager::FadeOut() {
+    for (float held = 0; held < freezeTime; held += Time::Delta()) {
+        PutOn(targetObjects.back());
+        co_await NextFrame();
+    }
+    FadeAlpha(0);
+    co_await alphaTweener;
+}
+
+Sequence PointerManager::ShowSequence() {
+    switch (currentPointerType) {
+        case PointerType::Drag: co_await Drag(); break;
+        case PointerType::Tap: co_await Tap(); break;
+        default: throw std::out_of_range("pointerType");
+    }
+}
+
+Sequence PointerManager::Drag() {
+    while (true) {
+        Play(pointerDown);
+        co_await FadeIn(true);
+        for (std::size_t index = 0; index < targetObjects.size(); ++index) {
+            while (true) {
+                // Read anew each frame: the target may move, and the list may be replaced.
+                const Vec3 target = PositionOf(targetObjects[index]);
+                const Vec3 here = GetObject().Position();
+                if ((here - target).LengthSquared() <= kCloseEnoughSquared) break;
+                GetObject().SetPosition(MoveTowards(here, target, pointerSpeed * Time::Delta()));
+                co_await NextFrame();
+            }
+        }
+        Play(pointerUp);
+        co_await FadeOut();
+    }
+}
+
+Sequence PointerManager::Tap() {
+    PutOn(targetObjects.front());
+    co_await FadeIn(false);
+    while (true) {
+        Play(pointerDown);
+        co_await Seconds(freezeTime);
+        Play(pointerUp);
+        co_await Seconds(freezeTime);
+    }
+}
+
+void PointerManager::PutOn(const PointerTarget& target) { GetObject().SetPosition(PositionOf(target)); }
+
+void PointerManager::Play(const std::string& animation) { anim->SetAnimation(animation, false); }
+
+Vec3 PointerManager::PositionOf(const PointerTarget& target) {
+    if (const Vec2* point = std::get_if<Vec2>(&target)) return {point->x, point->y, 0};
+    const Ref<Object>& object = std::get<Ref<Object>>(target);
+    if (!object)
+        Fail("Unexpected type in PointerManager: " + std::string(object.IsSet() ? "a destroyed object" : "null"));
+    const Vec3 position = object->Position();
+    return {position.x, position.y, 0};
+}
+
+void PointerCaller::Describe(Type<PointerCaller>& type) {
+    type.Field<&PointerCaller::pointerType>("pointerType")
+        .Field<&PointerCaller::objects>("objects")
+        .SingletonRef<&PointerCaller::manager>("manager")
+        .Method<&PointerCaller::ShowPointer>("ShowPointer")
+        .Method<&PointerCaller::HidePointer>("HidePointer");
+}
+
+void PointerCaller::ShowPointer() {
+    if (!IsActiveAndEnabled()) return;
+    positions.clear();
+    std::vector<PointerTarget> targets;
+    for (const Ref<Managed>& reference : objects) {
+        positions.push_back(TransformEvaluator::VEvaluate(reference).Position);
+        targets.emplace_back(positions.back());
+    }
+    manager->ShowPointer(pointerType, std::move(targets));
+}
+
+void PointerCaller::HidePointer() {
+    if (IsActiveAndEnabled()) manager->HidePointer();
+}
+
+void PointToInfoButton::Describe(Type<PointToInfoButton>& type) {
+    type.Field<&PointToInfoButton::entityId>("entityId")
+        .SingletonRef<&PointToInfoButton::timers>("timers")
+        .Method<&PointToInfoButton::Show>("Show")
+        .Method<&PointToInfoButton::Hide>("Hide");
+}
+
+void PointToInfoButton::Hide(float delay) {
+    timers->SetTimer(delay, {this, [this] {
+                                 if (IsActiveAndEnabled()) Singletons().Get<PointerManager>()->HidePointer();
+                             }});
+}
+
+void SkeletonGraphicSpinePlayer::Describe(Type<SkeletonGraphicSpinePlayer>& type) {
+    type.ComponentRef<&SkeletonGraphicSpinePlayer::graphic>("graphic")
+        .Method<&SkeletonGraphicSpinePlayer::SetAnimation>("SetAnimation")
+        .Method<&SkeletonGraphicSpinePlayer::QueueAnimation>("QueueAnimation")
+        .Method<&SkeletonGraphicSpinePlayer::SetTimeScale>("SetTimeScale");
+}
+
+void SkeletonGraphicSpinePlayer::SetAnimation(const std::string& animation, bool loop) {
+    graphic->SetAnimation(animation, loop);
+}
+
+void SkeletonGraphicSpinePlayer::QueueAnimation(const std::string& animation, bool loop, float delay) {
+    graphic->AddAnimation(animation, loop, delay);
+}
+
+void SkeletonGraphicSpinePlayer::SetTimeScale(float scale) { graphic->timeScale = scale; }
+
+}  // namespace tarnex

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include "engine/animation/tween.h"
+#include "foundation/zb_behaviour.h"
+
+namespace tarnex {
+
+class EntityId;
+class SpineColouring;
+class TimerUtility;
+class UiSkeleton;
+class WorldSkeleton;
+
+enum class PointerType { Drag, Tap };
+TARNEX_ENUM(PointerType, Drag, Tap);
+
+/// A point of the field as it is, or an object whose position is read each time, so that the hand follows it.
+using PointerTarget = std::variant<Vec2, Ref<Object>>;
+
+/// The animated hand in the battle world that shows the player what to do: it drags from target to target, or taps
+/// the first one, over and over until it is hidden or shown anew.
+class PointerManager : public ZBBehaviour, public Singleton {
+public:
+    static void Describe(Type<PointerManager>& type);
+
+    /// Throws for an empty list.
+    void ShowPointer(PointerType pointerType, std::vector<PointerTarget> objects);
+    void HidePointer();
+
+    [[nodiscard]] PointerType CurrentPointerType() const { return currentPointerType; }
+    [[nodiscard]] bool IsShowing() const { return !targetObjects.empty(); }
+    [[nodiscard]] float Alpha() const;
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void MatchEnded() { HidePointer(); }
+
+    void FadeAlpha(float target);
+    Sequence FadeIn(bool doWaitForAnimation);
+    Sequence FadeOut();
+    Sequence ShowSequence();
+    Sequence Drag();
+    Sequence Tap();
+    void PutOn(const PointerTarget& target);
+    void Play(const std::string& animation);
+    [[nodiscard]] static Vec3 PositionOf(const PointerTarget& target);
+
+    float fadeTime = 0.5f;
+    float pointerSpeed = 5;
+    float freezeTime = 0.25f;
+    std::string pointerUp = "PRESS_UP";
+    std::string pointerDown = "PRESS_DOWN";
+    Ref<SpineColouring> spineColour;
+    Ref<WorldSkeleton> anim;
+
+    float currentAlphaTarget = 0;
+    Tween alphaTweener;
+    std::vector<PointerTarget> targetObjects;
+    PointerType currentPointerType = PointerType::Drag;
+    bool followsMatch = false;
+};
+
+/// Shows the hand over the points where its references stand at the moment of the call.
+class PointerCaller : public ZBBehaviour {
+public:
+    static void Describe(Type<PointerCaller>& type);
+
+    void ShowPointer();
+    void HidePointer();
+
+private:
+    PointerType pointerType = PointerType::Drag;
+    std::vector<Ref<Managed>> objects;
+    Ref<PointerManager> manager;
+    std::vector<Vec2> positions;
+};
+
+/// Takes the hand away some time after the info button it pointed at has done its job.
+class PointToInfoButton : public ZBBehaviour {
+public:
+    static void Describe(Type<PointToInfoButton>& type);
+
+    /// The hand's showing comes from the state's caller; this is the counterpart for wiring and does nothing.
+    void Show(float /*delay*/) {}
+    void Hide(float delay);
+
+private:
+    Ref<EntityId> entityId;
+    Ref<TimerUtility> timers;
+};
+
+/// Lets scene wiring play animations on a skeleton drawn on the interface.
+class SkeletonGraphicSpinePlayer : public ZBBehaviour {
+public:
+    static void Describe(Type<SkeletonGraphicSpinePlayer>& type);
+
+    void SetAnimation(const std::string& animation, bool loop);
+    void QueueAnimation(const std::string& animation, bool loop, float delay);
+    void SetTimeScale(float scale);
+
+private:
+    Ref<UiSkeleton> graphic;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,242 @@
+#include "tutorial/scene/tutorial_character.h"
+
+#include "battle/match/app.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/presentation/camera_flip.h"
+#include "engine/canvas/layout.h"
+#include "engine/canvas/ui_rect.h"
+#include "localization/localized_text_setter.h"
+
+namespace tarnex {
+namespace {
+
+[[nodiscard]] bool Mirrored() { return CameraFlipSetting::Flip; }
+
+}  // namespace
+
+TARNEX_REGISTER(TutorialCharacterManager);
+TARNEX_REGISTER(TutorialCharacterCaller);
+
+void TutorialCharacterManager::Describe(Type<TutorialCharacterManager>& type) {
+    using Self = TutorialCharacterManager;
+    type.Field<&Self::bubbleOpenAnimationDuration>("bubbleOpenAnimationDuration")
+        .Field<&Self::speechBubbleContainer>("speechBubbleContainer")
+        .Field<&Self::speechBubblePointer>("speechBubblePointer")
+        .Field<&Self::speechBubble>("speechBubble")
+        .Field<&Self::speechLocalization>("speechLocalization")
+        .Field<&Self::bubbleContent>("bubbleContent")
+        .Field<&Self::tutorialCharacter>("tutorialCharacter")
+        .Field<&Self::tutorialCharacterRect>("tutorialCharacterRect")
+        .Field<&Self::characterImage>("characterImage")
+        .Field<&Self::characterArt>("characterArt")
+        .Field<&Self::characterLeft>("characterLeft")
+        .Field<&Self::characterRight>("characterRight")
+        .Field<&Self::characterTop>("characterTop")
+        .Field<&Self::characterBottom>("characterBottom")
+        .Method<&Self::SetFacing>("SetFacing")
+        .Method<&Self::SetToConfiguredLocation>("SetToConfiguredLocation")
+        .Method<&Self::SetCharacterToPosition>("SetCharacterToPosition")
+        .Method<&Self::ShowDrone>("ShowDrone")
+        .Method<&Self::HideDrone>("HideDrone")
+        .Method<&Self::HideText>("HideText")
+        .Method<&Self::UpdateTextContentId>("UpdateTextContentId")
+        .Method<&Self::SetTextOrientation>("SetTextOrientation");
+}
+
+void TutorialCharacterManager::OnCreate() {
+    ZBBehaviour::OnCreate();
+    Singletons().Register(this);
+    bubbleContent->SetActive(false);
+}
+
+void TutorialCharacterManager::OnStart() {
+    if (App::IsServer()) return;
+    Singletons().Depend<GameLifeCycle>(this, [this](const Ref<GameLifeCycle>& match) {
+        gameLifeCycle = match;
+        match->OnMatchEnd.Add(this, [this](TeamID) { MatchEnded(); });
+    });
+}
+
+void TutorialCharacterManager::OnDestroy() { Singletons().Withdraw(this); }
+
+void TutorialCharacterManager::MatchEnded() {
+    HideText();
+    HideDrone();
+}
+
+void TutorialCharacterManager::SetFacing(ScreenSide side) {
+    const bool right = (side == ScreenSide::Right) != Mirrored();
+    Vec3 scale = characterArt->LocalScale();
+    scale.x = right ? 1 : -1;
+    characterArt->SetLocalScale(scale);
+}
+
+void TutorialCharacterManager::SetToConfiguredLocation(TutorialCharacterPosition pos) {
+    using enum TutorialCharacterPosition;
+    switch (pos) {
+        case TL: return SetCharacterToUpperLeft();
+        case ML: return SetCharacterToMiddleLeft();
+        case BL: return SetCharacterToLowerLeft();
+        case TM: return SetCharacterToUpperCenter();
+        case MM: return SetCharacterToMiddleCenter();
+        case BM: return SetCharacterToLowerCenter();
+        case TR: return SetCharacterToUpperRight();
+        case MR: return SetCharacterToMiddleRight();
+        case BR: return SetCharacterToLowerRight();
+    }
+}
+
+void TutorialCharacterManager::SetCharacterTo(float x, float y) {
+    if (Mirrored() && x != 0.5f) x = 1 - x;
+    tutorialCharacterRect->SetAnchoredPosition({0, 0});
+    tutorialCharacterRect->SetAnchorMin({x, y});
+    tutorialCharacterRect->SetAnchorMax({x, y});
+    tutorialCharacterRect->SetPivot({x, y});
+}
+
+void TutorialCharacterManager::SetCharacterToPosition(Vec2 worldPos) {
+    tutorialCharacterRect->SetAnchorMin({0.5f, 0.5f});
+    tutorialCharacterRect->SetAnchorMax({0.5f, 0.5f});
+    tutorialCharacterRect->SetPivot({0.5f, 0.5f});
+    tutorialCharacterRect->SetAnchoredPosition({0, 0});
+    tutorialCharacter->SetPosition({worldPos.x, worldPos.y, 0});
+}
+
+bool TutorialCharacterManager::BubbleShown() const {
+    return bubbleContent->ActiveSelf() && speechBubbleContainer->LocalScale().x > 0 && !hideSequence.IsActive();
+}
+
+bool TutorialCharacterManager::DroneShown() const {
+    return characterImage->LocalScale().x > 0 && !droneHideSequence.IsActive();
+}
+
+void TutorialCharacterManager::ShowText(Vec3 worldPos, const Ref<ContentId>& bubbleSpeechContent,
+                                        TooltipAlignment tooltipAlignment) {
+    if (showSequence.IsActive()) HideText();
+    StartSequence(OpenBubble(worldPos, bubbleSpeechContent, tooltipAlignment));
+}
+
+Sequence TutorialCharacterManager::OpenBubble(Vec3 worldPos, Ref<ContentId> content, TooltipAlignment alignment) {
+    if (hideSequence.IsActive()) co_await hideSequence;
+    if (content) UpdateTextContentId(content);
+    const AlignmentConfiguration& side = AlignmentConfiguration::For(alignment);
+    const Callback<> setUp{this, [this, worldPos, side] {
+                               speechBubbleContainer->SetPosition(worldPos);
+                               Layout::RebuildNow(speechBubble->GetObject());
+                               bubbleContent->SetActive(true);
+                               speechBubble->SetPivot(side.Anchor);
+                               speechBubble->SetAnchorMax(side.Anchor);
+                               speechBubble->SetAnchorMin(side.Anchor);
+                               speechBubblePointer->SetLocalEulerAngles({0, 0, side.PointerRotation});
+                           }};
+    showSequence =
+        Tweens::NewSequence()
+            .AppendCallback(setUp)
+            .Append(Tweens::Scale(speechBubbleContainer, 1, bubbleOpenAnimationDuration).SetEase(Ease::OutBack))
+            .SetTarget(this);
+}
+
+void TutorialCharacterManager::HideText() {
+    if (hideSequence.IsActive()) return;
+    showSequence.Kill();
+    hideSequence = Tweens::Scale(speechBubbleContainer, 0, bubbleOpenAnimationDuration)
+                       .SetEase(Ease::InBack)
+                       .OnComplete({this, [this] { hideSequence = {}; }});
+}
+
+void TutorialCharacterManager::UpdateTextContentId(const Ref<ContentId>& content) {
+    speechLocalization->SetContentId(content);
+    speechLocalization->DoUpdateLocalization();
+}
+
+void TutorialCharacterManager::SetTextOrientation(TooltipAlignment alignment) {
+    using enum TooltipAlignment;
+    Ref<Object> anchor;
+    switch (alignment) {
+        case TOP: anchor = characterTop; break;
+        case BOTTOM: anchor = characterBottom; break;
+        case RIGHT:
+            alignment = Mirrored() ? LEFT : RIGHT;
+            anchor = Mirrored() ? characterLeft : characterRight;
+            break;
+        case LEFT:
+            alignment = Mirrored() ? RIGHT : LEFT;
+            anchor = Mirrored() ? characterRight : characterLeft;
+            break;
+        default: return;
+    }
+    ShowText(anchor->Position(), nullptr, alignment);
+}
+
+void TutorialCharacterManager::ShowDrone() {
+    if (droneShowSequence.IsActive()) HideDrone();
+    StartSequence(OpenDrone());
+}
+
+Sequence TutorialCharacterManager::OpenDrone() {
+    if (droneHideSequence.IsActive()) co_await droneHideSequence;
+    droneShowSequence = Tweens::Scale(characterImage, 1, bubbleOpenAnimationDuration);
+}
+
+void TutorialCharacterManager::HideDrone() {
+    if (droneHideSequence.IsActive()) return;
+    droneShowSequence.Kill();
+    droneHideSequence =
+        Tweens::Scale(characterImage, 0, bubbleOpenAnimationDuration).OnComplete({this, [this] {
+                                                                                      droneHideSequence = {};
+                                                                                  }});
+}
+
+void TutorialCharacterCaller::Describe(Type<TutorialCharacterCaller>& type) {
+    using Self = TutorialCharacterCaller;
+    type.Field<&Self::screenSide>("screenSide")
+        .Field<&Self::defaultPosition>("defaultPosition")
+        .Field<&Self::textAlignment>("textAlignment")
+        .Field<&Self::textContent>("textContent")
+        .SingletonRef<&Self::characterManager>("characterManager")
+        .Method<&Self::ShowCharacter>("ShowCharacter")
+        .Method<&Self::ShowCharacterAtPosition>("ShowCharacterAtPosition")
+        .Method<Overload<>(&Self::ShowText)>("ShowText")
+        .Method<Overload<const Ref<ContentId>&>(&Self::ShowText)>("ShowText")
+        .Method<&Self::HideText>("HideText")
+        .Method<&Self::HideDrone>("HideDrone")
+        .Method<&Self::HideBoth>("HideBoth");
+}
+
+void TutorialCharacterCaller::ShowCharacter() {
+    if (!IsActiveAndEnabled()) return;
+    characterManager->SetFacing(screenSide);
+    characterManager->SetToConfiguredLocation(defaultPosition);
+    characterManager->ShowDrone();
+}
+
+void TutorialCharacterCaller::ShowCharacterAtPosition(Vec2 pos) {
+    if (!IsActiveAndEnabled()) return;
+    characterManager->SetFacing(screenSide);
+    characterManager->SetCharacterToPosition(pos);
+    characterManager->ShowDrone();
+}
+
+void TutorialCharacterCaller::ShowText() { ShowText(textContent); }
+
+void TutorialCharacterCaller::ShowText(const Ref<ContentId>& content) {
+    if (!IsActiveAndEnabled()) return;
+    characterManager->UpdateTextContentId(content);
+    characterManager->SetTextOrientation(textAlignment);
+}
+
+void TutorialCharacterCaller::HideText() {
+    if (IsActiveAndEnabled()) characterManager->HideText();
+}
+
+void TutorialCharacterCaller::HideDrone() {
+    if (IsActiveAndEnabled()) characterManager->HideDrone();
+}
+
+void TutorialCharacterCaller::HideBoth() {
+    if (!IsActiveAndEnabled()) return;
+    characterManager->HideDrone();
+    characterManager->HideText();
+}
+
+}  // namespace tarnex

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/animation/tween.h"
+#include "foundation/zb_behaviour.h"
+#include "tutorial/screen_side.h"
+#include "ui/tooltips/tooltip_manager.h"
+
+namespace tarnex {
+
+class ContentId;
+class GameLifeCycle;
+class LocalizedTextSetter;
+class UiRect;
+
+enum class TutorialCharacterPosition { TL, ML, BL, TM, MM, BM, TR, MR, BR };
+TARNEX_ENUM(TutorialCharacterPosition, TL, ML, BL, TM, MM, BM, TR, MR, BR);
+
+/// The guide drone on the battle's interface, at one of nine places or at a point, with a speech bubble on one of its
+/// sides. Left and right follow the local player's view, which may be mirrored.
+class TutorialCharacterManager : public ZBBehaviour, public Singleton {
+public:
+    static void Describe(Type<TutorialCharacterManager>& type);
+
+    void SetFacing(ScreenSide side);
+    void SetToConfiguredLocation(TutorialCharacterPosition pos);
+    void SetCharacterToUpperLeft() { SetCharacterTo(0, 1); }
+    void SetCharacterToMiddleLeft() { SetCharacterTo(0, 0.5f); }
+    void SetCharacterToLowerLeft() { SetCharacterTo(0, 0); }
+    void SetCharacterToUpperCenter() { SetCharacterTo(0.5f, 1); }
+    void SetCharacterToMiddleCenter() { SetCharacterTo(0.5f, 0.5f); }
+    void SetCharacterToLowerCenter() { SetCharacterTo(0.5f, 0); }
+    void SetCharacterToUpperRight() { SetCharacterTo(1, 1); }
+    void SetCharacterToMiddleRight() { SetCharacterTo(1, 0.5f); }
+    void SetCharacterToLowerRight() { SetCharacterTo(1, 0); }
+    void SetCharacterToPosition(Vec2 worldPos);
+
+    void ShowDrone();
+    void HideDrone();
+    /// Without a content the bubble keeps its text.
+    void ShowText(Vec3 worldPos, const Ref<ContentId>& bubbleSpeechContent, TooltipAlignment tooltipAlignment);
+    void HideText();
+    void UpdateTextContentId(const Ref<ContentId>& content);
+    /// Puts the bubble on that side of the character, or the other one in a mirrored view.
+    void SetTextOrientation(TooltipAlignment alignment);
+
+    [[nodiscard]] bool BubbleShown() const;
+    [[nodiscard]] bool DroneShown() const;
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void MatchEnded();
+    void SetCharacterTo(float x, float y);
+    Sequence OpenBubble(Vec3 worldPos, Ref<ContentId> content, TooltipAlignment alignment);
+    Sequence OpenDrone();
+
+    Tween showSequence;
+    Tween hideSequence;
+    Tween droneShowSequence;
+    Tween droneHideSequence;
+    float bubbleOpenAnimationDuration = 0.25f;
+    Ref<Object> speechBubbleContainer;
+    Ref<Object> speechBubblePointer;
+    Ref<UiRect> speechBubble;
+    Ref<LocalizedTextSetter> speechLocalization;
+    Ref<Object> bubbleContent;
+    Ref<Object> tutorialCharacter;
+    Ref<UiRect> tutorialCharacterRect;
+    Ref<Object> characterImage;
+    Ref<Object> characterArt;
+    Ref<Object> characterLeft;
+    Ref<Object> characterRight;
+    Ref<Object> characterTop;
+    Ref<Object> characterBottom;
+    Ref<GameLifeCycle> gameLifeCycle;
+};
+
+/// Lets a tutorial state show the guide and make it speak. Silent while its state isn't current.
+class TutorialCharacterCaller : public ZBBehaviour {
+public:
+    static void Describe(Type<TutorialCharacterCaller>& type);
+
+    void ShowCharacter();
+    void ShowCharacterAtPosition(Vec2 pos);
+    void ShowText();
+    void ShowText(const Ref<ContentId>& content);
+    void HideText();
+    void HideDrone();
+    void HideBoth();
+
+private:
+    ScreenSide screenSide = ScreenSide::Right;
+    TutorialCharacterPosition defaultPosition = TutorialCharacterPosition::BL;
+    TooltipAlignment textAlignment = TooltipAlignment::RIGHT;
+    Ref<ContentId> textContent;
+    Ref<TutorialCharacterManager> characterManager;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,105 @@
+#include "tutorial/scene/tutorial_scene_components.h"
+
+#include "battle/presentation/hotbar.h"
+#include "tutorial/evaluators.h"
+#include "ui/popups/information_modal.h"
+#include "ui/popups/popup_manager.h"
+
+namespace tarnex {
+namespace {
+
+constexpr const char* kNoEnabler =
+    "The tower you tried displaying the reticule on does not have the TutorialReticuleEnabler, add one.";
+
+[[nodiscard]] Ref<TutorialReticuleEnabler> EnablerOf(const TutorialReaction& reaction,
+                                                     const Ref<TutorialRegistryId>& key) {
+    Check(reaction.Tutorial, "A tutorial reaction sits outside a tutorial.");
+    const Ref<Object> tower = reaction.Tutorial->Registered(key);
+    const auto enabler = tower ? tower->GetComponent<TutorialReticuleEnabler>(Reach::Children) : nullptr;
+    ZBLog::Assert(enabler, kNoEnabler);
+    return enabler;
+}
+
+}  // namespace
+
+TARNEX_REGISTER(TutorialReticuleEnabler);
+TARNEX_REGISTER(TutorialDisplayReticule);
+TARNEX_REGISTER(TutorialHideReticuleOnDestruction);
+TARNEX_REGISTER(TutorialPrefabSpawner);
+TARNEX_REGISTER(TutorialEnergyBarArrowActivator);
+TARNEX_REGISTER(TrainingConfirmation);
+
+void TutorialReticuleEnabler::Describe(Type<TutorialReticuleEnabler>& type) {
+    type.Field<&TutorialReticuleEnabler::reticuleObject>("reticuleObject")
+        .Method<&TutorialReticuleEnabler::ShowReticule>("ShowReticule")
+        .Method<&TutorialReticuleEnabler::HideReticule>("HideReticule");
+}
+
+void TutorialDisplayReticule::Describe(Type<TutorialDisplayReticule>& type) {
+    type.Field<&TutorialDisplayReticule::entityId>("entityId")
+        .Field<&TutorialDisplayReticule::OnFinished>("OnFinished")
+        .Method<&TutorialDisplayReticule::ShowReticule>("ShowReticule");
+}
+
+void TutorialDisplayReticule::ShowReticule() {
+    EnablerOf(*this, entityId)->ShowReticule();
+    OnFinished.Invoke();
+}
+
+void TutorialHideReticuleOnDestruction::Describe(Type<TutorialHideReticuleOnDestruction>& type) {
+    type.Field<&TutorialHideReticuleOnDestruction::entityId>("entityId")
+        .Method<&TutorialHideReticuleOnDestruction::HideReticule>("HideReticule");
+}
+
+void TutorialHideReticuleOnDestruction::HideReticule() { EnablerOf(*this, entityId)->HideReticule(); }
+
+void TutorialPrefabSpawner::Describe(Type<TutorialPrefabSpawner>& type) {
+    type.Field<&TutorialPrefabSpawner::prefab>("prefab")
+        .Field<&TutorialPrefabSpawner::spawnTransform>("spawnTransform")
+        .Method<&TutorialPrefabSpawner::Spawn>("Spawn")
+        .Method<&TutorialPrefabSpawner::Despawn>("Despawn");
+}
+
+void TutorialPrefabSpawner::Spawn() {
+    // Until the end of the frame of a Despawn its instance still counts.
+    if (instance) {
+        LogWarning("TutorialPrefabSpawner only supports one instance at a time!");
+        return;
+    }
+    instance = Instantiate(prefab);
+    TransformEvaluator::VEvaluate(spawnTransform).Write(*instance);
+}
+
+void TutorialPrefabSpawner::Despawn() {
+    if (instance) Destroy(instance);
+}
+
+void TutorialEnergyBarArrowActivator::Describe(Type<TutorialEnergyBarArrowActivator>& type) {
+    type.Method<&TutorialEnergyBarArrowActivator::ShowArrow>("ShowArrow")
+        .Method<&TutorialEnergyBarArrowActivator::HideArrow>("HideArrow");
+}
+
+void TutorialEnergyBarArrowActivator::ShowArrow() { Singletons().Get<HotbarManager>()->EnergyArrow->SetActive(true); }
+
+void TutorialEnergyBarArrowActivator::HideArrow() { Singletons().Get<HotbarManager>()->EnergyArrow->SetActive(false); }
+
+void TrainingConfirmation::Describe(Type<TrainingConfirmation>& type) {
+    type.Field<&TrainingConfirmation::InformationModalId>("InformationModalId")
+        .Field<&TrainingConfirmation::onAccept>("onAccept")
+        .Method<&TrainingConfirmation::ShowModal>("ShowModal");
+}
+
+void TrainingConfirmation::OnCreate() {
+    ZBBehaviour::OnCreate();
+    Singletons().Depend<PopupManager>(this, [this](const Ref<PopupManager>& manager) { popupManager = manager; });
+}
+
+void TrainingConfirmation::ShowModal() {
+    popupManager->QueuePopup(InformationModalId, {this, [this](const Ref<Object>& popup) {
+                                                      popup->GetComponent<InformationModalConfigurer>()->Configure(
+                                                          InformationModalType::TrainingConfirmation,
+                                                          {{this, [this] { onAccept.Invoke(); }}, {}});
+                                                  }});
+}
+
+}  // namespace tarnex

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "events/serializable_event.h"
+#include "tutorial/scene/tutorial_manager.h"
+
+// Small pieces that scenes wire to their events, above all the scene tutorials.
+
+namespace tarnex {
+
+class PopupID;
+class PopupManager;
+class TutorialRegistryId;
+
+/// On a tower's template: the ring that a tutorial shows around it.
+class TutorialReticuleEnabler : public ZBBehaviour {
+public:
+    static void Describe(Type<TutorialReticuleEnabler>& type);
+
+    void ShowReticule() { reticuleObject->SetActive(true); }
+    void HideReticule() { reticuleObject->SetActive(false); }
+
+private:
+    Ref<Object> reticuleObject;
+};
+
+/// Rings a registered tower each time its state becomes current, and on each call.
+class TutorialDisplayReticule : public TutorialReaction {
+public:
+    static void Describe(Type<TutorialDisplayReticule>& type);
+
+    void ShowReticule();
+
+private:
+    void OnEnable() override { ShowReticule(); }
+
+    Ref<TutorialRegistryId> entityId;
+    EmptyEvent OnFinished;
+};
+
+/// Takes a registered tower's ring away when the scene says so, such as on its destruction.
+class TutorialHideReticuleOnDestruction : public TutorialReaction {
+public:
+    static void Describe(Type<TutorialHideReticuleOnDestruction>& type);
+
+    void HideReticule();
+
+private:
+    Ref<TutorialRegistryId> entityId;
+};
+
+/// Keeps at most one copy of a template, placed where a reference stands.
+class TutorialPrefabSpawner : public ZBBehaviour {
+public:
+    static void Describe(Type<TutorialPrefabSpawner>& type);
+
+    void Spawn();
+    void Despawn();
+    [[nodiscard]] const Ref<Object>& Instance() const { return instance; }
+
+private:
+    Ref<Object> prefab;
+    Ref<Managed> spawnTransform;
+    Ref<Object> instance;
+};
+
+/// Points the HUD's arrow at the energy bar.
+class TutorialEnergyBarArrowActivator : public ZBBehaviour {
+public:
+    static void Describe(Type<TutorialEnergyBarArrowActivator>& type);
+
+    void ShowArrow();
+    void HideArrow();
+};
+
+/// Asks the player whether to play the training.
+class TrainingConfirmation : public ZBBehaviour {
+public:
+    static void Describe(Type<TrainingConfirmation>& type);
+
+    void ShowModal();
+
+private:
+    void OnCreate() override;
+
+    Ref<PopupID> InformationModalId;
+    EmptyEvent onAccept;
+    Ref<PopupManager> popupManager;
+};
+
+}  // namespace tarnex
