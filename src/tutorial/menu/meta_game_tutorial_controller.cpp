@@ -8,6 +8,7 @@
 #include "platform/playfab_client_api.h"
 #include "startup/game_restart_manager.h"
 #include "startup/login/player_login.h"
+#include "tutorial/menu/meta_game_hand.h"
 
 namespace tarnex {
 namespace {
@@ -28,6 +29,7 @@ void MetaGameTutorialController::Describe(Type<MetaGameTutorialController>& type
         .Field<&MetaGameTutorialController::forceTutorials>("forceTutorials")
         .Field<&MetaGameTutorialController::tutorialCharacterManager>("tutorialCharacterManager")
         .Field<&MetaGameTutorialController::tutorialIds>("tutorialIds")
+        .Field<&MetaGameTutorialController::metaGameHand>("metaGameHand")
         .SingletonRef<&MetaGameTutorialController::biManager>("biManager")
         .Method<&MetaGameTutorialController::AdvanceTutorial>("AdvanceTutorial");
 }
@@ -119,12 +121,14 @@ bool MetaGameTutorialController::IncrementProgress(int howMuch) {
 
 void MetaGameTutorialController::AdvanceTutorial() {
     LogInfo("start of AdvanceTutorial %", currentTutorialState);
+    HideHand();
     if (!IncrementProgress(1)) StartTutorialAtStage(currentTutorialState);
     if (currentTutorialState == static_cast<int>(WaitingForCrate)) StartedCrateThisSession = true;
     LogInfo("end of AdvanceTutorial %", currentTutorialState);
 }
 
 void MetaGameTutorialController::RewindTutorial() {
+    HideHand();
     IncrementProgress(-1);
     StartTutorialAtStage(currentTutorialState);
 }
@@ -156,6 +160,30 @@ int MetaGameTutorialController::GetTutorialIndex(const Ref<MetaGameTutorialId>& 
                StringSeparate(tutorialIds, [](const auto& listed) { return listed->Name(); }, ", "));
     }
     return static_cast<int>(found - tutorialIds.begin());
+}
+
+void MetaGameTutorialController::HideHand() {
+    if (metaGameHand) metaGameHand->HideHand();
+}
+
+void MetaGameTutorialController::ShowHand() {
+    if (metaGameHand) metaGameHand->ShowHand();
+}
+
+void MetaGameTutorialController::ShowHand(Vec3 worldPosition) {
+    if (metaGameHand) metaGameHand->ShowHand(worldPosition);
+}
+
+void MetaGameTutorialController::RotateHand(float angle) {
+    if (metaGameHand) metaGameHand->RotateHand(angle);
+}
+
+void MetaGameTutorialController::FaceHand(ScreenSide side) {
+    if (metaGameHand) metaGameHand->FlipHand(side);
+}
+
+void MetaGameTutorialController::HideImmediate() {
+    if (metaGameHand) metaGameHand->HideImmediate();
 }
 
 }  // namespace tarnex

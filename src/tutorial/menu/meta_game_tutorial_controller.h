@@ -2,11 +2,13 @@
 
 #include "foundation/zb_behaviour.h"
 #include "foundation/zb_scriptable_object.h"
+#include "tutorial/screen_side.h"
 
 namespace tarnex {
 
 class BIManager;
 class DeveloperOption;
+class MetaGameHand;
 
 enum class MetagameTutorialState {
     ClickToOpenCrateModal,
@@ -46,6 +48,14 @@ public:
     void ForceRebroadcast() { OnTutorialStageSet.Fire(CurrentTutorialId); }
     [[nodiscard]] int GetTutorialIndex(const Ref<MetaGameTutorialId>& id) const;
 
+    // The hand, for those who know only the controller.
+    void HideHand();
+    void ShowHand();
+    void ShowHand(Vec3 worldPosition);
+    void RotateHand(float angle);
+    void FaceHand(ScreenSide side);
+    void HideImmediate();
+
     Signal<Ref<MetaGameTutorialId>> OnTutorialStageSet;
     /// None unless the tutorial is running.
     Ref<MetaGameTutorialId> CurrentTutorialId;
@@ -54,6 +64,7 @@ public:
     bool PassedMinimumForCardUpgradeFunctionality = false;
     /// The crate's unlocking began in this visit, so its end advances the tutorial.
     bool StartedCrateThisSession = false;
+    Ref<MetaGameHand> metaGameHand;
 
 private:
     void OnCreate() override;
