@@ -1,5 +1,6 @@
 #include "metagame_ui/shop/shop_scrolling.h"
 
+#include <cmath>
 #include <ranges>
 
 #include "base/preferences.h"
@@ -61,8 +62,11 @@ void ShopRectScroller::Scroll() {
     const float spare = std::max(0.0f, rect->Viewport().Width() - section->Width());
     const float left = section->AnchoredPosition().x - section->Width() * section->Pivot().x - spare / 2;
     const float range = rect->ContentRect().Width() - rect->Viewport().Width() * (customScale + 1);
+    const float position = range > 0 ? Clamp01(left / range) : 0;
     Tweens::Kill(rect);
-    Tweens::ScrollX(rect, range > 0 ? Clamp01(left / range) : 0, tweenTimeForScroll);
+    Tweens::ScrollX(rect, position, tweenTimeForScroll);
+    if (const auto titles = rect->GetComponent<ShopScrollHandler>())
+        titles->TitleOnArrival(section->GetObject(), position);
 }
 
 void ShopScrollHandler::DividerInfo::Describe(Type<DividerInfo>& type) {
@@ -89,15 +93,34 @@ Sequence ShopScrollHandler::Rewind() {
     scrollRect->SetHorizontalPosition(0);
 }
 
+void ShopScrollHandler::TitleOnArrival(const Ref<Object>& section, float position) {
+    arrivalSection = section;
+    arrivalPosition = position;
+    // A view that is already there reports no scroll.
+    UpdateTitle(scrollRect->HorizontalPosition());
+}
+
+void ShopScrollHandler::ShowTitle(DividerInfo& divider) {
+    titleLabel->SetContentId(divider.ContentId);
+    divider.OnShow.Invoke();
+}
+
 void ShopScrollHandler::OnScroll(Vec2 position) {
     OnScrollEvent.Fire(position);
+    UpdateTitle(position.x);
+}
+
+void ShopScrollHandler::UpdateTitle(float position) {
+    if (arrivalSection && std::abs(position - arrivalPosition) < 0.001f) {
+        for (DividerInfo& divider : allDividers) {
+            if (divider.Transform->IsInside(*arrivalSection)) return ShowTitle(divider);
+        }
+    }
     // Measured from the view's middle, since the whole tab slides in from the side.
     const float middle = scrollRect->Viewport().WorldRect().Center().x;
     for (DividerInfo& divider : allDividers | std::views::reverse) {
-        if (!divider.Transform->ActiveInHierarchy() || divider.Transform->Position().x >= middle) continue;
-        titleLabel->SetContentId(divider.ContentId);
-        divider.OnShow.Invoke();
-        return;
+        if (divider.Transform->ActiveInHierarchy() && divider.Transform->Position().x < middle)
+            return ShowTitle(divider);
     }
 }
 

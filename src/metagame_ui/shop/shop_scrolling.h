@@ -44,7 +44,8 @@ private:
     Ref<ScrollView> rect;
 };
 
-/// Titles the shop after the last section that begins left of the screen's middle.
+/// Titles the shop after the last section that begins left of the screen's middle, or after the section that a
+/// launcher scrolled to: on a wide screen the last sections never reach the middle.
 class ShopScrollHandler final : public ScrollHandler {
 public:
     struct DividerInfo {
@@ -59,13 +60,21 @@ public:
 
     WiredEvent<Vec2> OnScrollEvent;
 
+    /// Gives the shop the title of `section` once the view stands at `position`, until it is scrolled elsewhere.
+    void TitleOnArrival(const Ref<Object>& section, float position);
+
 private:
     void OnStart() override;
     void OnScroll(Vec2 position) override;
     Sequence Rewind();
 
+    void UpdateTitle(float position);
+    void ShowTitle(DividerInfo& divider);
+
     std::vector<DividerInfo> allDividers;
     Ref<LocalizedTextSetter> titleLabel;
+    Ref<Object> arrivalSection;
+    float arrivalPosition = 0;
 };
 
 }  // namespace tarnex

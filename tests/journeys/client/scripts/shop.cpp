@@ -2,6 +2,7 @@
 #include "base/http_client.h"
 #include "base/json_record.h"
 #include "engine/canvas/controls.h"
+#include "engine/graphics/camera.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/reveal.h"
 #include "localization/localization_manager.h"
@@ -133,6 +134,18 @@ JOURNEY(GemsBuyGoldAndCrates) {
     co_await Press("CratePurchase/Buy");
     co_await TapThroughTheReveal();
     co_await ExpectTheBackendToAgree();
+}
+
+JOURNEY(AWideShopIsTitledAfterTheSectionItIsSentTo) {
+    co_await StartInMenu();
+    // So wide that the last sections never reach the middle of the view.
+    Screen::Set(2520, 1080);
+    co_await OpenShopAt("Gems");
+    co_await WaitFor("the gems' title", [] { return TextAt("SectionTitle") == Word("Shop_Gems"); });
+    co_await Press("ToGold");
+    co_await WaitFor("the gold's title", [] { return TextAt("SectionTitle") == Word("Shop_Gold"); });
+    co_await Press("ToCrates");
+    co_await WaitFor("the crates' title", [] { return TextAt("SectionTitle") == Word("Shop_Crates"); });
 }
 
 JOURNEY(TheMonthlyCrateSellsUntilItsSkinsAreOwned) {
