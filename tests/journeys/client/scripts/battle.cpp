@@ -6,7 +6,10 @@
 #include "battle/presentation/local_side.h"
 #include "battle/towers/aiming/aimer.h"
 #include "journeys/client/battle_steps.h"
+#include "journeys/client/holdings.h"
+#include "journeys/client/reveal.h"
 #include "metagame/client_player_loader.h"
+#include "metagame/crates/crate_slot.h"
 #include "metagame_rules/model/player.h"
 #include "services/game_configuration.h"
 
@@ -21,8 +24,37 @@ constexpr double kWholeMatchSeconds = 300;
 
 bool Ended() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
 
+void GiveTurretsToUpgrade(Json& account) { SetCopies(account, kTurret, 3); }
+
+/// The road of the reward: the won crate lands in a slot, is unlocked, opened early for gems and pays for an upgrade.
+Sequence OpenTheWonCrateAndUpgrade() {
+    const Ref<CrateSlot> slot = Find("Slot1")->GetComponent<CrateSlot>();
+    co_await WaitFor("the crate in its slot", [slot] { return slot->State() == CrateSlotState::Idle; });
+    co_await Press("Slot1");
+    co_await Press("CrateUnlock/Confirm");
+    co_await WaitFor("the unlock to start", [slot] { return slot->State() == CrateSlotState::Running; });
+    co_await Press("Slot1");
+    co_await Press("CrateUnlock/Confirm");
+    co_await TurnEveryCard();
+    co_await Collect();
+    Expect(slot->State() == CrateSlotState::Empty, "the slot to be free again");
+
+    co_await Press("RosterButton");
+    co_await WaitUntilGone("BattleButton/Face");
+    co_await Press(std::string("Slots/") + kTurret);
+    co_await Press("CardWindow/Upgrade");
+    co_await Press("UpgradeInfo/Continue");
+    const auto& level = ClientPlayerLoader::Player()->Item(kTurret).CustomData.Level;
+    Expect(level.Value() == 2, "the upgrade");
+    co_await ExpectBackendAgrees();
+    Expect(ClientPlayerLoader::Player()->Item(kTurret).CustomData.Level.Value() == 2,
+           "the backend to keep the upgrade");
+}
+
 JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
-    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}});
+    co_await StartInMenu({.gems = 500,
+                          .backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"},
+                          .editNewAccount = GiveTurretsToUpgrade});
     SetSpeed(2);
     StartCompanion("StandStillAndLose");
     co_await Press("Content/BattleButton");
@@ -61,6 +93,7 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     Expect(TextAt("EndScreen/Score") == "0 : 3", "three stars on my side");
     Expect(TextAt("EndScreen/Right/Rating").starts_with("+") && IsShown("EndScreen/Crate"), "trophies and a crate");
     co_await LeaveBattle();
+    co_await OpenTheWonCrateAndUpgrade();
 }
 
 JOURNEY_PART(StandStillAndLose) {

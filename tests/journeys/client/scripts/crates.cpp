@@ -1,5 +1,6 @@
 #include "base/preferences.h"
 #include "engine/canvas/controls.h"
+#include "journeys/client/holdings.h"
 #include "journeys/client/journey.h"
 #include "journeys/client/reveal.h"
 #include "metagame/client_player_loader.h"
@@ -31,32 +32,6 @@ Ref<T> Service() {
 Player& Me() { return *ClientPlayerLoader::Player(); }
 Ref<CrateSlot> SlotWidget(int number) { return Find("Slot" + std::to_string(number))->GetComponent<CrateSlot>(); }
 int Gems() { return Me().PremiumCurrency().Value(); }
-
-/// Balances and copies of cards, to compare with what the backend has.
-std::map<std::string, int> Holdings() {
-    std::map<std::string, int> holdings{{"SO", Me().SoftCurrency().Value()}, {"PR", Gems()}};
-    for (const auto& item : Me().UserInventory.GetAll()) holdings[item->ItemId] += item->RemainingUses.Value();
-    return holdings;
-}
-
-Sequence SendActions() {
-    const auto sent = std::make_shared<bool>(false);
-    Service<tarnex::MetagameSystem>()->SendQueueASAP(Callback<>::Unowned([sent] { *sent = true; }));
-    co_await WaitFor("the actions to be sent", [sent] { return *sent; });
-}
-
-Sequence LogInAgain() {
-    co_await SendActions();
-    Service<GameRestartManager>()->InitiateGameRestart(RestartCause::SessionTimeout);
-    co_await WaitFor("the player to go", [] { return !ClientPlayerLoader::Player(); });
-    co_await WaitForMenu();
-}
-
-Sequence ExpectBackendAgrees() {
-    const auto before = Holdings();
-    co_await LogInAgain();
-    Expect(Holdings() == before, "the backend to have what was shown");
-}
 
 Sequence Start(Setup setup = {}) {
     co_await StartInMenu(setup);

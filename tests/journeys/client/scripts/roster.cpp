@@ -3,6 +3,7 @@
 #include "battle/entities/entity.h"
 #include "engine/canvas/scroll_view.h"
 #include "engine/input/input.h"
+#include "journeys/client/holdings.h"
 #include "journeys/client/journey.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/player_league.h"
@@ -23,15 +24,6 @@ TarnexMetagame::Player& Me() { return *ClientPlayerLoader::Player(); }
 
 std::string DeckCard(int deck, int position) {
     return Me().UserReadOnlyData.Decks.Value.Get(deck).Entities.Get(position).Value();
-}
-
-void SetCopies(Json& account, const std::string& card, int copies) {
-    Json inventory = Json::Array();
-    for (const Json& item : account.At("UserInventory").Items()) {
-        if (item.At("ItemId").AsString() != card) inventory.Push(item);
-    }
-    inventory.Push(Json::Object({{"ItemId", card}, {"RemainingUses", copies}}));
-    account.Set("UserInventory", inventory);
 }
 
 void AddRival(const char* name, int rating) {
