@@ -259,6 +259,8 @@ JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
     Expect(TextAt("Pedestal/Count") == "6" && Find("Card1")->GetComponent<CrateCard>()->ID() == 1,
            "six cards, gold first");
     Expect(IsShown("Card2/New") && !IsShown("Card3/New"), "only a new card to be announced");
+    Expect(Find("Card2/Starburst")->LocalScale().x == 1 && Find("Card3/Starburst")->LocalScale().x == 0,
+           "only a new card to get a starburst");
 }
 
 JOURNEY(OpeningsOnOneFlushShareOneCall) {
