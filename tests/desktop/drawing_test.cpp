@@ -104,6 +104,27 @@ TEST_F(Pixels, TwoThousandSpritesOfOneAtlasAreOneDrawCall) {
     EXPECT_EQ(Drawing::DrawCalls(), 1);
 }
 
+TEST_F(Pixels, PicturesThatTakeTurnsShareTheirCallsWhereTheyLieApart) {
+    const Ref<Sprite> red = MakeSprite([](int, int) { return kRed; });
+    for (int i = 0; i < 3; ++i) {  // as in a hand of cards: a back, and a picture of its own texture on it
+        Square(Color::Blue(), {i * 6.0f - 6, 0, 0})->SetSortingOrder(2 * i);
+        const auto picture = Square(Color::White(), {i * 6.0f - 6, 1, 0});
+        picture->SetSprite(red);
+        picture->SetSortingOrder(2 * i + 1);
+    }
+    Capture();
+    EXPECT_EQ(Drawing::DrawCalls(), 2);
+    EXPECT_EQ(ColorAt({-6, 1.5f}), "#f00");
+    EXPECT_EQ(ColorAt({6, -1.5f}), "#00f");
+
+    // Over a picture, a back can't be moved to the backs before it.
+    Square(Color::Green(), {0, 2.5f, 0})->SetSortingOrder(6);
+    Capture();
+    EXPECT_EQ(Drawing::DrawCalls(), 3);
+    EXPECT_EQ(ColorAt({0, 2.5f}), "#0f0");
+    EXPECT_EQ(ColorAt({-6, 1.5f}), "#f00");
+}
+
 TEST_F(Pixels, SlicingKeepsTheBorderAtItsSize) {
     const auto bar = Square(Color::White());
     bar->SetSprite(MakeSprite([](int x, int) { return x < 10 || x >= 30 ? kRed : kBlue; }));

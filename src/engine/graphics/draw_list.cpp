@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/error.h"
 #include "engine/graphics/texture.h"
@@ -138,6 +139,80 @@ void DrawList::ResetState() {
     while (!masks.empty()) PopMask();
     outerClips.clear();
     state = {};
+}
+
+void DrawList::JoinApart() {
+    // Far enough back for a hand of cards, and a bound on the work in a crowded picture.
+    constexpr std::size_t kLookBack = 64;
+    const auto boundsOf = [&](const Batch& batch) {
+        Vec2 low = vertices[indices[batch.firstIndex]].position, high = low;
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+            const Vec2 point = vertices[indices[i]].position;
+            low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+        }
+        return Rect::FromMinMax(low, high);
+    };
+    // Touching counts, and so do shapes without area.
+    const auto meet = [](const Rect& a, const Rect& b) {
+        return a.x <= b.XMax() && b.x <= a.XMax() && a.y <= b.YMax() && b.y <= a.YMax();
+    };
+
+    joined.clear();
+    parts.resize(batches.size());
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const Batch& batch = batches[i];
+        const Rect bounds = boundsOf(batch);
+        std::size_t into = joined.size();
+        for (std::size_t k = joined.size(); k-- > 0 && joined.size() - k <= kLookBack;) {
+            const Batch& earlier = joined[k].batch;
+            // A change of state may be a mask being raised or lowered, which must keep its place.
+            if (earlier.state != batch.state) break;
+            if (earlier.paint == batch.paint) {
+                into = k;
+                break;
+            }
+            if (meet(joined[k].bounds, bounds)) break;
+        }
+        if (into == joined.size()) {
+            joined.push_back({batch, bounds});
+        } else {
+            const Rect both = joined[into].bounds;
+            joined[into].bounds =
+                Rect::FromMinMax({std::min(both.x, bounds.x), std::min(both.y, bounds.y)},
+                                 {std::max(both.XMax(), bounds.XMax()), std::max(both.YMax(), bounds.YMax())});
+        }
+        parts[i] = into;
+        ++joined[into].partCount;
+    }
+    if (joined.size() == batches.size()) return;
+
+    // Each joined batch takes its parts in their first order; a mask's undoing shares its indices, so copy them.
+    std::size_t next = 0;
+    for (Joined& group : joined) {
+        group.firstPart = next;
+        next += std::exchange(group.partCount, 0);
+    }
+    partOrder.resize(batches.size());
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        Joined& group = joined[parts[i]];
+        partOrder[group.firstPart + group.partCount++] = i;
+    }
+    joinedIndices.clear();
+    for (std::size_t g = 0; g < joined.size(); ++g) {
+        Batch& batch = joined[g].batch;
+        batch.firstIndex = static_cast<std::uint32_t>(joinedIndices.size());
+        for (std::size_t p = joined[g].firstPart; p < joined[g].firstPart + joined[g].partCount; ++p) {
+            const Batch& part = batches[partOrder[p]];
+            joinedIndices.insert(joinedIndices.end(), indices.begin() + part.firstIndex,
+                                 indices.begin() + part.firstIndex + part.indexCount);
+        }
+        batch.indexCount = static_cast<std::uint32_t>(joinedIndices.size()) - batch.firstIndex;
+    }
+    indices.swap(joinedIndices);
+    batches.resize(joined.size());
+    for (std::size_t g = 0; g < joined.size(); ++g) batches[g] = joined[g].batch;
+    batchOpen = false;
 }
 
 void DrawList::Clear() {

@@ -85,6 +85,10 @@ public:
 
     /// Pops every clip and mask.
     void ResetState();
+    /// Moves each batch back to an earlier one of the same paint and state when nothing drawn between them overlaps
+    /// it, so that the picture stays the same in fewer draw calls. Interleaved pictures that lie apart, such as the
+    /// cards of a hand, then share their calls. Call once, when everything is added.
+    void JoinApart();
     void Clear();
 
     std::span<const Vertex> Vertices() const { return {vertices.data(), vertexCount}; }
@@ -107,6 +111,17 @@ private:
     std::vector<Batch> batches;
     std::vector<std::optional<Rect>> outerClips;
     std::vector<Mask> masks;
+    /// Kept between frames for `JoinApart`.
+    struct Joined {
+        Batch batch;
+        Rect bounds;
+        std::size_t firstPart = 0;
+        std::size_t partCount = 0;
+    };
+    std::vector<Joined> joined;
+    std::vector<std::size_t> parts;
+    std::vector<std::size_t> partOrder;
+    std::vector<std::uint32_t> joinedIndices;
     State state;
     bool batchOpen = false;
 };

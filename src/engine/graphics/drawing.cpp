@@ -25,6 +25,7 @@ void DrawCamera(const Camera& camera, bool isFirst) {
     list.Clear();
     DrawOrder::Instance().Collect(camera, list);
     if (camera.main) DebugDraw::Draw(list, camera);
+    list.JoinApart();
     device->Draw(list,
                  {camera.WorldToClip(), isFirst ? std::optional(camera.background) : std::nullopt, Time::RealNow()});
     drawCalls += static_cast<int>(list.Batches().size());
