@@ -34,24 +34,32 @@ LogstashAppender::LogstashAppender(const std::string& endpoint, const PlayFabSer
 void LogstashAppender::SubscribeToDynamicValues() {
     Singletons& services = Singletons::MainInstance();
     services.Depend<PlayFabPlayerAuthentication>(this, [this](const Ref<PlayFabPlayerAuthentication>& admission) {
-        admission->OnPlayerValidated.Add(
-            this, [this](const PlayerEntryPtr& entry) { players.push_back(entry->PlayFabId()); });
+        admission->OnPlayerValidated.Add(this, [this](const PlayerEntryPtr& entry) {
+            const std::lock_guard lock(mutex);
+            players.push_back(entry->PlayFabId());
+        });
     });
     services.Depend<GameModeSync>(this, [this](const Ref<GameModeSync>& modes) {
-        modes->OnGameModeDecided.Add(this, [this](const Ref<GameMode>& mode) { gameMode = mode->Id; });
+        modes->OnGameModeDecided.Add(this, [this](const Ref<GameMode>& mode) {
+            const std::lock_guard lock(mutex);
+            gameMode = mode->Id;
+        });
     });
 }
 
 void LogstashAppender::OnRecycle() {
-    ++recycles;
-    players.clear();
-    gameMode.clear();
+    {
+        const std::lock_guard lock(mutex);
+        ++recycles;
+        players.clear();
+        gameMode.clear();
+    }
     SubscribeToDynamicValues();
 }
 
 void LogstashAppender::DoAppend(const LoggingEvent& event) {
     if (LogSink::IsPrivate(event) || !sink.IsOpen()) return;
-    const std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     const auto compose = [&] {
         Json message = baseMessage;
         message.Set("Players", Json::ArrayOf(players))
@@ -61,7 +69,10 @@ void LogstashAppender::DoAppend(const LoggingEvent& event) {
         LogSink::AddRecord(message, event, event.GetPossibleStackTrace());
         return message.Set("Idx", sent);
     };
-    if (sink.Send(compose)) ++sent;
+    const LogSink::Outcome outcome = sink.Send(compose);
+    if (outcome.sent) ++sent;
+    lock.unlock();
+    outcome.Report();
 }
 
 }  // namespace tarnex::SV

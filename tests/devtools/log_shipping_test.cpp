@@ -30,7 +30,7 @@ protected:
 
     /// Everything sent so far: a last datagram of our own marks the end.
     std::vector<Json> Received() const {
-        LogSink(endpoint).Send([] { return Json(); });
+        (void)LogSink(endpoint).Send([] { return Json(); });
         std::vector<Json> messages;
         for (std::array<char, 65536> buffer;;) {
             const Json message = Json::Parse(

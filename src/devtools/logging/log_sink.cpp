@@ -27,17 +27,25 @@ LogSink::LogSink(const std::string& endpoint) {
     }
 }
 
-bool LogSink::Send(const std::function<Json()>& compose) const {
+LogSink::Outcome LogSink::Send(const std::function<Json()>& compose) const {
+    Outcome outcome;
     std::string payload;
     try {
         payload = compose().Dump();
     } catch (const std::exception& failure) {
         payload = std::string("Message composition failure! ") + failure.what();
-        EngineLog::Info(payload);
+        outcome.failures.push_back(payload);
     }
-    if (socket && socket->Send(ToAscii(payload))) return true;
-    EngineLog::Info(std::string("Unable to send to UDP log sink: ") + (socket ? "it was refused" : "no socket"));
-    return false;
+    outcome.sent = socket && socket->Send(ToAscii(payload));
+    if (!outcome.sent) {
+        outcome.failures.push_back(std::string("Unable to send to UDP log sink: ") +
+                                   (socket ? "it was refused" : "no socket"));
+    }
+    return outcome;
+}
+
+void LogSink::Outcome::Report() const {
+    for (const std::string& failure : failures) EngineLog::Info(failure);
 }
 
 bool LogSink::IsPrivate(const LoggingEvent& event) {

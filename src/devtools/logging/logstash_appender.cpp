@@ -31,15 +31,22 @@ Developer::LogstashAppender::LogstashAppender(const std::string& endpoint, std::
       threshold(ScrivelUtil::GetLevel(threshold)),
       sendLimit(sendLimit),
       logId(std::move(logId)) {
-    ApplicationLifeCycle::OnReturnToMetagame.Add(this, [this] { ++metagameLoads; });
+    ApplicationLifeCycle::OnReturnToMetagame.Add(this, [this] {
+        const std::lock_guard lock(mutex);
+        ++metagameLoads;
+    });
 }
 
 void Developer::LogstashAppender::DoAppend(const LoggingEvent& event) {
     if (LogSink::IsPrivate(event) || (event.Level < threshold && !PlayerLogin::VerboseLogs)) return;
-    const std::lock_guard lock(mutex);
-    if (sendLimit < 1) return;
-    --sendLimit;
-    sink.Send([&] { return Compose(event); });
+    LogSink::Outcome outcome;
+    {
+        const std::lock_guard lock(mutex);
+        if (sendLimit < 1) return;
+        --sendLimit;
+        outcome = sink.Send([&] { return Compose(event); });
+    }
+    outcome.Report();
 }
 
 Json Developer::LogstashAppender::Compose(const LoggingEvent& event) const {
