@@ -101,7 +101,11 @@ void ExitGamePopup::Describe(Type<ExitGamePopup>& type) {
 }
 
 void ExitGamePopup::OnFrame() {
-    if (Input::KeyUp(static_cast<KeyCode>(key))) PopupManager::Confirm(title, message, {this, [] { Engine::Quit(); }});
+    const auto pressed = static_cast<KeyCode>(key);
+    // A back press that closes the keyboard, or a developer's console, isn't one to leave by.
+    if (Input::KeyUp(pressed) && !Input::PressedWhileTyping(pressed)) {
+        PopupManager::Confirm(title, message, {this, [] { Engine::Quit(); }});
+    }
 }
 
 }  // namespace tarnex

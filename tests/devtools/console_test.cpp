@@ -6,6 +6,7 @@
 #include "devtools/console/remote_console.h"
 #include "engine/input/input.h"
 #include "support/ui_test.h"
+#include "ui/popups/information_modal.h"
 
 namespace tarnex {
 namespace {
@@ -69,6 +70,19 @@ TEST_F(DevTools, TheConsoleRunsTypedCommandsAndKeepsWhatTheyLog) {
     Hit(KeyCode::Return);
     EXPECT_EQ(console->History().back().Command, R"(-g "Cage/Hidden")");
     TakeErrors();
+}
+
+TEST_F(DevTools, EscapeClosesTheConsoleWithoutAskingToLeave) {
+    Start();
+    Spawn(R"({"components": {"ExitGamePopup": {"title": "Exit_Title", "message": "Exit_Message"}}})");
+    const auto asked = [] { return static_cast<bool>(Scenes::FindFirst<InformationModalUI>()); };
+    Hit(KeyCode::F1);
+    Hit(KeyCode::Escape);
+    RunFor(1);
+    EXPECT_FALSE(asked());
+    Hit(KeyCode::Escape);
+    RunFor(1);
+    EXPECT_TRUE(asked());
 }
 
 TEST_F(DevTools, ABrowserReachesAnInactiveChildButOtherOriginsAreRefused) {

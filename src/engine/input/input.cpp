@@ -32,6 +32,8 @@ struct InputState {
     KeySet keysHeld;
     KeySet keysDown;
     KeySet keysUp;
+    /// The last press of each of these began while an input field had the focus.
+    KeySet keysTyped;
     bool typing = false;
 
     void ApplyPointer(const InputEvent& event) {
@@ -71,7 +73,10 @@ struct InputState {
             case InputKind::PointerUp: ApplyPointer(event); break;
             case InputKind::Wheel: wheel = wheel + event.wheel; break;
             case InputKind::KeyDown:
-                if (!keysHeld.test(key)) keysDown.set(key);
+                if (!keysHeld.test(key)) {
+                    keysDown.set(key);
+                    keysTyped.set(key, typing);
+                }
                 keysHeld.set(key);
                 break;
             case InputKind::KeyUp:
@@ -101,6 +106,7 @@ Vec2 Input::Wheel() { return input.wheel; }
 bool Input::KeyDown(KeyCode key) { return HasKey(input.keysDown, key); }
 bool Input::KeyHeld(KeyCode key) { return HasKey(input.keysHeld, key); }
 bool Input::KeyUp(KeyCode key) { return HasKey(input.keysUp, key); }
+bool Input::PressedWhileTyping(KeyCode key) { return HasKey(input.keysTyped, key); }
 std::span<const InputEvent> Input::Events() { return input.events; }
 bool Input::IsTyping() { return input.typing; }
 void Input::SetTyping(bool typing) { input.typing = typing; }

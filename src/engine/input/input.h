@@ -51,6 +51,9 @@ public:
     /// True while an input field has the focus: the window should offer a keyboard and hot keys should rest.
     [[nodiscard]] static bool IsTyping();
     static void SetTyping(bool typing);
+    /// The key's last press came while an input field had the focus, so it belonged to the field, even if it ended the
+    /// typing, as Escape does.
+    [[nodiscard]] static bool PressedWhileTyping(KeyCode key);
 
     static void FeedPointerDown(Vec2 position, int pointer = kMousePointer);
     static void FeedPointerMove(Vec2 position, int pointer = kMousePointer);
