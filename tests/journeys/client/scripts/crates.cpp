@@ -11,6 +11,7 @@
 #include "metagame/playfab_item.h"
 #include "metagame/shop/purchasable_item.h"
 #include "metagame_rules/actions/actions.h"
+#include "metagame_rules/host.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/crates/crate_card.h"
 #include "metagame_ui/crates/crate_modals.h"
@@ -108,6 +109,12 @@ JOURNEY(OneSlotUnlocksAtATime) {
     co_await Screenshot("slot-start");
     co_await Press("CrateUnlock/Confirm");
     Expect(SlotWidget(1)->State() == CrateSlotState::Running, "the first slot to run");
+    const int now = TimeUtil::GetTime();
+    const int startingPrice = SlotWidget(1)->ExpectedPremiumCost();
+    TimeUtil::SetServerTime(now + 1800);
+    co_await WaitFor("the price to fall with the countdown",
+                     [=] { return SlotWidget(1)->ExpectedPremiumCost() < startingPrice; });
+    TimeUtil::SetServerTime(now);
 
     co_await Press("Slot2");
     co_await WaitUntilShown("AnotherUnlock");
