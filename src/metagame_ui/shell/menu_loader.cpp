@@ -1,8 +1,11 @@
 #include "metagame_ui/shell/menu_loader.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
 #include "metagame_ui/shell/top_bar.h"
+#include "tutorial/menu/meta_game_tutorial_components.h"
+#include "tutorial/menu/meta_game_tutorial_controller.h"
 #include "ui/popups/popup_registration.h"
 #include "utilities/scene_elements.h"
 
@@ -29,6 +32,12 @@ void MenuLoader::Describe(Type<MenuLoader>& type) {
         .Field<&MenuLoader::navBarParent>("navBarParent")
         .Field<&MenuLoader::navBarRaycaster>("navBarRaycaster")
         .Field<&MenuLoader::slideSpeed>("slideSpeed")
+        .Field<&MenuLoader::rosterCanvasObject>("rosterCanvasObject")
+        .Field<&MenuLoader::battleCanvasObject>("battleCanvasObject")
+        .Field<&MenuLoader::rosterScreenTutorialListener>("rosterScreenTutorialListener")
+        .Field<&MenuLoader::battleScreenTutorialListener>("battleScreenTutorialListener")
+        .Field<&MenuLoader::rosterButtonId>("rosterButtonId")
+        .Field<&MenuLoader::battleButtonId>("battleButtonId")
         .Method<&MenuLoader::ShowMenu>("ShowMenu");
 }
 
@@ -60,6 +69,8 @@ void MenuLoader::AddTab(const Ref<Object>& prefab) {
     button->SetLabel(menu->Label());
     button->Icon()->SetSprite(menu->Icon());
     button->OnPress() += {this, [this, prefab] { ShowMenu(prefab); }};
+    if (prefab == rosterCanvasObject) AddTutorialListener(*button, rosterScreenTutorialListener, rosterButtonId);
+    if (prefab == battleCanvasObject) AddTutorialListener(*button, battleScreenTutorialListener, battleButtonId);
     button->SetInactive();
     menu->Canvas()->SetEnabled(false);
     tabs.push_back({prefab, menu});
@@ -67,6 +78,18 @@ void MenuLoader::AddTab(const Ref<Object>& prefab) {
     if (prefab == tournamentsMenu) SceneElements::Register(tournamentsNavBarSceneElement, &button->GetObject());
     if (prefab == battleMenu) SceneElements::Register(battleNavBarSceneElement, &button->GetObject());
     if (prefab == shopMenu) SceneElements::Register(shopNavBarSceneElement, &button->GetObject());
+}
+
+void MenuLoader::AddTutorialListener(MenuButton& button, const Ref<Object>& listener,
+                                     const Ref<MetaGameTutorialId>& id) {
+    if (!listener) return;
+    const Ref<Object> instance = Instantiate(listener, Ref<Object>(&button.GetObject()));
+    instance->SetLocalPosition(Vec3::Zero());
+    instance->SetLocalRotation({});
+    button.Button()->GetObject().AddComponent<MetaGameUnlockAfterState>(
+        [&](MetaGameUnlockAfterState& unlock) { unlock.SetMetaTutorialIdForUnlocking(id); });
+    const auto stage = instance->GetComponent<MetaGameTutorialStateListener>(Reach::Children);
+    button.OnPress() += {stage, &MetaGameTutorialStateListener::AdvanceTutorial};
 }
 
 // Every tab stays active for a frame, so that its components start.

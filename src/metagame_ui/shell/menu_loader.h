@@ -4,6 +4,7 @@
 
 namespace tarnex {
 
+class MetaGameTutorialId;
 class Raycaster;
 class SceneElementReference;
 class UiRect;
@@ -33,6 +34,8 @@ private:
     void OnStart() override;
     void OnDestroy() override;
     void AddTab(const Ref<Object>& prefab);
+    /// The menu tutorial's stage listener and unlocking on the roster's and the battle's buttons.
+    static void AddTutorialListener(MenuButton& button, const Ref<Object>& listener, const Ref<MetaGameTutorialId>& id);
     Sequence HideOtherTabs();
     [[nodiscard]] int IndexOf(const Ref<Object>& prefab) const;
 
@@ -49,6 +52,12 @@ private:
     Ref<UiRect> navBarParent;
     Ref<Raycaster> navBarRaycaster;
     float slideSpeed = 10;
+    Ref<Object> rosterCanvasObject;
+    Ref<Object> battleCanvasObject;
+    Ref<Object> rosterScreenTutorialListener;
+    Ref<Object> battleScreenTutorialListener;
+    Ref<MetaGameTutorialId> rosterButtonId;
+    Ref<MetaGameTutorialId> battleButtonId;
 
     std::vector<Tab> tabs;
     Tab currentMenu;

@@ -23,6 +23,8 @@ public:
     void ResumeTween();
     /// Drops what is playing and what waits, without finishing it.
     void KillTween();
+    /// Nothing plays or waits.
+    [[nodiscard]] bool IsIdle() const { return !handSequence.IsActive() && waiting.empty(); }
 
 private:
     enum class Step { Show, Hide };
@@ -59,6 +61,8 @@ public:
     void ResumeHand() { handTweener->ResumeTween(); }
     void KillTween() { handTweener->KillTween(); }
     void SetCanvasOrder(int order);
+    /// Shown and at rest.
+    [[nodiscard]] bool IsPointing() const { return handTweener->IsIdle() && WasVisible(); }
 
 private:
     void OnCreate() override;

@@ -95,8 +95,9 @@ void MetaGameTutorialStateListener::OnDestroy() {
 
 bool MetaGameTutorialStateListener::IsCurrent() const { return IsStage(tutorialController, tutorialId); }
 
+// One on a hidden tab or a closed window would point at nothing; it shows the hand when it is enabled again.
 void MetaGameTutorialStateListener::StageSet(const Ref<MetaGameTutorialId>& id) {
-    if (ZBScriptableObject::AreEqual(id, tutorialId)) HandleShowing();
+    if (IsActiveAndEnabled() && ZBScriptableObject::AreEqual(id, tutorialId)) HandleShowing();
 }
 
 void MetaGameTutorialStateListener::HandleShowing() {
