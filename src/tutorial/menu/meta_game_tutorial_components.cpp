@@ -257,9 +257,10 @@ void MetaGameUnlockAfterState::OnDestroy() {
     }
 }
 
+// A rebroadcast after the end carries no stage.
 void MetaGameUnlockAfterState::StageSet(const Ref<MetaGameTutorialId>& id) {
     const Ref<MetaGameTutorialController>& controller = metaGameTutorialController;
-    if (controller->GetTutorialIndex(id) >= controller->GetTutorialIndex(metaTutorialIdForUnlocking)) {
+    if (id && controller->GetTutorialIndex(id) >= controller->GetTutorialIndex(metaTutorialIdForUnlocking)) {
         SetControlsInteractable(GetObject(), true);
     }
 }
