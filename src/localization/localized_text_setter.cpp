@@ -91,6 +91,12 @@ void LocalizedTextSetter::OnLateFrame() {
     }
 }
 
+void LocalizedTextSetter::ForceRender() {
+    if (!contentId) return;
+    dirty = false;
+    Render();
+}
+
 void LocalizedTextSetter::Render() {
     const Ref<LocalizationManager> manager = Singletons().Get<LocalizationManager>();
     Assert(label, "There is no text on %", GetObject().Path());

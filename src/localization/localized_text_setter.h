@@ -24,6 +24,8 @@ public:
     /// Shows just this number or text.
     void ShowValue(PlaceholderValue value);
     void DoUpdateLocalization();
+    /// Renders now rather than late in the frame, for a caller that measures the text at once.
+    void ForceRender();
 
     /// None for a text in the world.
     [[nodiscard]] Ref<UiText> Text() const;

@@ -92,7 +92,13 @@ void MatchDirector::WakeComputer(const PlayerEntry& entry) const {
     ComputerOpponent::Wake(*entry.UserObject, loader->Difficulty());
 }
 
-void MatchDirector::OnPlayerLeft(const PlayerEntryPtr& entry) { StartSequence(AwaitReturn(entry)); }
+void MatchDirector::OnPlayerLeft(const PlayerEntryPtr& entry) {
+    // A campaign battle's script can't be caught up, so one that is left is fought again from the start next time.
+    if (gameModeSync->IsTutorial()) {
+        return ServerLifeCycle::ServerQuit(entry->PlayFabId() + " left the campaign battle.", "campaign-left", false);
+    }
+    StartSequence(AwaitReturn(entry));
+}
 
 Sequence MatchDirector::AwaitReturn(PlayerEntryPtr entry) {
     const ConnectionPtr lost = entry->Connection;
@@ -103,7 +109,7 @@ Sequence MatchDirector::AwaitReturn(PlayerEntryPtr entry) {
 }
 
 bool MatchDirector::CanRejoin(const PlayerEntry& entry) const {
-    return entry.PlayerObject() && !entry.Disconnected && !match->OnMatchEnd.Fired();
+    return !gameModeSync->IsTutorial() && entry.PlayerObject() && !entry.Disconnected && !match->OnMatchEnd.Fired();
 }
 
 void MatchDirector::Rejoin(const PlayerEntryPtr& entry) {

@@ -1,0 +1,151 @@
+#include "tutorial/battle/tutorial_dialog.h"
+
+#include "battle/entities/players/local_player.h"
+#include "engine/animation/tween.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_text.h"
+#include "engine/graphics/texture.h"
+#include "localization/localization_ids.h"
+#include "localization/localization_manager.h"
+#include "localization/localized_text_setter.h"
+#include "services/audio/audio_manager.h"
+#include "tutorial/battle/user_tutorial_input.h"
+#include "ui/widgets/layout_widgets.h"
+
+namespace tarnex {
+namespace {
+
+constexpr int kBeforeTheList = -100;
+constexpr float kTintAlpha = 0.25f;
+
+}  // namespace
+
+TARNEX_REGISTER(TutorialDialog);
+
+void TutorialDialog::Describe(Type<TutorialDialog>& type) {
+    type.Field<&TutorialDialog::topPositionRatioOffset>("topPositionRatioOffset")
+        .Field<&TutorialDialog::middlePositionRatioOffset>("middlePositionRatioOffset")
+        .Field<&TutorialDialog::bottomPositionRatioOffset>("bottomPositionRatioOffset")
+        .Field<&TutorialDialog::hiddenRatioOffset>("hiddenRatioOffset")
+        .Field<&TutorialDialog::rootRatioMove>("rootRatioMove")
+        .Field<&TutorialDialog::backgroundTinter>("backgroundTinter")
+        .Field<&TutorialDialog::characterImage>("characterImage")
+        .Field<&TutorialDialog::fingerTapLocation>("fingerTapLocation")
+        .Field<&TutorialDialog::textSetter>("textSetter")
+        .SingletonRef<&TutorialDialog::localization>("localization")
+        .Method<&TutorialDialog::TintScreen>("TintScreen")
+        .Method<&TutorialDialog::BlockInput>("BlockInput");
+}
+
+void TutorialDialog::OnCreate() {
+    ZBBehaviour::OnCreate();
+    Instance = this;
+    rootRatioMove->SetRatioOffset(hiddenRatioOffset);
+}
+
+void TutorialDialog::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+Vec2 TutorialDialog::GetRatioPosition(DialogPosition position) const {
+    switch (position) {
+        case DialogPosition::Top: return topPositionRatioOffset;
+        case DialogPosition::Middle: return middlePositionRatioOffset;
+        case DialogPosition::Bottom: return bottomPositionRatioOffset;
+    }
+    Fail(LogFormatter::Format("position is out of range: %", static_cast<int>(position)));
+}
+
+void TutorialDialog::ShowDialogList(std::vector<ContentIdMapping> mappings) {
+    list.Stop();
+    currentMappings = std::move(mappings);
+    list = StartSequence(ShowList());
+}
+
+bool TutorialDialog::FullyShown() const {
+    const Ref<UiText> text = textSetter->Text();
+    return text->MaxVisibleCharacters() >= text->CharacterCount();
+}
+
+void TutorialDialog::ShowAll() const {
+    const Ref<UiText> text = textSetter->Text();
+    text->SetMaxVisibleCharacters(text->CharacterCount());
+}
+
+Sequence TutorialDialog::ShowList() {
+    showingDialog = true;
+    currentIdx = 0;
+    textSetter->SetContentId(ContentId::Empty);
+    const Ref<LocalUser> user = Singletons().TryGet<LocalUser>();
+    const Ref<UserTutorialInput> input = user ? user->GetComponent<UserTutorialInput>() : nullptr;
+    int activeIdx = kBeforeTheList;
+    int lastFinishedDialog = kBeforeTheList;
+    float accumulator = 0;
+
+    while (currentIdx < static_cast<int>(currentMappings.size())) {
+        accumulator += Time::Delta();
+        while (accumulator >= kSecondsPerCharacter && currentIdx < static_cast<int>(currentMappings.size())) {
+            accumulator -= kSecondsPerCharacter;
+            const ContentIdMapping& line = currentMappings[currentIdx];
+            if (activeIdx != currentIdx) {
+                activeIdx = currentIdx;
+                rootRatioMove->DOKill();
+                rootRatioMove->DOMove(GetRatioPosition(line.Position), kMoveSeconds);
+                textSetter->SetContentId(line.ContentId);
+                // The setter renders late in the frame, but the count below is needed now.
+                textSetter->ForceRender();
+                textSetter->Text()->SetMaxVisibleCharacters(0);
+                characterImage->SetSprite(line.PomrickSprite);
+                if (input) input->ClientNextDialog(line.Id);
+                if (localization && localization->CurrentLanguage() == LanguageId::English && line.ContentId) {
+                    AudioManager::Stop(&GetObject());
+                    AudioManager::PostEvent("Play_" + line.ContentId->Name(), &GetObject());
+                }
+            }
+            if (FullyShown()) {
+                if (lastFinishedDialog != currentIdx) {
+                    lastFinishedDialog = currentIdx;
+                    if (input) input->ClientDialogFullyShowing(line.Id);
+                }
+            } else {
+                const Ref<UiText> text = textSetter->Text();
+                text->SetMaxVisibleCharacters(text->MaxVisibleCharacters() + 1);
+            }
+        }
+        if (currentIdx >= static_cast<int>(currentMappings.size())) break;
+        co_await NextFrame();
+    }
+    if (input) input->ClientEndDialog();
+    showingDialog = false;
+    SlideOut();
+}
+
+void TutorialDialog::NextText(bool isFromPlayerInput) {
+    if (!showingDialog || currentIdx >= static_cast<int>(currentMappings.size())) return;
+    const ContentIdMapping& line = currentMappings[currentIdx];
+    if (FullyShown() && (line.PlayerCanSkip || !isFromPlayerInput)) {
+        ++currentIdx;
+    } else {
+        ShowAll();
+    }
+}
+
+void TutorialDialog::EndDialog() {
+    list.Stop();
+    showingDialog = false;
+    SlideOut();
+}
+
+void TutorialDialog::SlideOut() {
+    rootRatioMove->DOKill();
+    rootRatioMove->DOMove(hiddenRatioOffset, kMoveSeconds);
+}
+
+void TutorialDialog::TintScreen(bool tint) {
+    Tweens::Kill(backgroundTinter);
+    Tweens::Fade(backgroundTinter, tint ? kTintAlpha : 0, tint ? 0.25f : 0.125f);
+}
+
+void TutorialDialog::BlockInput(bool block) { backgroundTinter->raycastTarget = block; }
+
+}  // namespace tarnex

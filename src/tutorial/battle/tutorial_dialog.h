@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/zb_behaviour.h"
+#include "tutorial/battle/tutorial_base.h"
+
+namespace tarnex {
+
+class LocalizationManager;
+class LocalizedTextSetter;
+class RatioMove;
+class UiImage;
+
+/// The box in which the tutorial character speaks. It types each line out, lets a tap finish it and, where the line
+/// allows, move on, and tells the server of every line it starts, every line it has typed out and the end of the list.
+/// It also owns the screen's tint, which can swallow taps, and the spot where the pointing hand asks for a tap.
+class TutorialDialog : public ZBBehaviour {
+public:
+    static void Describe(Type<TutorialDialog>& type);
+
+    /// One character per this many seconds of frame time.
+    static constexpr float kSecondsPerCharacter = 0.025f;
+    static constexpr float kMoveSeconds = 0.25f;
+
+    /// The box of the battle scene.
+    static inline Ref<TutorialDialog> Instance;
+
+    /// Starts over with these lines, whatever was showing.
+    void ShowDialogList(std::vector<ContentIdMapping> mappings);
+    /// A tap of the player, or the server's word: completes the line that is typing, or moves past one that is complete
+    /// if the player may skip it or the server says so.
+    void NextText(bool isFromPlayerInput);
+    /// Slides the box away, reporting nothing.
+    void EndDialog();
+    void TintScreen(bool tint);
+    /// While blocked, the tint takes every tap meant for the interface beneath it.
+    void BlockInput(bool block);
+
+    [[nodiscard]] const Ref<Object>& FingerTapLocation() const { return fingerTapLocation; }
+    [[nodiscard]] bool ShowingDialog() const { return showingDialog; }
+    [[nodiscard]] int CurrentIndex() const { return currentIdx; }
+    [[nodiscard]] const std::vector<ContentIdMapping>& CurrentMappings() const { return currentMappings; }
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    Sequence ShowList();
+    [[nodiscard]] Vec2 GetRatioPosition(DialogPosition position) const;
+    [[nodiscard]] bool FullyShown() const;
+    void ShowAll() const;
+    void SlideOut();
+
+    Vec2 topPositionRatioOffset;
+    Vec2 middlePositionRatioOffset;
+    Vec2 bottomPositionRatioOffset;
+    Vec2 hiddenRatioOffset;
+    Ref<RatioMove> rootRatioMove;
+    Ref<UiImage> backgroundTinter;
+    Ref<UiImage> characterImage;
+    Ref<Object> fingerTapLocation;
+    Ref<LocalizedTextSetter> textSetter;
+    Ref<LocalizationManager> localization;
+
+    std::vector<ContentIdMapping> currentMappings;
+    int currentIdx = 0;
+    bool showingDialog = false;
+    SequenceHandle list;
+};
+
+}  // namespace tarnex

@@ -1,0 +1,90 @@
+#include "tutorial/battle/tutorial_dialog.h"
+
+#include "engine/canvas/ui_text.h"
+#include "localization/localization_ids.h"
+#include "localization/localized_text_setter.h"
+#include "support/ui_test.h"
+#include "ui/widgets/layout_widgets.h"
+
+namespace tarnex {
+namespace {
+
+constexpr double kTwentyFramesASecond = 0.05;
+// Forty characters, spaces included.
+constexpr std::string_view kFortyCharacters = "Drag the cannon card onto the big spot!!";
+
+class TutorialDialogTest : public UiTest {
+protected:
+    TutorialDialogTest() : UiTest(false) {
+        WriteContent("strings/test.csv",
+                     "Key,Note,English,German\n"
+                     "Test_Forty,,Drag the cannon card onto the big spot!!,Zieh die Kanonenkarte auf den Punkt!!!!!\n"
+                     "Test_Second,,And now fire!,Und jetzt feuern!\n");
+        StartOverlay();
+        dialog = Instantiate(Templates::Load("Hud/TutorialDialog"))->GetComponent<TutorialDialog>();
+        RunFrames();
+    }
+
+    static ContentIdMapping Line(int id, std::string_view key, bool playerCanSkip) {
+        return {id, Assets::Load<ContentId>(key), playerCanSkip, DialogPosition::Top, nullptr};
+    }
+    [[nodiscard]] Ref<UiText> Text() const {
+        return dialog->GetObject().FindChild("Box/Panel/Line")->GetComponent<UiText>();
+    }
+    [[nodiscard]] int Visible() const { return Text()->MaxVisibleCharacters(); }
+    [[nodiscard]] bool AllShown() const { return Visible() >= Text()->CharacterCount(); }
+
+    Ref<TutorialDialog> dialog;
+};
+
+TEST_F(TutorialDialogTest, AFortyCharacterLineTypesInOneSecondWhateverTheFrameRate) {
+    ASSERT_EQ(kFortyCharacters.size(), 40u);
+    dialog->ShowDialogList({Line(0, "Test_Forty", false)});
+    RunFrames(10, kTwentyFramesASecond);
+    EXPECT_EQ(Text()->CharacterCount(), 40);
+    EXPECT_NEAR(Visible(), 20, 1) << "two characters a frame at twenty frames a second";
+    RunFrames(9, kTwentyFramesASecond);
+    EXPECT_FALSE(AllShown());
+    RunFrames(2, kTwentyFramesASecond);
+    EXPECT_TRUE(AllShown());
+    EXPECT_EQ(Text()->Text(), kFortyCharacters);
+}
+
+TEST_F(TutorialDialogTest, ATapCompletesTheLineAndOnlyASkippableOneMovesOn) {
+    struct Case {
+        bool playerCanSkip;
+        bool fromPlayer;
+        int indexAfterSecondCall;
+    };
+    for (const Case& row : {Case{false, true, 0}, Case{true, true, 1}, Case{false, false, 1}}) {
+        SCOPED_TRACE(testing::Message() << "skippable " << row.playerCanSkip << ", from the player " << row.fromPlayer);
+        dialog->ShowDialogList({Line(0, "Test_Forty", row.playerCanSkip), Line(1, "Test_Second", true)});
+        RunFrames(4);
+        ASSERT_FALSE(AllShown());
+        dialog->NextText(row.fromPlayer);
+        EXPECT_TRUE(AllShown()) << "the first call completes a line that is typing";
+        EXPECT_EQ(dialog->CurrentIndex(), 0);
+        dialog->NextText(row.fromPlayer);
+        EXPECT_EQ(dialog->CurrentIndex(), row.indexAfterSecondCall);
+        RunFrames(2);
+        EXPECT_EQ(Text()->Text(),
+                  row.indexAfterSecondCall == 0 ? "Drag the cannon card onto the big spot!!" : "And now fire!");
+    }
+}
+
+TEST_F(TutorialDialogTest, PassingTheLastLineEndsTheListAndLaterTapsDoNotBringItBack) {
+    dialog->ShowDialogList({Line(0, "Test_Second", true)});
+    RunFrames(60);
+    ASSERT_TRUE(AllShown());
+    dialog->NextText(true);
+    RunFrames(30);
+    EXPECT_FALSE(dialog->ShowingDialog());
+    const Vec2 hidden = dialog->GetObject().FindChild("Box")->GetComponent<RatioMove>()->RatioOffset();
+    EXPECT_GT(hidden.y, 1) << "the box has slid above the screen";
+    dialog->NextText(true);
+    RunFrames(2);
+    EXPECT_FALSE(dialog->ShowingDialog());
+}
+
+}  // namespace
+}  // namespace tarnex
