@@ -29,6 +29,7 @@
 #include "localization/localization_ids.h"
 #include "tutorial/battle/tutorial_dialog.h"
 #include "tutorial/battle/user_tutorial_input.h"
+#include "tutorial/scene/pointer_manager.h"
 
 namespace tarnex {
 namespace {
@@ -50,8 +51,7 @@ void TutorialBase::Describe(Type<TutorialBase>& type) {
         .Field<&TutorialBase::pomrickVictory>("pomrickVictory")
         .Field<&TutorialBase::targetTemplate>("targetTemplate")
         .Field<&TutorialBase::arrowTemplate>("arrowTemplate")
-        .SingletonRef<&TutorialBase::LifeCycle>("LifeCycle")
-        .SingletonRef<&TutorialBase::spawner>("spawner");
+        .SingletonRef<&TutorialBase::LifeCycle>("LifeCycle");
     Networked(type)
         .Rpc<&TutorialBase::RpcPulseAOI>("RpcPulseAOI", Hash(229080135))
         .Rpc<&TutorialBase::RpcShowArrowPosition>("RpcShowArrowPosition", Hash(1828498768))
@@ -90,7 +90,10 @@ void TutorialBase::OnStart() {
 
 // The map that carries the script is spawned before the participants are, so the script waits for their objects.
 Sequence TutorialBase::StartOnServer() {
-    co_await Until([this] { return spawner->OnAllPlayersSpawned.Fired(); });
+    // Outside a match, as where maps alone are looked at, nobody ever comes.
+    const Ref<PlayerSpawner> spawner = Singletons().TryGet<PlayerSpawner>();
+    if (!spawner) co_return;
+    co_await Until([&] { return spawner->OnAllPlayersSpawned.Fired(); });
     PlayFabPlayers = Singletons().TryGet<tarnex::PlayFabPlayers>();
     if (!PlayFabPlayers) co_return;
     std::vector<std::string> ids;
@@ -534,11 +537,31 @@ void TutorialBase::RpcHideTarget(const Ref<Object>& obj) {
     showingTargets.erase(found);
 }
 
-// The pointing hand answers these four once the battle scene has one; until then they show nothing.
-void TutorialBase::RpcShowPointerDialog() {}
-void TutorialBase::RpcShowPointer(const Ref<Object>& /*spawnedObject*/, Vec2 /*position*/) {}
-void TutorialBase::RpcShowPointerFromHand(const std::string& /*entityId*/, Vec2 /*position*/) {}
-void TutorialBase::RpcHidePointer() {}
+void TutorialBase::RpcShowPointerDialog() {
+    const Ref<PointerManager> hand = Singletons().TryGet<PointerManager>();
+    if (hand && TutorialDialog::Instance)
+        hand->ShowPointer(PointerType::Tap, {TutorialDialog::Instance->FingerTapLocation()});
+}
+
+void TutorialBase::RpcShowPointer(const Ref<Object>& spawnedObject, Vec2 position) {
+    if (!spawnedObject) return LogWarning("RpcShowPointer for an object that this client doesn't hold.");
+    if (const Ref<PointerManager> hand = Singletons().TryGet<PointerManager>()) {
+        hand->ShowPointer(PointerType::Drag, {spawnedObject, position});
+    }
+}
+
+void TutorialBase::RpcShowPointerFromHand(const std::string& entityId, Vec2 position) {
+    const Ref<LocalPlayer> local = Singletons().TryGet<LocalPlayer>();
+    const Ref<HotbarEntry> card = local ? local->GetComponent<EntityHandManager>()->GetEntryFor(entityId) : nullptr;
+    if (!card) return LogWarning("No card % in the hand to point from.", entityId);
+    if (const Ref<PointerManager> hand = Singletons().TryGet<PointerManager>()) {
+        hand->ShowPointer(PointerType::Drag, {card->GetObject().Parent(), position});
+    }
+}
+
+void TutorialBase::RpcHidePointer() {
+    if (const Ref<PointerManager> hand = Singletons().TryGet<PointerManager>()) hand->HidePointer();
+}
 
 void TutorialBase::RpcNextDialog() {
     if (TutorialDialog::Instance) TutorialDialog::Instance->NextText(false);

@@ -176,7 +176,6 @@ private:
 
     Ref<Object> targetTemplate;
     Ref<Object> arrowTemplate;
-    Ref<PlayerSpawner> spawner;
 
     std::shared_ptr<PlayerEntry> realPlayerEntry;
     std::shared_ptr<PlayerEntry> aiPlayerEntry;

@@ -9,6 +9,7 @@
 #include "localization/localization_ids.h"
 #include "tutorial/battle/placement_tutorial.h"
 #include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/scene/pointer_manager.h"
 
 namespace tarnex {
 namespace {
@@ -144,6 +145,15 @@ TEST_F(TutorialRemoteCallsTest, EachCallHasItsEffectOnTheClientAndAHideOfNothing
          [=](const TutorialBase&) {
              EXPECT_EQ(Find(gunId)->GetComponent<ArcDrawer>(Reach::Children)->TutorialTarget, Find(lanternId));
          }},
+        {"the hand drags from a tower", [=](TutorialBase& t) { t.ShowPointer(gun, Vec2(-38, -10)); },
+         [](const TutorialBase&) {
+             EXPECT_TRUE(Service<PointerManager>()->IsShowing());
+             EXPECT_EQ(Service<PointerManager>()->CurrentPointerType(), PointerType::Drag);
+         }},
+        {"taps on the dialog box", [](TutorialBase& t) { t.ShowPointerDialog(); },
+         [](const TutorialBase&) { EXPECT_EQ(Service<PointerManager>()->CurrentPointerType(), PointerType::Tap); }},
+        {"and goes", [](TutorialBase& t) { t.HidePointer(); },
+         [](const TutorialBase&) { EXPECT_FALSE(Service<PointerManager>()->IsShowing()); }},
         {"a flushed passage shows in the box",
          [](TutorialBase& t) {
              t.PushDialog(Assets::Load<ContentId>("Tutorial_Aoi"));
