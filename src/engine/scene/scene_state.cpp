@@ -1,6 +1,7 @@
 #include "engine/scene/scene_state.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "base/log.h"
 
@@ -8,6 +9,11 @@ namespace tarnex {
 namespace {
 
 constexpr double kStepTolerance = 1e-7;
+
+/// The components whose activity a change reaches, one list for each change that a hook makes during another. They are
+/// kept, so that switching pooled objects on and off allocates nothing.
+std::deque<std::vector<Component*>> affectedLists;
+std::size_t activityDepth = 0;
 
 void CollectComponents(const Object& object, std::vector<Component*>& found) {
     found.insert(found.end(), object.Components().begin(), object.Components().end());
@@ -38,9 +44,18 @@ void SceneState::UpdateActivity(Object& object) {
     if (active == object.active) return;
     // All flags change before any hook runs, and each component then looks at the flags as they are by its turn: a hook
     // may switch things back. Memory outlives the frame, so the pointers stay valid.
-    std::vector<Component*> affected;
+    if (activityDepth == affectedLists.size()) affectedLists.emplace_back();
+    std::vector<Component*>& affected = affectedLists[activityDepth];
+    struct Nesting {
+        std::vector<Component*>& list;
+        Nesting(std::vector<Component*>& list) : list(list) { ++activityDepth; }
+        ~Nesting() {
+            list.clear();
+            --activityDepth;
+        }
+    } nesting(affected);
     MarkActivity(object, active, affected);
-    for (Component* component : affected) UpdateActivity(*component);
+    for (std::size_t i = 0; i < affected.size(); ++i) UpdateActivity(*affected[i]);
 }
 
 void SceneState::MarkActivity(Object& object, bool active, std::vector<Component*>& affected) {

@@ -8,6 +8,7 @@
 #include "battle/presentation/camera_manager.h"
 #include "battle/presentation/display_names.h"
 #include "battle/presentation/hotbar.h"
+#include "battle/presentation/imgui.h"
 #include "battle/presentation/message_pop_up.h"
 #include "battle/presentation/quick_chat.h"
 #include "battle/presentation/star_count_display.h"
@@ -15,7 +16,9 @@
 #include "engine/audio/sound_engine.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "localization/localization_ids.h"
+#include "support/allocations.h"
 
 namespace tarnex {
 namespace {
@@ -176,6 +179,35 @@ TEST_F(HudTest, ATutorialHoldsTheFieldDarkAgainstTheInput) {
     Service<AOIDarkener>()->Lighten(true);
     Wait(1);
     EXPECT_FALSE(Part("Ghost/Shade")->ActiveSelf());
+}
+
+TEST_F(SceneTest, TheOverlayShowsWhatIsDrawnForOneFrameAndDrawsItAgainWithoutAllocating) {
+    Spawn(R"({"components": {"PoolManager": {}}})", "Pools");
+    Spawn(R"({"components": {"Camera": {}}, "children": {"Overlay": {"extends": "Parts/Overlay"}}})", "Camera");
+    RunFrames();
+    const Ref<Sprite> dot = Assets::Load<Sprite>("fx/dot");
+    const auto shown = [&] {
+        return std::ranges::count_if(Scenes::FindAll<SpriteRenderer>(),
+                                     [&](const Ref<SpriteRenderer>& each) { return each->GetSprite() == dot; });
+    };
+    // More than the pool starts with, as for a long arc.
+    const auto drawArc = [&] {
+        for (int i = 0; i < 50; ++i) {
+            IMGUI::DrawSprite(dot, {i * 0.3f, 1}, Quat::Identity(), {0.4f, 0.4f}, Color::White(),
+                              {"UI", IMGUISpriteOrder::ArcDot}, true);
+        }
+    };
+    drawArc();
+    EXPECT_EQ(shown(), 50);
+    RunFrames();
+    EXPECT_EQ(shown(), 0);
+
+    const auto frame = [&] {
+        drawArc();
+        RunFrames();
+    };
+    frame();
+    EXPECT_EQ(CountAllocations(frame), 0U);
 }
 
 }  // namespace
