@@ -4,6 +4,7 @@
 #include "engine/canvas/layout.h"
 #include "engine/graphics/drawing.h"
 #include "engine/scene/scene.h"
+#include "engine/text/text_block.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/metagame_bindings.h"
 #include "metagame_rules/model/player.h"
@@ -41,9 +42,11 @@ void MenuFrame(benchmark::State& state) {
     for (int frame = 0; frame < 120; ++frame) Engine::Step(kFrame);
 
     const auto layouts = Layout::RebuildCount();
+    const auto texts = TextBlock::WorkCount();
     for (auto _ : state) Engine::Step(kFrame);
     state.counters["draw_calls"] = Drawing::DrawCalls();
     state.counters["layouts"] = static_cast<double>(Layout::RebuildCount() - layouts);
+    state.counters["text_work"] = static_cast<double>(TextBlock::WorkCount() - texts);
     Engine::Reset();
     ClientPlayerLoader::Forget();
 }
