@@ -94,6 +94,11 @@ JOURNEY(MissingGoldIsBoughtOnTheWayToAnUpgrade) {
     co_await Screenshot("missing-gold");
     const auto& level = Me().Item(kCannon).CustomData.Level;
     Expect(level.Value() == 1 && Me().SoftCurrency().Value() == 15, "nothing happens before the gold is bought");
+    co_await SendActions();
+    const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+    const auto stored = TarnexMetagame::Player::FromWire(answer["FunctionResult"]);
+    Expect(stored->Item(kCannon).CustomData.Level.Value() == 1 && stored->SoftCurrency().Value() == 15,
+           "nothing sent before the gold is bought");
 
     co_await Press("Footer/First");
     co_await WaitFor("the upgrade", [&] { return level.Value() == 2; });
