@@ -7,8 +7,9 @@ namespace {
 thread_local std::size_t allocations = 0;
 }
 
-// AddressSanitizer keeps its own operator new, with its checks, and reports each allocation through this hook.
-#if __has_feature(address_sanitizer)
+// The address and thread sanitizers keep their own operator new, with their checks, and report each allocation through
+// this hook.
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 extern "C" void __sanitizer_malloc_hook(const volatile void*, std::size_t) { ++allocations; }
 #else
 void* operator new(std::size_t size) {
