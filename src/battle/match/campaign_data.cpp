@@ -84,8 +84,10 @@ void ApplyStatModifiers::Describe(Type<ApplyStatModifiers>& type) {
 }
 
 void ApplyStatModifiers::OnStart() {
-    if (!NetServer::Active()) return;
-    for (const PlayerEntryPtr& entry : Singletons().Get<PlayFabPlayers>()->Players) {
+    // A map looked at by itself has nobody to change.
+    const auto players = Singletons().TryGet<PlayFabPlayers>();
+    if (!NetServer::Active() || !players) return;
+    for (const PlayerEntryPtr& entry : players->Players) {
         // The entry owns this subscription, so a plain pointer to it can't dangle.
         entry->OnSpawn.Add(this, [this, spawned = entry.get()] { ApplyTo(*spawned); });
     }

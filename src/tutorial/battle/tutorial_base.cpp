@@ -414,8 +414,10 @@ void TutorialBase::SetUpArrow(const Ref<Object>& arrow, int id, std::function<Ve
     sprite->SetColor(sprite->GetColor().WithAlpha(0));
     Tweens::Fade(sprite, 1, kFadeIn);
     Tweens::LocalMoveY(body, y + 1, kBob).SetLoops(Tween::kForever, LoopType::Yoyo);
-    Tweens::ScaleX(body, 0.9f, kBob).SetLoops(Tween::kForever, LoopType::Yoyo);
-    Tweens::ScaleY(body, 1.1f, kBob).SetLoops(Tween::kForever, LoopType::Yoyo);
+    // Squashes from the size that the template gives it.
+    const Vec3 size = body->LocalScale();
+    Tweens::ScaleX(body, size.x * 0.9f, kBob).SetLoops(Tween::kForever, LoopType::Yoyo);
+    Tweens::ScaleY(body, size.y * 1.1f, kBob).SetLoops(Tween::kForever, LoopType::Yoyo);
     arrow->SetPosition(Vec3(getter(), 0));
     activeArrows.push_back({arrow, id, std::move(getter)});
 }

@@ -32,6 +32,7 @@ public:
 
     [[nodiscard]] PointerType CurrentPointerType() const { return currentPointerType; }
     [[nodiscard]] bool IsShowing() const { return !targetObjects.empty(); }
+    [[nodiscard]] const std::vector<PointerTarget>& Targets() const { return targetObjects; }
     [[nodiscard]] float Alpha() const;
 
 private:

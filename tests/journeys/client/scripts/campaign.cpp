@@ -1,0 +1,109 @@
+#include "battle/entities/entity.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/presentation/hotbar.h"
+#include "battle/towers/abilities/ability_manager.h"
+#include "foundation/logging/developer_option.h"
+#include "journeys/client/battle_steps.h"
+#include "metagame/client_player_loader.h"
+#include "metagame_rules/model/player.h"
+#include "tutorial/battle/tutorial_base.h"
+#include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/scene/pointer_manager.h"
+
+// The campaign's scripted battles, played by someone who does only what the pointing hand shows.
+
+namespace tarnex::journey {
+namespace {
+
+constexpr float kFullPull = 12;
+
+bool Ended() { return Service<GameLifeCycle>() && Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
+
+Vec2 WorldPointOf(const PointerTarget& target) {
+    if (const auto* point = std::get_if<Vec2>(&target)) return *point;
+    const Ref<Object>& object = std::get<Ref<Object>>(target);
+    return object ? object->Position().XY() : Vec2();
+}
+
+/// A drag from a tower pulls it the way the hand goes, as far as the hand goes.
+Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to) {
+    co_await WaitFor("the tower to be ready",
+                     [&] { return Ended() || tower->GetComponent<AbilityManager>()->Ready(); });
+    if (Ended()) co_return;
+    const Vec2 pull = to - tower->Position().XY();
+    co_await HoldAim(tower, -pull, std::min(pull.Length() / kFullPull, 1.0f));
+    co_await LetGo();
+}
+
+/// Does once what the hand shows now.
+Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>& lastTower, Vec2& lastPull) {
+    if (type == PointerType::Tap) {
+        co_await Tap(ScreenPointOf(Vec3(WorldPointOf(shown.front()), 0)));
+        co_return;
+    }
+    const Ref<Object> from = std::get<Ref<Object>>(shown.front());
+    const Vec2 to = WorldPointOf(shown.back());
+    if (const Ref<HotbarEntry> card = from ? from->GetComponent<HotbarEntry>(Reach::Children) : nullptr) {
+        co_await PlayCard(card->Data()->ID(), to);
+        co_return;
+    }
+    lastTower = from;
+    lastPull = to - from->Position().XY();
+    co_await PullLikeTheHand(from, to);
+}
+
+JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
+    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}});
+    // The switch that sends a newcomer into the campaign answers only in a development build, until it is on for all.
+    Engine::Flags().development = true;
+    DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
+    SetSpeed(2);
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the tutorial",
+                     [] { return !Scenes::FindAll<TutorialBase>().empty() && TutorialDialog::Instance; });
+
+    bool dialogShot = false;
+    bool ringShot = false;
+    Ref<Object> lastTower;
+    Vec2 lastPull;
+    std::vector<PointerTarget> done;
+    while (!Ended()) {
+        const Ref<PointerManager> hand = Service<PointerManager>();
+        const Ref<TutorialBase> tutorial = Scenes::FindAll<TutorialBase>().at(0);
+        if (!dialogShot && TutorialDialog::Instance->ShowingDialog() && hand && hand->IsShowing()) {
+            co_await Screenshot("campaign-dialog", 0.6f);
+            dialogShot = true;
+        }
+        if (!ringShot && !tutorial->ShowingTargets().empty() && !tutorial->ActiveArrows().empty()) {
+            co_await Screenshot("campaign-arrow-and-ring", 0.6f);
+            ringShot = true;
+        }
+        // A new show of the hand is a new instruction, even at the same place as the last.
+        if (hand && !hand->IsShowing()) done.clear();
+        if (hand && hand->IsShowing() && hand->Targets() != done) {
+            done = hand->Targets();
+            co_await Follow(done, hand->CurrentPointerType(), lastTower, lastPull);
+            const auto movedOn = [&] { return Ended() || !hand->IsShowing() || hand->Targets() != done; };
+            // A hand that stays where it was asks again.
+            for (int frame = 0; frame < 600 && !movedOn(); ++frame) co_await NextFrame();
+            if (!movedOn()) done.clear();
+        } else if (!(hand && hand->IsShowing()) && lastTower && !TutorialDialog::Instance->ShowingDialog()) {
+            // The hand has shown how to hit the ship; now keep at it.
+            co_await PullLikeTheHand(lastTower, lastTower->Position().XY() + lastPull);
+        } else {
+            co_await NextFrame();
+        }
+    }
+    co_await WaitForText("Victory!");
+    co_await Screenshot("campaign-victory");
+    co_await WaitForEndScreen();
+    co_await LeaveBattle();
+    const auto stored = [] {
+        const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+        return TarnexMetagame::Player::FromWire(answer["FunctionResult"]);
+    };
+    Expect(stored()->UserReadOnlyData.CampaignLevel.Value.Value() == 1, "the next campaign level on the backend");
+}
+
+}  // namespace
+}  // namespace tarnex::journey

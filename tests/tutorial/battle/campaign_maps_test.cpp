@@ -1,0 +1,130 @@
+#include "battle/entities/entity.h"
+#include "battle/entities/entity_db.h"
+#include "battle/entities/input/placement_rules.h"
+#include "battle/match/map/game_grid.h"
+#include "battle/match/play_fab_players.h"
+#include "battle/match/stats/stat.h"
+#include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/aiming/aimer.h"
+#include "battle/towers/missiles/missile_collision.h"
+#include "support/battle_test.h"
+#include "tutorial/battle/tutorial_base.h"
+
+namespace tarnex {
+namespace {
+
+std::string Text(Vec2 point) { return LogFormatter::Format("(%, %)", point.x, point.y); }
+
+struct Placement {
+    TeamID team;
+    std::string card;
+    std::string spot;
+};
+
+struct Drag {
+    std::string map;
+    /// Built in order, where the hand would put them; the last is the target.
+    std::vector<Placement> field;
+    Placement shooter;
+    Vec2 drag;
+};
+
+void PrintTo(const Drag& drag, std::ostream* out) { *out << drag.shooter.card << " at " << drag.shooter.spot; }
+
+// The scripted battles point out drags with the hand; a player who follows one must hit what the script asks for.
+class CampaignDragTest : public BattleTest, public testing::WithParamInterface<Drag> {
+protected:
+    static Vec2 Spot(const std::string& name) {
+        return Scenes::FindAll<TutorialBase>().at(0)->GetObject().FindChild("Tutorial/" + name)->Position().XY();
+    }
+
+    /// Where a drop at the spot lands, as the hand finds it.
+    Vec2 Node(const Placement& placement) const {
+        const EntityDB& db = *Singletons::MainInstance().Get<EntityDB>();
+        const std::string id = placement.team == kLeft ? "LEFT" : "RIGHT";
+        const EntityPtr card = db.PlayerEntities().At(id).Get(placement.card);
+        const Ref<Object> prefab = card->LoadPrefabIntoMemory();
+        const Ref<GameGrid> grid = Singletons::MainInstance().Get<GameGrid>();
+        grid->Generate(card);
+        const auto restrictor = PlayerOf(placement.team)->GetComponent<PlacementLocationRestrictor>(Reach::Children);
+        const Vec2 spot = Spot(placement.spot);
+        Vec2 node = spot;
+        if (grid->GetClosestPlaceableNode(prefab, spot, node, restrictor, 2)) {
+            return node;
+        }
+        const bool anywhere = grid->GetClosestPlaceableNode(prefab, spot, node, restrictor, 100);
+        ADD_FAILURE() << placement.card << " can't be placed near " << placement.spot << " " << Text(spot)
+                      << (anywhere ? "; the nearest place is " + Text(node) : "");
+        return spot;
+    }
+
+    /// Aims as a drag by `drag` from the tower does, fires, and waits until the shots have landed. Gives where the last
+    /// one was seen.
+    Vec2 FireAsDragged(const Ref<Object>& tower, Vec2 drag) {
+        constexpr float kFullPowerDrag = 12;
+        const Ref<Aimer> aimer = tower->GetComponent<Aimer>();
+        const float fraction = std::min(drag.Length() / kFullPowerDrag, 1.0f);
+        aimer->UpdateAim((-drag).Normalized(), fraction * aimer->Velocity(), true, false, false, Channel::Reliable);
+        Step();
+        EXPECT_TRUE(tower->GetComponent<AbilityManager>()->TryActivate());
+        Vec2 last = tower->Position().XY();
+        Step();
+        WaitFor(
+            [&] {
+                const auto shots = FlyingShots();
+                if (!shots.empty()) last = shots.back()->GetObject().Position().XY();
+                return shots.empty();
+            },
+            10);
+        Wait(1);
+        return last;
+    }
+};
+
+TEST_P(CampaignDragTest, HitsItsTarget) {
+    const Drag& row = GetParam();
+    Start(row.map);
+    // As the map's own modifiers do in a campaign battle, where the right side is the computer's.
+    const EntityPtr computerShip =
+        Singletons::MainInstance().Get<EntityDB>()->PlayerEntities().At("RIGHT").Get("ship-building");
+    computerShip->BattleStats()->Get(Assets::Load<Stat>("AoiRadius"))->AddModification(-0.5f);
+    Ref<Object> target;
+    for (const Placement& placement : row.field) target = Build(placement.team, placement.card, Node(placement));
+    const Ref<Object> shooter = Build(row.shooter.team, row.shooter.card, Node(row.shooter));
+    const float before = HealthOf(target);
+    const Vec2 landed = FireAsDragged(shooter, row.drag);
+    EXPECT_LT(HealthOf(target), before) << "the shot was last seen at " << Text(landed) << "; the target stands at "
+                                        << Text(target->Position().XY()) << ", the shooter at "
+                                        << Text(shooter->Position().XY());
+}
+
+constexpr TeamID kPlayer = TeamID::TeamOne;
+constexpr TeamID kComputer = TeamID::TeamTwo;
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
+                         testing::Values(Drag{"TutorialPlacement",
+                                              {{kPlayer, "ship-building", "PlayerShip"},
+                                               {kComputer, "ship-building", "AiShip"},
+                                               {kComputer, "lantern-building", "AiLantern1"},
+                                               {kComputer, "lantern-building", "AiLantern2"}},
+                                              {kPlayer, "basic-turret-building", "PlayerTurret"},
+                                              {-5, -5}},
+                                         Drag{"TutorialPlacement",
+                                              {{kPlayer, "ship-building", "PlayerShip"},
+                                               {kPlayer, "lantern-building", "PlayerLantern"},
+                                               {kComputer, "ship-building", "AiShip"}},
+                                              {kPlayer, "machine-gun-building", "PlayerTurret2"},
+                                              {-5, 1}},
+                                         Drag{"TutorialShield",
+                                              {{kPlayer, "ship-building", "PlayerShip"},
+                                               {kPlayer, "lantern-building", "PlayerLantern"},
+                                               {kComputer, "ship-building", "AiShip"}},
+                                              {kPlayer, "basic-turret-building", "PlayerTurret"},
+                                              {-5, 0}}),
+                         [](const testing::TestParamInfo<Drag>& info) {
+                             return info.param.map.substr(8) + info.param.shooter.spot + "At" +
+                                    info.param.field.back().spot;
+                         });
+
+}  // namespace
+}  // namespace tarnex
