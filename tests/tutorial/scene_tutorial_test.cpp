@@ -1,5 +1,7 @@
 #include "engine/net/net_server.h"
+#include "platform/analytics.h"
 #include "support/scene_test.h"
+#include "tutorial/scene/tutorial_analytics.h"
 #include "tutorial/scene/tutorial_manager.h"
 #include "tutorial/tutorial_id.h"
 
@@ -112,6 +114,35 @@ TEST_F(SceneTutorialTest, ARequestWithoutATutorialFailsAndTheServerIgnoresEveryR
     RunFrames(2);
     EXPECT_FALSE(manager->CurrentTutorial());
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SceneTutorialTest, AnalyticsHearItsStartEachStateAndItsEndButNotTheNotificationAfter) {
+    const auto funnel = manager->GetObject().AddComponent<TutorialFunnelAnalytics>();
+    const Ref<TutorialComponent> alpha = MakeTutorial("Alpha");
+    const auto custom = [] {
+        std::vector<std::string> sent;
+        for (const AnalyticsEvent& event : Analytics::Events()) {
+            if (event.kind == AnalyticsEvent::Kind::Custom && event.name == "Tutorial Progress") {
+                sent.push_back(event.details.Dump());
+            }
+        }
+        return sent;
+    };
+    Analytics::Clear();
+    for (int request = 0; request < 4; ++request) {
+        manager->AdvanceTutorial(alpha);
+        RunFrames();
+    }
+    EXPECT_EQ(custom(), (std::vector<std::string>{R"({"Alpha":"Start"})", R"({"Alpha":0})", R"({"Alpha":1})",
+                                                  R"({"Alpha":2})", R"({"Alpha":"End"})"}));
+
+    DestroyNow(funnel);
+    Engine::Flags().development = true;
+    manager->GetObject().AddComponent<TutorialFunnelAnalytics>();
+    Analytics::Clear();
+    manager->AdvanceTutorial(alpha);
+    RunFrames();
+    EXPECT_TRUE(custom().empty()) << "a development build sends none";
 }
 
 }  // namespace
