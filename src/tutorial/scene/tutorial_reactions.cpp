@@ -54,10 +54,11 @@ void WithLocalSpawner(Reaction* reaction, Singletons& singletons, void (*use)(Re
     return local ? local->GetComponent<EntitySpawner>() : nullptr;
 }
 
+/// None once the registered object is destroyed.
 [[nodiscard]] Ref<Health> RegisteredHealth(const TutorialReaction& reaction, const Ref<TutorialRegistryId>& key) {
     Check(reaction.Tutorial, "A tutorial reaction sits outside a tutorial.");
     const Ref<Object> entity = reaction.Tutorial->Registered(key);
-    Check(entity, "The object registered under " + key->Name() + " is gone.");
+    if (!entity) return nullptr;
     const auto proxy = entity->GetComponent<HealthProxy>(Reach::Children);
     Check(proxy && proxy->Origin(), "The object registered under " + key->Name() + " has no HealthProxy.");
     return proxy->Origin();
@@ -135,7 +136,7 @@ void OnEntityDamaged::Describe(Type<OnEntityDamaged>& type) {
 
 void OnEntityDamaged::OnEnable() {
     health = RegisteredHealth(*this, entityId);
-    health->OnDamageEvt += {this, &OnEntityDamaged::Damaged};
+    if (health) health->OnDamageEvt += {this, &OnEntityDamaged::Damaged};
 }
 
 void OnEntityDamaged::OnDisable() {
@@ -155,6 +156,8 @@ void OnEntityDestroyed::Describe(Type<OnEntityDestroyed>& type) {
 
 void OnEntityDestroyed::OnEnable() {
     health = RegisteredHealth(*this, entityId);
+    // One that is destroyed already is dead.
+    if (!health) return Died();
     health->OnDeathEvt += {this, &OnEntityDestroyed::Died};
 }
 

@@ -11,11 +11,13 @@ namespace {
 constexpr const char* kNoEnabler =
     "The tower you tried displaying the reticule on does not have the TutorialReticuleEnabler, add one.";
 
+/// None for a tower that is destroyed already, whose ring went with it.
 [[nodiscard]] Ref<TutorialReticuleEnabler> EnablerOf(const TutorialReaction& reaction,
                                                      const Ref<TutorialRegistryId>& key) {
     Check(reaction.Tutorial, "A tutorial reaction sits outside a tutorial.");
     const Ref<Object> tower = reaction.Tutorial->Registered(key);
-    const auto enabler = tower ? tower->GetComponent<TutorialReticuleEnabler>(Reach::Children) : nullptr;
+    if (!tower) return nullptr;
+    const auto enabler = tower->GetComponent<TutorialReticuleEnabler>(Reach::Children);
     ZBLog::Assert(enabler, kNoEnabler);
     return enabler;
 }
@@ -42,7 +44,7 @@ void TutorialDisplayReticule::Describe(Type<TutorialDisplayReticule>& type) {
 }
 
 void TutorialDisplayReticule::ShowReticule() {
-    EnablerOf(*this, entityId)->ShowReticule();
+    if (const auto enabler = EnablerOf(*this, entityId)) enabler->ShowReticule();
     OnFinished.Invoke();
 }
 
@@ -51,7 +53,9 @@ void TutorialHideReticuleOnDestruction::Describe(Type<TutorialHideReticuleOnDest
         .Method<&TutorialHideReticuleOnDestruction::HideReticule>("HideReticule");
 }
 
-void TutorialHideReticuleOnDestruction::HideReticule() { EnablerOf(*this, entityId)->HideReticule(); }
+void TutorialHideReticuleOnDestruction::HideReticule() {
+    if (const auto enabler = EnablerOf(*this, entityId)) enabler->HideReticule();
+}
 
 void TutorialPrefabSpawner::Describe(Type<TutorialPrefabSpawner>& type) {
     type.Field<&TutorialPrefabSpawner::prefab>("prefab")
