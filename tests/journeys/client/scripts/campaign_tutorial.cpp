@@ -44,13 +44,32 @@ bool Recorded(const std::string& name) {
     return std::ranges::any_of(Analytics::Events(), [&](const AnalyticsEvent& event) { return event.name == name; });
 }
 
-JOURNEY(TheGuideTeachesTheFrostBoomerang) {
+void TutorialsOn() {
     Engine::Flags().development = true;
     DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
+}
+
+JOURNEY(ANewPlayerIsAskedToTheFirstBattle) {
+    TutorialsOn();
     co_await StartInMenu();
     co_await WaitForText("Ready for a practice battle?");
+    Expect(!Find("Hand/Pointer"), "no menu tutorial before the first battle");
     co_await Screenshot("training-dialog");
     co_await PressText("Let's go!");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+}
+
+/// Three campaign battles won.
+void BeforeTheLastLesson(Json& account) {
+    Json data = account["UserReadOnlyData"];
+    data.Set("CampaignLevel", 3);
+    account.Set("UserReadOnlyData", data);
+}
+
+JOURNEY(TheGuideTeachesTheFrostBoomerang) {
+    TutorialsOn();
+    co_await StartInMenu({.editNewAccount = BeforeTheLastLesson});
+    co_await Press("Content/BattleButton");
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
     co_await WaitForGuide();
     co_await Screenshot("guide-hello");
