@@ -42,7 +42,9 @@ protected:
     ServedReply Serve(const ServedRequest& request) {
         if (request.path == "/Linux/Linux") return {200, manifest};
         if (request.path == "/Linux/shared_0a" && ++sharedRequests < 5) return {500};
-        if (request.path != "/Linux/slow_01") return {200, R"({"laser-building": {"position": [3, 0]}})"};
+        if (request.path != "/Linux/slow_01" && request.path != "/Linux/common_02") {
+            return {200, R"({"laser-building": {"position": [3, 0]}})"};
+        }
         ++held;
         released.wait();
         return {500};
@@ -79,6 +81,17 @@ TEST_F(AssetBundles, AStalledOneFailsWithItsDialog) {
     EXPECT_THAT(TakeErrors(), testing::AllOf(testing::SizeIs(5), testing::Each(HasSubstr("Timed out."))));
     EXPECT_EQ(Scenes::FindFirst<InformationModalUI>()->Config()->ModalType,
               InformationModalType::CantDownloadAssetBundle);
+}
+
+TEST_F(AssetBundles, AStalledCommonBundleStopsTheRoadWithoutADialog) {
+    WriteFileAtomically(manager->cacheFolder / "shared/0a", "{}");
+    Download({"common_02", "shared_0a"});
+    RunFor(1);
+
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 6U);
+    EXPECT_THAT(errors.back(), HasSubstr("common bundle was null"));
+    EXPECT_FALSE(Scenes::FindFirst<InformationModalUI>());
 }
 
 }  // namespace
