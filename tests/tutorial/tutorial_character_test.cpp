@@ -1,0 +1,82 @@
+#include "tutorial/scene/tutorial_character.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/presentation/camera_flip.h"
+#include "engine/canvas/ui_rect.h"
+#include "support/scene_test.h"
+
+namespace tarnex {
+namespace {
+
+class TutorialCharacterTest : public SceneTest {
+protected:
+    TutorialCharacterTest() {
+        Spawn(R"({"extends": "Ui/Localization"})");
+        guide = Spawn(R"({"extends": "Battle/Guide"})", "Guide");
+        manager = guide->GetComponent<TutorialCharacterManager>();
+        RunFrames();
+    }
+    ~TutorialCharacterTest() override { CameraFlipSetting::Flip = false; }
+
+    [[nodiscard]] Ref<UiRect> Rect(const std::string& path) const { return UiRect::Of(*guide->FindChild(path)); }
+    [[nodiscard]] float BubbleScale() const { return guide->FindChild("Bubble")->LocalScale().x; }
+    [[nodiscard]] float DroneScale() const { return guide->FindChild("Character/Image")->LocalScale().x; }
+
+    Ref<Object> guide;
+    Ref<TutorialCharacterManager> manager;
+};
+
+TEST_F(TutorialCharacterTest, AMirroredViewSwapsLeftAndRightForTheGuideAndItsBubble) {
+    const struct {
+        bool mirrored;
+        Vec2 corner;
+        float facing;
+        Vec2 bubbleAnchor;
+        float tail;
+    } views[] = {{false, {0, 1}, 1, {0, 0.5f}, 90}, {true, {1, 1}, -1, {1, 0.5f}, 270}};
+    for (const auto& view : views) {
+        CameraFlipSetting::Flip = view.mirrored;
+        manager->SetToConfiguredLocation(TutorialCharacterPosition::TL);
+        manager->SetFacing(ScreenSide::Right);
+        manager->SetTextOrientation(TooltipAlignment::RIGHT);
+        RunFor(0.5);
+        EXPECT_EQ(Rect("Character")->AnchorMin(), view.corner) << view.mirrored;
+        EXPECT_EQ(Rect("Character")->Pivot(), view.corner) << view.mirrored;
+        EXPECT_EQ(guide->FindChild("Character/Image/Art")->LocalScale().x, view.facing) << view.mirrored;
+        EXPECT_EQ(Rect("Bubble/Body")->Pivot(), view.bubbleAnchor) << view.mirrored;
+        EXPECT_NEAR(guide->FindChild("Bubble/Tail")->LocalEulerAngles().z, view.tail, 0.01f) << view.mirrored;
+        EXPECT_FLOAT_EQ(BubbleScale(), 1) << view.mirrored;
+    }
+}
+
+TEST_F(TutorialCharacterTest, AShownBubbleMovesAtOnceAndHidesOnceAndTheMatchEndHidesEverything) {
+    manager->ShowDrone();
+    manager->ShowText({100, 100, 0}, nullptr, TooltipAlignment::TOP);
+    RunFor(0.5);
+    ASSERT_TRUE(manager->BubbleShown());
+    ASSERT_TRUE(manager->DroneShown());
+
+    manager->ShowText({300, 100, 0}, nullptr, TooltipAlignment::TOP);
+    RunFrames();
+    EXPECT_EQ(guide->FindChild("Bubble")->Position().XY(), Vec2(300, 100)) << "no hide before a move";
+    EXPECT_GT(BubbleScale(), 0.9f);
+
+    manager->HideText();
+    RunFor(0.1);
+    const float halfway = BubbleScale();
+    manager->HideText();
+    RunFor(0.1);
+    EXPECT_LT(BubbleScale(), halfway) << "a second hide doesn't start over";
+    RunFor(0.2);
+    EXPECT_FLOAT_EQ(BubbleScale(), 0);
+
+    const auto match = Spawn(R"({"components": {"GameLifeCycle": {}}})")->GetComponent<GameLifeCycle>();
+    manager->ShowText({100, 100, 0}, nullptr, TooltipAlignment::TOP);
+    RunFrames(3);
+    match->OnMatchEnd.Fire(TeamID::TeamOne);
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(BubbleScale(), 0);
+    EXPECT_FLOAT_EQ(DroneScale(), 0);
+}
+
+}  // namespace
+}  // namespace tarnex
