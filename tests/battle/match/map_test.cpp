@@ -10,6 +10,7 @@
 #include "battle/match/map/league_map_selector.h"
 #include "battle/match/map/map_data.h"
 #include "battle/match/map/map_hints.h"
+#include "battle/match/map/map_selector.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/match/stats/stat_loader.h"
 #include "battle/match/terrain/carve_destructible.h"
@@ -120,11 +121,14 @@ protected:
     }
 };
 
+// Of the maps that players are matched on; a campaign battle's map may favour one side on purpose.
 TEST_F(MapTest, EveryMapIsFairAndHasRoomToLand) {
-    ASSERT_GE(Templates::List("Maps").size(), 6U);
-    for (const std::string& path : Templates::List("Maps")) {
-        SCOPED_TRACE(path);
-        StartServer(path.substr(path.find('/') + 1));
+    std::vector<std::string> maps;
+    for (const Ref<MapID>& id : Assets::Load<MapCollection>("Data/Maps/AllMaps")->AllMaps) maps.push_back(id->Name());
+    ASSERT_GE(maps.size(), 6U);
+    for (const std::string& name : maps) {
+        SCOPED_TRACE(name);
+        StartServer(name);
         const Ref<MapData> map = Get<MapData>();
         const EntityPtr ship = Card("Walker", "ship-building");
         const Vec2 home = map->DefaultCastlePlacement->Position().XY();

@@ -100,6 +100,8 @@ TEST_P(CampaignDragTest, HitsItsTarget) {
 
 constexpr TeamID kPlayer = TeamID::TeamOne;
 constexpr TeamID kComputer = TeamID::TeamTwo;
+// The opponent's laser is aimed along (-5, -1), at full power.
+const float kLaserPull = 12 / std::sqrt(26.0f);
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                          testing::Values(Drag{"TutorialPlacement",
@@ -120,7 +122,20 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                                                {kPlayer, "lantern-building", "PlayerLantern"},
                                                {kComputer, "ship-building", "AiShip"}},
                                               {kPlayer, "basic-turret-building", "PlayerTurret"},
-                                              {-5, 0}}),
+                                              {-5, 0}},
+                                         Drag{"TutorialShield",
+                                              {{kPlayer, "ship-building", "PlayerShip"},
+                                               {kComputer, "ship-building", "AiShip"},
+                                               {kComputer, "lantern-building", "AiLantern"},
+                                               {kComputer, "laser-building", "AiLaser"}},
+                                              {kPlayer, "laser-building", "PlayerLaser"},
+                                              {-5, -3}},
+                                         Drag{"TutorialShield",
+                                              {{kComputer, "ship-building", "AiShip"},
+                                               {kComputer, "lantern-building", "AiLantern"},
+                                               {kPlayer, "ship-building", "PlayerShip"}},
+                                              {kComputer, "laser-building", "AiLaser"},
+                                              {5 * kLaserPull, kLaserPull}}),
                          [](const testing::TestParamInfo<Drag>& info) {
                              return info.param.map.substr(8) + info.param.shooter.spot + "At" +
                                     info.param.field.back().spot;
