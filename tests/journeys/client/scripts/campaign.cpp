@@ -52,8 +52,9 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
     co_await PullLikeTheHand(from, to);
 }
 
-JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
-    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}});
+/// Presses Battle and does whatever the hand shows until the battle is won, then goes back to the menu. Gives the
+/// campaign level that the backend then holds.
+Sequence WinByTheHand(std::string shots) {
     // The switch that sends a newcomer into the campaign answers only in a development build, until it is on for all.
     Engine::Flags().development = true;
     DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
@@ -71,11 +72,11 @@ JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
         const Ref<PointerManager> hand = Service<PointerManager>();
         const Ref<TutorialBase> tutorial = Scenes::FindAll<TutorialBase>().at(0);
         if (!dialogShot && TutorialDialog::Instance->ShowingDialog() && hand && hand->IsShowing()) {
-            co_await Screenshot("campaign-dialog", 0.6f);
+            co_await Screenshot(shots + "-dialog", 0.6f);
             dialogShot = true;
         }
-        if (!ringShot && !tutorial->ShowingTargets().empty() && !tutorial->ActiveArrows().empty()) {
-            co_await Screenshot("campaign-arrow-and-ring", 0.6f);
+        if (!ringShot && (!tutorial->ShowingTargets().empty() || !tutorial->ActiveArrows().empty())) {
+            co_await Screenshot(shots + "-arrow-or-ring", 0.6f);
             ringShot = true;
         }
         // A new show of the hand is a new instruction, even at the same place as the last.
@@ -95,14 +96,32 @@ JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
         }
     }
     co_await WaitForText("Victory!");
-    co_await Screenshot("campaign-victory");
+    co_await Screenshot(shots + "-victory");
     co_await WaitForEndScreen();
     co_await LeaveBattle();
-    const auto stored = [] {
-        const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
-        return TarnexMetagame::Player::FromWire(answer["FunctionResult"]);
-    };
-    Expect(stored()->UserReadOnlyData.CampaignLevel.Value.Value() == 1, "the next campaign level on the backend");
+}
+
+int StoredCampaignLevel() {
+    const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+    return TarnexMetagame::Player::FromWire(answer["FunctionResult"])->UserReadOnlyData.CampaignLevel.Value.Value();
+}
+
+void PastTheFirstBattle(Json& account) {
+    Json data = account["UserReadOnlyData"];
+    data.Set("CampaignLevel", 1);
+    account.Set("UserReadOnlyData", data);
+}
+
+JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
+    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}});
+    co_await WinByTheHand("placement");
+    Expect(StoredCampaignLevel() == 1, "the next campaign level on the backend");
+}
+
+JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
+    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}, .editNewAccount = PastTheFirstBattle});
+    co_await WinByTheHand("shield");
+    Expect(StoredCampaignLevel() == 2, "the next campaign level on the backend");
 }
 
 }  // namespace
