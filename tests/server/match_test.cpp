@@ -208,5 +208,15 @@ TEST_F(CampaignTest, AWinBringsItsCrateAndTheNextLevelAndLeavesTheRatingsAlone) 
     EXPECT_EQ(player->FindItem("frost-boomerang-building"), nullptr);
 }
 
+TEST_F(CampaignTest, ABattleThatIsLeftEndsAtOnceAndIsFoughtAgainFromTheStart) {
+    ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
+    ASSERT_TRUE(Join(ada));
+    ASSERT_TRUE(AwaitSpawn());
+    ada.connection->Disconnect();
+    ASSERT_TRUE(Await([] { return Engine::QuitRequested(); })) << "no waiting for a return";
+    EXPECT_FALSE(Match()->OnMatchEnd.Fired()) << "neither a win nor a loss";
+    EXPECT_EQ(Stored(ada)->UserReadOnlyData.CampaignLevel.Value.Value(), 0);
+}
+
 }  // namespace
 }  // namespace tarnex
