@@ -47,7 +47,7 @@ TEST_F(AITutorialTest, TheComputerWaitsForThePlayersFirstCardAndTheBlockersGoOnc
 
     RunFrames(5);
     const Vec2 lantern = tutorial->GetObject().FindChild("Tutorial/PlayerLantern")->Position().XY();
-    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"), lantern, 30, EntityDB::LanternId()));
+    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"), lantern, 2, EntityDB::LanternId()));
     ASSERT_TRUE(RunUntil([&] { return !ai->DisabledAfterShipPlaced; }));
 }
 

@@ -112,6 +112,12 @@ void PastTheFirstBattle(Json& account) {
     account.Set("UserReadOnlyData", data);
 }
 
+void PastTheShieldBattle(Json& account) {
+    Json data = account["UserReadOnlyData"];
+    data.Set("CampaignLevel", 2);
+    account.Set("UserReadOnlyData", data);
+}
+
 JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
     co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}});
     co_await WinByTheHand("placement");
@@ -122,6 +128,37 @@ JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
     co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}, .editNewAccount = PastTheFirstBattle});
     co_await WinByTheHand("shield");
     Expect(StoredCampaignLevel() == 2, "the next campaign level on the backend");
+}
+
+bool ComputerPlayed() {
+    return std::ranges::any_of(std::array{"lantern-building", "basic-turret-building", "machine-gun-building"},
+                               [](const char* card) { return FindEntity(card, false) != nullptr; });
+}
+
+// Against a computer that plays for itself, the hand shows only where the ship and the first lantern go.
+JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
+    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}, .editNewAccount = PastTheShieldBattle});
+    Engine::Flags().development = true;
+    DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
+    SetSpeed(2);
+    co_await Press("Content/BattleButton");
+    Ref<Object> lastTower;
+    Vec2 lastPull;
+    for (const char* card : {"ship-building", "lantern-building"}) {
+        const auto pointsFromTheCard = [card] {
+            const Ref<PointerManager> hand = Service<PointerManager>();
+            if (!hand || !hand->IsShowing() || hand->CurrentPointerType() != PointerType::Drag) return false;
+            const Ref<Object>& from = std::get<Ref<Object>>(hand->Targets().front());
+            const Ref<HotbarEntry> entry = from ? from->GetComponent<HotbarEntry>(Reach::Children) : nullptr;
+            return entry && entry->Data()->ID() == card;
+        };
+        co_await WaitFor(std::string("the hand on the card ") + card, pointsFromTheCard);
+        co_await Screenshot(std::string("opponent-") + card, 0.3f);
+        co_await Follow(Service<PointerManager>()->Targets(), PointerType::Drag, lastTower, lastPull);
+        Expect(!ComputerPlayed(), "the computer waits for the player");
+    }
+    co_await WaitFor("the computer's first card", ComputerPlayed);
+    Expect(!Service<PointerManager>()->IsShowing(), "the hand gone");
 }
 
 }  // namespace
