@@ -43,6 +43,8 @@ private:
     /// The pose version that `shape` was built for.
     mutable std::optional<std::uint32_t> builtFor;
     std::optional<int> treeLeaf;
+    /// The layer whose tree holds `treeLeaf`.
+    int treeLayer = 0;
     bool queued = false;
 };
 

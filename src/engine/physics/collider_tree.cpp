@@ -17,21 +17,18 @@ bool IsUsable(const Extent& box) {
 struct Collector {
     const b2DynamicTree& tree;
     const Extent& area;
-    LayerMask layers;
     std::vector<Collider*>& found;
 
     bool QueryCallback(int leaf) {
         auto* collider = static_cast<Collider*>(tree.GetUserData(leaf));
-        if (layers.Contains(collider->GetObject().Layer()) && collider->WorldShape().Box().Touches(area)) {
-            found.push_back(collider);
-        }
+        if (collider->WorldShape().Box().Touches(area)) found.push_back(collider);
         return true;
     }
 };
 
 }  // namespace
 
-ColliderTree::ColliderTree() : tree(std::make_unique<b2DynamicTree>()) {}
+ColliderTree::ColliderTree() = default;
 ColliderTree::~ColliderTree() = default;
 
 ColliderTree& ColliderTree::Main() {
@@ -46,18 +43,27 @@ void ColliderTree::Queue(Collider& collider) {
 
 void ColliderTree::Remove(Collider& collider) {
     if (std::exchange(collider.queued, false)) std::erase(queue, &collider);
-    if (const auto leaf = std::exchange(collider.treeLeaf, std::nullopt)) tree->DestroyProxy(*leaf);
+    if (const auto leaf = std::exchange(collider.treeLeaf, std::nullopt))
+        TreeOf(collider.treeLayer).DestroyProxy(*leaf);
+}
+
+b2DynamicTree& ColliderTree::TreeOf(int layer) {
+    std::unique_ptr<b2DynamicTree>& tree = trees.at(static_cast<std::size_t>(layer));
+    if (!tree) tree = std::make_unique<b2DynamicTree>();
+    return *tree;
 }
 
 void ColliderTree::Place(Collider& collider) {
     collider.queued = false;
     const Extent& box = collider.WorldShape().Box();
-    if (!IsUsable(box)) {
-        Remove(collider);
-    } else if (collider.treeLeaf) {
-        tree->MoveProxy(*collider.treeLeaf, ToBox2d(box), {0, 0});
+    const int layer = collider.GetObject().Layer();
+    if (!IsUsable(box) || (collider.treeLeaf && collider.treeLayer != layer)) Remove(collider);
+    if (!IsUsable(box)) return;
+    if (collider.treeLeaf) {
+        TreeOf(layer).MoveProxy(*collider.treeLeaf, ToBox2d(box), {0, 0});
     } else {
-        collider.treeLeaf = tree->CreateProxy(ToBox2d(box), &collider);
+        collider.treeLeaf = TreeOf(layer).CreateProxy(ToBox2d(box), &collider);
+        collider.treeLayer = layer;
     }
 }
 
@@ -65,8 +71,12 @@ std::span<Collider* const> ColliderTree::Near(const Extent& area, LayerMask laye
     for (Collider* collider : queue) Place(*collider);
     queue.clear();
     found.clear();
-    Collector collector{*tree, area, layers, found};
-    if (!area.Empty()) tree->Query(&collector, ToBox2d(area));
+    if (area.Empty()) return found;
+    for (std::size_t layer = 0; layer < trees.size(); ++layer) {
+        if (!trees[layer] || !layers.Contains(static_cast<int>(layer))) continue;
+        Collector collector{*trees[layer], area, found};
+        trees[layer]->Query(&collector, ToBox2d(area));
+    }
     return found;
 }
 

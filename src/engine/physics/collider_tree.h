@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -10,7 +11,8 @@ class b2DynamicTree;
 
 namespace tarnex {
 
-/// The enabled colliders, by where they are. Changes are queued and worked in at the next query.
+/// The enabled colliders, by layer and where they are. Changes are queued and worked in at the next query.
+/// A query walks only the layers that it asks for, so a swarm of shots costs nothing to a search for ground.
 class ColliderTree {
 public:
     static ColliderTree& Main();
@@ -25,8 +27,9 @@ private:
     ~ColliderTree();
 
     void Place(Collider& collider);
+    b2DynamicTree& TreeOf(int layer);
 
-    std::unique_ptr<b2DynamicTree> tree;
+    std::array<std::unique_ptr<b2DynamicTree>, 32> trees;
     std::vector<Collider*> queue;
     std::vector<Collider*> found;
 };
