@@ -298,6 +298,10 @@ struct Course {
     float benderX = 0;
     Vec2 benderAim;
     int jumps = 0;
+    /// Instead of `launch`.
+    bool atBender = false;
+    /// Instead of `benderAim`: the point on the ground where the bender lobs its shot.
+    std::optional<float> benderLobsTo;
 
     friend void PrintTo(const Course& course, std::ostream* out) { *out << course.name; }
 };
@@ -307,16 +311,19 @@ class PreviewTest : public ShootingTest, public testing::WithParamInterface<Cour
 TEST_P(PreviewTest, ThePreviewIsTheServersFlightStepForStepAndChangesNothing) {
     const Course& course = GetParam();
     Duel(course.card);
+    Vec2 launch = course.launch;
     if (course.bender) {
         const Ref<Object> bender = Build(course.benderTeam, course.bender, course.benderX);
         if (course.benderAim != Vec2()) Fire(bender, course.benderAim);
+        if (course.benderLobsTo) Fire(bender, Lob(bender, OnGround(*course.benderLobsTo, 0)));
         Wait(4);
+        if (course.atBender) launch = Towards(tower, PlaceOf(bender));
     }
     const std::uint32_t towerId = IdOf(tower), targetId = IdOf(target);
     const std::size_t beforeTheShot = FrameNumber();
 
     std::vector<Vec2> flown;
-    const Ref<Object> shot = Fire(tower, course.launch);
+    const Ref<Object> shot = Fire(tower, launch);
     const Vec2 direction = tower->GetComponent<Aimer>()->Direction();
     const float power = tower->GetComponent<Aimer>()->Power();
     const Ref<Movement> movement = shot->GetComponent<Movement>();
@@ -345,11 +352,14 @@ TEST_P(PreviewTest, ThePreviewIsTheServersFlightStepForStepAndChangesNothing) {
     EXPECT_EQ(HealthOf(Find(targetId)), kHealth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, PreviewTest,
-                         testing::Values(Course{"Plain", kTurret, {22, 22}}, Course{"Boomerang", kFrost, {30, 20}},
-                                         Course{
-                                             "Pull", kTurret, {24, 10}, "magnet-drill-building", TeamID::TeamTwo, 0}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    Courses, PreviewTest,
+    testing::Values(Course{"Plain", kTurret, {22, 22}}, Course{"Boomerang", kFrost, {30, 20}},
+                    Course{"Pull", kTurret, {24, 10}, "magnet-drill-building", TeamID::TeamTwo, 0},
+                    Course{"Wind", kTurret, {22, 22}, "wind-tower-building", TeamID::TeamTwo, 0, {-1000, 1000}},
+                    Course{"Gate", kLaser, {}, "gate-building", TeamID::TeamOne, -12, {}, 1, true, 12},
+                    Course{"Bounce", kLaser, {}, "shield-building", TeamID::TeamTwo, 5, {-1000, 100}, 1, true}),
+    testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace tarnex
