@@ -108,8 +108,17 @@ void MetaGameTutorialStateListener::HandleShowing() {
 }
 
 Sequence MetaGameTutorialStateListener::ShowAfterDelay(Ref<MetaGameTutorialStateListener> listener) {
+    constexpr int kMostFramesToSettle = 120;
     co_await Seconds(listener->delayBeforeShowing);
     if (!listener || !listener->IsCurrent()) co_return;
+    // A tab or a window that is still sliding in on a slow frame: point where the listener comes to rest.
+    for (int frame = 0; listener->setAtRectPosition && frame < kMostFramesToSettle; ++frame) {
+        const Vec3 before = listener->GetObject().Position();
+        co_await NextFrame();
+        if (!listener) co_return;
+        if ((listener->GetObject().Position() - before).LengthSquared() < 0.01f) break;
+    }
+    if (!listener->IsCurrent()) co_return;
     if (listener->setAtRectPosition) listener->position = listener->GetObject().Position();
     listener->PointAt(listener->position);
 }

@@ -122,6 +122,7 @@ JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
     co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}});
     co_await WinByTheHand("placement");
     Expect(StoredCampaignLevel() == 1, "the next campaign level on the backend");
+    RelaunchInto("TheMenuTutorialAfterTheFirstBattle");
 }
 
 JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {

@@ -80,6 +80,15 @@ JOURNEY(ANewPlayerFollowsTheHandThroughTheMenu) {
     RelaunchInto("TheTutorialResumesAtTheRoster");
 }
 
+/// After a first battle won by following the hand, from the start of the menu tutorial.
+JOURNEY_PART(TheMenuTutorialAfterTheFirstBattle) {
+    TutorialsOn();
+    co_await StartInMenu();
+    co_await UpToTheUpgrade();
+    co_await WaitForStage("UpgradeTurretCard");
+    RelaunchInto("TheTutorialResumesAtTheRoster");
+}
+
 JOURNEY_PART(TheTutorialResumesAtTheRoster) {
     TutorialsOn();
     co_await StartInMenu();
