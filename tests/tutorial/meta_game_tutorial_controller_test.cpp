@@ -2,6 +2,8 @@
 
 #include "startup/login/player_login.h"
 #include "support/player_test.h"
+#include "tutorial/menu/meta_game_hand.h"
+#include "tutorial/menu/meta_game_tutorial_components.h"
 
 namespace tarnex {
 namespace {
@@ -55,6 +57,40 @@ TEST_F(MenuTutorialTest, FinishesOnceAfterTenStages) {
     Enter();
     EXPECT_TRUE(tutorial->CompletedTutorials);
     EXPECT_FALSE(tutorial->CurrentTutorialId);
+}
+
+TEST_F(MenuTutorialTest, AListenerPointsOnlyDuringItsStageAndALateOneNotAfterItsStageHasGone) {
+    Spawn(R"({"components": {"Camera": {}}})");
+    Enter();
+    const auto hand = Singletons::MainInstance().Get<MetaGameHand>();
+    const auto listen = [](const char* stage, float delay) {
+        const std::string json = std::string(R"({"components": {"UiRect": {}, "MetaGameTutorialStateListener": {
+            "tutorialId": ")") + stage +
+                                 R"(", "induceDelayBeforeShowing": )" + (delay > 0 ? "true" : "false") +
+                                 R"(, "delayBeforeShowing": )" + std::to_string(delay) + "}}}";
+        return Spawn(json)->GetComponent<MetaGameTutorialStateListener>();
+    };
+    const auto opening = listen("ClickToStartOpeningChest", 0);
+    const auto waiting = listen("WaitingForCrate", 1);
+    RunFor(0.5);
+    EXPECT_FALSE(hand->WasVisible());
+
+    opening->AdvanceTutorial();
+    waiting->AdvanceTutorial();
+    EXPECT_EQ(tutorial->GetTutorialIndex(tutorial->CurrentTutorialId), 0) << "a press outside its stage does nothing";
+
+    tutorial->AdvanceTutorial();
+    RunFor(0.5);
+    EXPECT_TRUE(hand->IsPointing());
+    opening->AdvanceTutorial();
+    EXPECT_EQ(tutorial->GetTutorialIndex(tutorial->CurrentTutorialId), 2);
+    tutorial->AdvanceTutorial();  // before the waiting one's delay is up
+    RunFor(1.5);
+    EXPECT_FALSE(hand->WasVisible()) << "a delayed show whose stage has gone";
+
+    tutorial->RewindTutorial();
+    RunFor(1.5);
+    EXPECT_TRUE(hand->IsPointing()) << "back at its stage, the late one points";
 }
 
 }  // namespace
