@@ -3,7 +3,6 @@
 #include "desktop/desktop_window.h"
 #include "engine/scene/engine.h"
 #include "foundation/logging/scrivel.h"
-#include "platform/native_pop_up.h"
 #include "startup/client_launch.h"
 
 int main(int argc, char** argv) {
@@ -16,9 +15,6 @@ int main(int argc, char** argv) {
         ClientLaunch::Prepare(options);
         const DesktopWindow window({.size = size});
         ZBLoggerAttacher::Attach();
-        NativePopUp::Show = [&](const NativePopUp::Alert& alert) {
-            return window.ShowMessageBox(alert.title, alert.message, alert.buttons);
-        };
         Scenes::Load(0);
         const int exitCode = Engine::Run();
         Preferences::Close();

@@ -112,18 +112,6 @@ void DesktopWindow::Open(const WindowSettings& settings) {
     if (!offscreen) audio.emplace();
 }
 
-int DesktopWindow::ShowMessageBox(const std::string& title, const std::string& message,
-                                  const std::vector<std::string>& buttons) const {
-    std::vector<SDL_MessageBoxButtonData> choices;
-    for (const std::string& button : buttons) choices.push_back({0, static_cast<int>(choices.size()), button.c_str()});
-    const int count = static_cast<int>(choices.size());
-    const SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_INFORMATION, window, title.c_str(), message.c_str(), count, choices.data()};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) EngineLog::Warning(title + ": " + message);
-    return pressed < 0 ? count - 1 : pressed;
-}
-
 void DesktopWindow::Close() {
     audio.reset();
     device.reset();

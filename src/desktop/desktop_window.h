@@ -40,11 +40,6 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     ~DesktopWindow() override;
 
-    /// Blocks until the desktop's own message box is answered, and gives the button's index. Closing the box counts as
-    /// the last button.
-    [[nodiscard]] int ShowMessageBox(const std::string& title, const std::string& message,
-                                     const std::vector<std::string>& buttons) const;
-
 private:
     void Open(const WindowSettings& settings);
     void Close();

@@ -4,8 +4,8 @@
 
 namespace tarnex {
 
-/// The platform's own message box. The answer arrives in a later frame, as a call of the named method on the components
-/// of the named object, which must keep its name until then.
+/// The platform's own alert. The answer arrives in a later frame, as a call of the named method on the components of
+/// the named object, which must keep its name until then.
 class NativePopUp {
 public:
     static constexpr const char* PositiveFeedback = "0";
@@ -17,8 +17,9 @@ public:
         std::string message;
         std::vector<std::string> buttons;
     };
-    /// Shows an alert and gives the index of the pressed button. A program with a window sets it.
-    static inline std::function<int(const Alert&)> Show;
+    /// Shows an alert without holding up the frames, and calls `answer` with the index of the pressed button when the
+    /// player answers. The interface sets it; without it an alert is only logged.
+    static inline std::function<void(const Alert& alert, std::function<void(int)> answer)> Show;
 
     static void CallAlertWithSingleButton(std::string title, std::string message, std::string button,
                                           const Object& callbackObject, std::string callbackFunction);

@@ -1,7 +1,9 @@
 #include "base/clock.h"
+#include "localization/localized_text_setter.h"
 #include "startup/game_restart_manager.h"
 #include "startup/loading/loading_blocker.h"
 #include "support/ui_test.h"
+#include "ui/popups/information_modal.h"
 #include "ui/popups/popup_manager.h"
 
 namespace tarnex {
@@ -23,7 +25,8 @@ protected:
     static Ref<GameRestartManager> SpawnWatchers() {
         const Ref<Object> managers = Spawn(R"({"components": {
             "GameRestartManager": {"enableSessionWatching": true, "restartScene": "Next"},
-            "ApplicationLifeCycle": {}, "IdleGameWatcher": {}}})");
+            "ApplicationLifeCycle": {}, "IdleGameWatcher": {"promptTitle": "Dialog_IdleGameDetected_Title",
+                "promptBody": "Dialog_IdleGameDetected_Message", "promptButtonMessage": "Ok"}}})");
         RunFrames();
         return managers->GetComponent<GameRestartManager>();
     }
@@ -68,6 +71,7 @@ TEST_F(LifeCycleTest, AnIdleGameAsksBeforeItRestarts) {
     EXPECT_FALSE(Service<PopupManager>()->IsPopupVisible());
     idleFor(60);
     ASSERT_TRUE(Service<PopupManager>()->IsPopupVisible());
+    EXPECT_EQ(Scenes::FindFirst<InformationModalUI>()->TitleText()->Text()->Text(), "Still there?");
     EXPECT_FALSE(Left());
 
     TapOn(Object::Find("First"));

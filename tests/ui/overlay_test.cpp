@@ -1,6 +1,7 @@
 #include "engine/canvas/ui_image.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text_setter.h"
+#include "platform/native_pop_up.h"
 #include "support/ui_test.h"
 #include "ui/overlays/loading_screen.h"
 #include "ui/overlays/screen_fader.h"
@@ -13,6 +14,14 @@ namespace tarnex {
 namespace {
 
 using Kind = InformationModalType;
+
+class AlertListener : public Component {
+public:
+    static void Describe(Type<AlertListener>& type) { type.Method<&AlertListener::Heard>("Heard"); }
+    void Heard(const std::string& answer) { answers.push_back(answer); }
+    std::vector<std::string> answers;
+};
+TARNEX_REGISTER(AlertListener);
 
 class OverlayTest : public UiTest, public Referable {
 protected:
@@ -103,6 +112,44 @@ TEST_F(OverlayTest, ConfirmShowsItsOwnTextsAndValues) {
     RunFor(kSlide);
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(popups->IsPopupVisible());
+}
+
+TEST_F(OverlayTest, APlatformAlertIsAnInGameDialogWhoseAnswerReachesTheNamedObject) {
+    const Ref<AlertListener> listener = Object::Create("AlertListener")->AddComponent<AlertListener>();
+    struct Case {
+        std::vector<std::string> buttons;
+        std::size_t pressed;
+        std::string answer;
+    };
+    for (const Case& test : {Case{{"Yes", "Not now"}, 0, NativePopUp::PositiveFeedback},
+                             Case{{"Yes", "Not now"}, 1, NativePopUp::NegativeFeedback},
+                             Case{{"Try again"}, 0, NativePopUp::PositiveFeedback}}) {
+        SCOPED_TRACE(test.answer + " of " + std::to_string(test.buttons.size()));
+        if (test.buttons.size() == 1) {
+            NativePopUp::CallAlertWithSingleButton("Offline", "Check the network.", test.buttons[0],
+                                                   listener->GetObject(), "Heard");
+        } else {
+            NativePopUp::CallAlertWithMultipleButtons("Reminders?", "We can remind you.", test.buttons[0],
+                                                      test.buttons[1], listener->GetObject(), "Heard");
+        }
+        RunFor(kSlide);
+        ASSERT_TRUE(popups->IsPopupVisible());
+        EXPECT_EQ(Dialog()->TitleText()->Text()->Text(), test.buttons.size() == 1 ? "Offline" : "Reminders?");
+        for (std::size_t i = 0; i < Dialog()->Buttons().size(); ++i) {
+            EXPECT_EQ(Dialog()->Buttons()[i]->GetObject().ActiveSelf(), i < test.buttons.size());
+            if (i < test.buttons.size()) EXPECT_EQ(Dialog()->buttonText[i]->Text()->Text(), test.buttons[i]);
+        }
+        Tap({10, 10});
+        RunFor(kSlide);
+        EXPECT_TRUE(popups->IsPopupVisible()) << "only a button answers";
+        EXPECT_TRUE(listener->answers.empty());
+
+        TapOn(Dialog()->Buttons()[test.pressed]->GetObject());
+        RunFor(kSlide);
+        EXPECT_EQ(listener->answers, std::vector{test.answer});
+        EXPECT_FALSE(popups->IsPopupVisible());
+        listener->answers.clear();
+    }
 }
 
 TEST_F(OverlayTest, EveryDialogKindFitsInEveryLanguageAndHasAWayOut) {

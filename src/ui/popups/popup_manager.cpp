@@ -6,6 +6,7 @@
 #include "engine/canvas/ui_graphic.h"
 #include "services/audio/audio_manager.h"
 #include "ui/popups/information_modal.h"
+#include "ui/popups/native_alert_dialog.h"
 #include "ui/popups/popup_animator.h"
 
 namespace tarnex {
@@ -43,6 +44,7 @@ void PopupManager::OnCreate() {
     }
     modal->SetAlpha(0);
     modal->GetObject().SetActive(false);
+    NativePopUp::Show = &ShowNativeAlertAsDialog;
     // Last, since those who wait for the manager queue their popups at once.
     Singletons().Register(this);
 }
