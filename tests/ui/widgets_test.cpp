@@ -2,6 +2,7 @@
 #include "engine/canvas/ui_image.h"
 #include "metagame_rules/host.h"
 #include "support/ui_test.h"
+#include "ui/themes/custom_elements.h"
 #include "ui/themes/themed_controls.h"
 #include "ui/widgets/animated_numbers.h"
 #include "ui/widgets/canvas_helpers.h"
@@ -41,6 +42,29 @@ TEST_F(WidgetsTest, ThemedControlsSqueezeAndWearTheirStatesLook) {
     EXPECT_TRUE(Shows("Button/Face", "ui/button_gold"));
     Find<ThemedButton>("Button")->SetInteractable(false);
     EXPECT_TRUE(Shows("Button/Face", "ui/button_disabled"));
+}
+
+TEST_F(WidgetsTest, ThemeAssetsDressTheKitAndACustomButtonPressesOnce) {
+    Show(R"("Heading": {"extends": "Kit/Heading"},
+            "Faint": {"extends": "Kit/Heading", "components": {"CustomText": {"theme": "TextThemes/CaptionFaint"}}},
+            "Panel": {"extends": "Kit/Panel", "components": {"CustomImage": {"theme": "ImageThemes/PanelBlue"}}},
+            "Popup": {"extends": "Kit/Popup"},
+            "Press": {"components": {"CustomButton": {"theme": "Themes/Red", "buttonObjectReference": "Face"}},
+                      "children": {"Face": {"components": {"UiRect": {"size": 100}, "UiImage": {}, "UiButton": {}}}}})");
+    EXPECT_EQ(Find<UiText>("Heading")->GetColor(), Assets::Load<TextTheme>("TextThemes/Heading")->color);
+    EXPECT_EQ(Find<UiText>("Faint")->GetColor(), Assets::Load<TextTheme>("TextThemes/CaptionFaint")->color);
+    EXPECT_LT(Find<UiText>("Faint")->GetColor().a, 1);
+    EXPECT_TRUE(Shows("Panel", "ui/panel_blue"));
+    EXPECT_TRUE(Shows("Popup", "ui/popup") && Shows("Popup/Header", "ui/popup_header"));
+
+    const Ref<CustomButton> button = Find<CustomButton>("Press");
+    EXPECT_TRUE(Shows("Press/Face", "ui/button_red"));
+    int presses = 0;
+    button->OnPress += {button.Get(), [&] { ++presses; }};
+    button->Initialize();
+    button->Initialize();
+    TapOn(root->FindChild("Press/Face"));
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(WidgetsTest, TabsShowOneMenuAtATime) {
