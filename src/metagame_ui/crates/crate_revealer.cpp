@@ -43,6 +43,9 @@ constexpr float kCoverSeconds = 0.5f;
 
 bool DidTap() { return Input::PointerDown(); }
 
+/// Lets the new card turn over first.
+constexpr float kNewCardDelaySeconds = 0.7f;
+
 }  // namespace
 
 void LocationArray::Describe(Type<LocationArray>& type) { type.Field<&LocationArray::Locations>("Locations"); }
@@ -86,6 +89,7 @@ void CrateRevealer::Describe(Type<CrateRevealer>& type) {
         .Field<&CrateRevealer::continueButton>("continueButton")
         .Field<&CrateRevealer::adButton>("adButton")
         .Field<&CrateRevealer::dimImage>("dimImage")
+        .Field<&CrateRevealer::newCardModal>("newCardModal")
         .Field<&CrateRevealer::dimAlphaTarget>("dimAlphaTarget")
         .Field<&CrateRevealer::dimFadeTime>("dimFadeTime")
         .Field<&CrateRevealer::currencyKeysToInclude>("currencyKeysToInclude")
@@ -131,6 +135,7 @@ void CrateRevealer::ShowScreen(const std::string& crateId) {
     cardCountTweenController->DoZeroOut();
     for (const auto& card : cardList) card->GetObject().SetActive(false);
     for (const auto& hideable : hideables) hideable->SetActive(false);
+    if (newCardModal) newCardModal->GetObject().SetActive(false);
     objectToReverse->SetAnchoredPosition({0, 0});
     background->SetLocalPosition({startingXPosition, 0, 0});
     dimImage->SetColor({0, 0, 0, 0});
@@ -204,6 +209,7 @@ Sequence CrateRevealer::ProcessCrate(TarnexMetagame::LootGrants loot) {
         }
         StartSequence(FlipCard(cardList[i]));
         co_await NextFrame();
+        if (const auto found = newCards.find(i); found != newCards.end()) co_await PresentNewCard(found->second);
     }
     ShowContinueButton();
     if (loot.AdBonusEnabled) ShowAdButton();
@@ -221,6 +227,7 @@ void CrateRevealer::Deal(const TarnexMetagame::LootGrants& loot, bool goFast) {
     Records currencies;
     Records items;
     currentCardIndex = 0;
+    newCards.clear();
     for (const auto& [key, grant] : loot.CurrencyGrants) {
         if (std::ranges::count(currencyKeysToInclude, grant.id) > 0 && currentCardIndex < totalCards) {
             ShowCard(goFast, false)
@@ -243,6 +250,7 @@ void CrateRevealer::DealItem(const TarnexMetagame::RewardGrant& grant, int index
         const EntityPtr& entity = entityDB->All().At(grant.id);
         const bool isNew = IsNewCard(entity, grant.count);
         if (isNew) Singletons().Get<BIManager>()->RecordCardUnlock(entity);
+        if (hasRoom && isNew) newCards[currentCardIndex] = entity;
         if (hasRoom) ShowCard(goFast, isNew)->ActivateTurretAttributes(entity, grant.count, index);
     } else if (EntityDB::AllSkins().Contains(grant.id)) {
         if (hasRoom) ShowCard(goFast, true)->ActivateSkinAttributes(EntityDB::AllSkins().At(grant.id), index);
@@ -275,6 +283,19 @@ Sequence CrateRevealer::FlipCard(Ref<CrateCard> card) {
     co_await Seconds(0.5f);
     card->Tweener()->TweenTexts();
     card->ShowUpgrade();
+}
+
+Sequence CrateRevealer::PresentNewCard(EntityPtr entity) {
+    if (!newCardModal) co_return;
+    co_await Seconds(kNewCardDelaySeconds);
+    Object& panel = newCardModal->GetObject();
+    panel.SetLocalScale(Vec3(0, 0, 0));
+    panel.SetActive(true);
+    newCardModal->SetUp(entity);
+    newCardModal->AnimateIn();
+    while (!newCardModal->FinishedWithModal) co_await NextFrame();
+    co_await newCardModal->AnimateOut();
+    panel.SetActive(false);
 }
 
 void CrateRevealer::OnAdButtonClicked() {

@@ -14,6 +14,7 @@ class CrateCard;
 class CrateRevealSpineController;
 class EntityDB;
 class LocalizedTextSetter;
+class NewCardModal;
 class PlayfabItem;
 class PlayfabItemList;
 class PopupID;
@@ -59,6 +60,8 @@ private:
     [[nodiscard]] bool IsNewCard(const EntityPtr& entity, int numberReceived) const;
     Ref<CrateCard> ShowCard(bool goFast, bool showUnlockText);
     Sequence FlipCard(Ref<CrateCard> card);
+    /// Holds the reveal until the player has seen the card that is new to them.
+    Sequence PresentNewCard(EntityPtr entity);
     void OnAdResult(ZBShowResult result);
     Sequence OnSelectedCardForDoubling(Ref<CrateCard> card);
     Sequence Close();
@@ -107,6 +110,8 @@ private:
     Ref<UiButton> continueButton;
     Ref<UiButton> adButton;
     Ref<UiImage> dimImage;
+    /// Optional: the panel that introduces a card the player didn't have.
+    Ref<NewCardModal> newCardModal;
     float dimAlphaTarget = 0.7f;
     float dimFadeTime = 0.25f;
     std::vector<std::string> currencyKeysToInclude{"PR", "SO"};
@@ -114,6 +119,8 @@ private:
     Ref<ScreenFader> screenFader;
 
     std::vector<Ref<CrateCard>> cardList;
+    /// By the index of the card that shows them.
+    std::map<int, EntityPtr> newCards;
     Ref<PlayfabItem> cratePlayFabItem;
     SequenceHandle presenting;
     int totalCards = 0;
