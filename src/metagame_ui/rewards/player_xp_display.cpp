@@ -177,11 +177,13 @@ Sequence PlayerLevelPopUp::Hide() {
 TARNEX_REGISTER(ExperienceNumericPopUp);
 
 void ExperienceNumericPopUp::Describe(Type<ExperienceNumericPopUp>& type) {
-    type.Field<&ExperienceNumericPopUp::numberText>("numberText");
+    type.Field<&ExperienceNumericPopUp::numberText>("numberText")
+        .Field<&ExperienceNumericPopUp::dynamicValueId>("dynamicValueId");
 }
 
 void ExperienceNumericPopUp::SetXp(int xp) {
-    numberText->SetValue(PlaceholderId::Dynamic, "+" + LocalizationManager::GetLocalizedStringFromNumber(xp, "N0"));
+    numberText->SetValue(dynamicValueId ? dynamicValueId : PlaceholderId::Dynamic,
+                         "+" + LocalizationManager::GetLocalizedStringFromNumber(xp, "N0"));
 }
 
 }  // namespace tarnex

@@ -90,10 +90,13 @@ class ExperienceNumericPopUp : public ZBBehaviour {
 public:
     static void Describe(Type<ExperienceNumericPopUp>& type);
 
+    /// "+1,250" in the player's own number format.
     void SetXp(int xp);
 
 private:
     Ref<LocalizedTextSetter> numberText;
+    /// `Dynamic` unless set.
+    Ref<PlaceholderId> dynamicValueId;
 };
 
 }  // namespace tarnex

@@ -1,9 +1,11 @@
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
 
+#include "engine/animation/animator.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/crates/crate_revealer.h"
 #include "metagame_ui/meta_amount_display.h"
+#include "metagame_ui/rewards/player_xp_display.h"
 #include "metagame_ui/rewards/rank_up_screen.h"
 #include "services/pools.h"
 #include "tutorial/menu/meta_game_tutorial_controller.h"
@@ -33,6 +35,7 @@ void RewardAnimationDispatcher::Describe(Type<RewardAnimationDispatcher>& type) 
         .Field<&RewardAnimationDispatcher::StarData>("StarData")
         .Field<&RewardAnimationDispatcher::VaultData>("VaultData")
         .Field<&RewardAnimationDispatcher::TournamentPointsData>("TournamentPointsData")
+        .Field<&RewardAnimationDispatcher::experiencePopUp>("experiencePopUp")
         .ComponentRef<&RewardAnimationDispatcher::displayCollection>("displayCollection")
         .SingletonRef<&RewardAnimationDispatcher::popUpManager>("popUpManager");
 }
@@ -92,6 +95,10 @@ void RewardAnimationDispatcher::ShowReward(RewardType type, int amount) {
     if (type == RewardType::VaultCards && !Singletons().Get<MetaGameTutorialController>()->CompletedTutorials) return;
     nextSimpleRewardTime = Time::Now() + kSecondsBetweenAwards;
     StartSequence(Award(GetData(type), amount));
+    if (type == RewardType::Experience && experiencePopUp) {
+        experiencePopUp->SetXp(amount);
+        if (const auto animator = experiencePopUp->GetComponent<Animator>()) animator->SetTrigger("Show");
+    }
 }
 
 Sequence RewardAnimationDispatcher::Award(RewardAnimationData data, int amount) {

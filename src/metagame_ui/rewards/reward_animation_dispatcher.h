@@ -6,6 +6,7 @@
 namespace tarnex {
 
 class CrateRevealer;
+class ExperienceNumericPopUp;
 class MetaAmountDisplay;
 class MetaAmountDisplayCollection;
 class PopupManager;
@@ -52,6 +53,8 @@ private:
     RewardAnimationData TournamentPointsData;
     Ref<MetaAmountDisplayCollection> displayCollection;
     Ref<PopupManager> popUpManager;
+    /// Shows the experience that sets off towards the bar. Its animator's trigger "Show" plays it.
+    Ref<ExperienceNumericPopUp> experiencePopUp;
 
     float nextSimpleRewardTime = 0;
     int particleId = 0;
