@@ -120,6 +120,9 @@ Sequence Drag(std::string fromPath, std::string toPath, Where where = Where::cur
 Sequence TypeText(std::string text);
 Sequence PressKey(KeyCode key);
 
+/// Whether this run draws into a window, which it does when it has a `screenshot_dir`. Without one a script may choose
+/// the screen's size with `Screen::Set`.
+[[nodiscard]] bool Draws();
 /// Saves NAME.png after `settleSeconds`, when the run has a `screenshot_dir`. Only these frames are ever drawn.
 Sequence Screenshot(std::string name, float settleSeconds = 0.6f);
 

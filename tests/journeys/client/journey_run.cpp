@@ -280,6 +280,8 @@ Sequence Skip(float seconds) {
     Engine::SetClockSpeed(Run::Current().speed);
 }
 
+bool Draws() { return Run::Current().Draws(); }
+
 Sequence Screenshot(std::string name, float settleSeconds) {
     return Run::Current().Screenshot(std::move(name), settleSeconds);
 }

@@ -35,6 +35,7 @@ public:
     /// A wait's deadline, which the option "patience" shortens.
     [[nodiscard]] double Patience(double seconds) const;
     Sequence Screenshot(std::string name, float settleSeconds);
+    [[nodiscard]] bool Draws() const { return window != nullptr; }
 
     std::optional<BackendProgram> backend;
     std::string relaunchScript;
