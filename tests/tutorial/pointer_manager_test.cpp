@@ -27,7 +27,7 @@ protected:
     Ref<WorldSkeleton> skeleton;
 };
 
-TEST_F(PointerManagerTest, ADragFadesInFrozenOnItsStartFollowsAMovingTargetLiftsAndStartsAgain) {
+TEST_F(PointerManagerTest, ADragFadesInFrozenOnItsStartFollowsAMovingTargetEvenOnceGoneLiftsAndStartsAgain) {
     const Ref<Object> target = Spawn("{}", "Target");
     target->SetPosition({2, 0, 0});
     manager->ShowPointer(PointerType::Drag, {Vec2{0, 1}, target});
@@ -46,8 +46,10 @@ TEST_F(PointerManagerTest, ADragFadesInFrozenOnItsStartFollowsAMovingTargetLifts
     EXPECT_GT(Where().x, 0.4f) << "moving at 5 units a second";
     EXPECT_LT(Where().x, 1.1f);
     target->SetPosition({3, -2, 0});
+    Tenths(1);
+    DestroyNow(target);
     ASSERT_TRUE(RunUntil([&] { return Playing() == "PRESS_UP"; }, 3));
-    EXPECT_NEAR(Distance(Where(), Vec2(3, -2)), 0, 0.05f) << "it went where the target went";
+    EXPECT_NEAR(Distance(Where(), Vec2(3, -2)), 0, 0.05f) << "it went where the target went, and was last seen";
     ASSERT_TRUE(RunUntil([&] { return manager->Alpha() == 0; }, 2)) << "then it fades out";
     RunFrames(2);
     EXPECT_EQ(Playing(), "PRESS_DOWN") << "and starts over";

@@ -55,6 +55,13 @@ void PointerManager::ShowPointer(PointerType pointerType, std::vector<PointerTar
     StopAllSequences();
     FadeAlpha(0);
     targetObjects = std::move(objects);
+    lastSeen.assign(targetObjects.size(), Vec3{});
+    for (std::size_t target = 0; target < targetObjects.size(); ++target) {
+        const Ref<Object>* object = std::get_if<Ref<Object>>(&targetObjects[target]);
+        if (object && !*object)
+            Fail("Unexpected type in PointerManager: " + std::string(object->IsSet() ? "a destroyed object" : "null"));
+        lastSeen[target] = PositionOf(target);
+    }
     currentPointerType = pointerType;
     StartSequence(ShowSequence());
 }
@@ -63,6 +70,7 @@ void PointerManager::HidePointer() {
     StopAllSequences();
     FadeAlpha(0);
     targetObjects.clear();
+    lastSeen.clear();
 }
 
 void PointerManager::FadeAlpha(float target) {
@@ -77,20 +85,20 @@ Sequence PointerManager::FadeIn(bool doWaitForAnimation) {
     anim->timeScale = 0;
     FadeAlpha(1);
     while (alphaTweener.IsActive()) {
-        PutOn(targetObjects.front());
+        PutOn(0);
         co_await NextFrame();
     }
     anim->timeScale = 1;
     if (!doWaitForAnimation) co_return;
     for (float held = 0; held < freezeTime; held += Time::Delta()) {
-        PutOn(targetObjects.front());
+        PutOn(0);
         co_await NextFrame();
     }
 }
 
 Sequence PointerManager::FadeOut() {
     for (float held = 0; held < freezeTime; held += Time::Delta()) {
-        PutOn(targetObjects.back());
+        PutOn(targetObjects.size() - 1);
         co_await NextFrame();
     }
     FadeAlpha(0);
@@ -112,7 +120,7 @@ Sequence PointerManager::Drag() {
         for (std::size_t index = 0; index < targetObjects.size(); ++index) {
             while (true) {
                 // Read anew each frame: the target may move, and the list may be replaced.
-                const Vec3 target = PositionOf(targetObjects[index]);
+                const Vec3 target = PositionOf(index);
                 const Vec3 here = GetObject().Position();
                 if ((here - target).LengthSquared() <= kCloseEnoughSquared) break;
                 GetObject().SetPosition(MoveTowards(here, target, pointerSpeed * Time::Delta()));
@@ -125,7 +133,7 @@ Sequence PointerManager::Drag() {
 }
 
 Sequence PointerManager::Tap() {
-    PutOn(targetObjects.front());
+    PutOn(0);
     co_await FadeIn(false);
     while (true) {
         Play(pointerDown);
@@ -135,17 +143,17 @@ Sequence PointerManager::Tap() {
     }
 }
 
-void PointerManager::PutOn(const PointerTarget& target) { GetObject().SetPosition(PositionOf(target)); }
+void PointerManager::PutOn(std::size_t target) { GetObject().SetPosition(PositionOf(target)); }
 
 void PointerManager::Play(const std::string& animation) { anim->SetAnimation(animation, false); }
 
-Vec3 PointerManager::PositionOf(const PointerTarget& target) {
-    if (const Vec2* point = std::get_if<Vec2>(&target)) return {point->x, point->y, 0};
-    const Ref<Object>& object = std::get<Ref<Object>>(target);
-    if (!object)
-        Fail("Unexpected type in PointerManager: " + std::string(object.IsSet() ? "a destroyed object" : "null"));
-    const Vec3 position = object->Position();
-    return {position.x, position.y, 0};
+Vec3 PointerManager::PositionOf(std::size_t target) {
+    if (const Vec2* point = std::get_if<Vec2>(&targetObjects.at(target))) return {point->x, point->y, 0};
+    if (const Ref<Object>& object = std::get<Ref<Object>>(targetObjects.at(target))) {
+        const Vec3 position = object->Position();
+        lastSeen.at(target) = {position.x, position.y, 0};
+    }
+    return lastSeen.at(target);
 }
 
 void PointerCaller::Describe(Type<PointerCaller>& type) {

@@ -47,9 +47,10 @@ private:
     Sequence ShowSequence();
     Sequence Drag();
     Sequence Tap();
-    void PutOn(const PointerTarget& target);
+    void PutOn(std::size_t target);
     void Play(const std::string& animation);
-    [[nodiscard]] static Vec3 PositionOf(const PointerTarget& target);
+    /// An object destroyed during the show stays where it was last seen.
+    [[nodiscard]] Vec3 PositionOf(std::size_t target);
 
     float fadeTime = 0.5f;
     float pointerSpeed = 5;
@@ -62,6 +63,7 @@ private:
     float currentAlphaTarget = 0;
     Tween alphaTweener;
     std::vector<PointerTarget> targetObjects;
+    std::vector<Vec3> lastSeen;
     PointerType currentPointerType = PointerType::Drag;
     bool followsMatch = false;
 };

@@ -236,13 +236,17 @@ JOURNEY(CrateWindowsActOnceAndNeverForAnUnknownCrate) {
     Expect(runs == 1, "a double press to buy once");
 
     ExpectError("Unable to find crate");
+    // The window may wait for the last one to finish hiding, and its filling reaches into this script.
+    bool filled = false;
     show("CrateUnlock", [&](Ref<Object> popup) {
+        filled = true;
         const auto modal = popup->GetComponent<CrateUnlockModal>();
         for (const char* type : {"GoldCrate", "Unknown"}) {
             modal->Initialize(type, "1", CrateSlotState::Idle, crate.Item, count, SlotWidget(1), true, false, false);
         }
         modal->Confirm();
     });
+    co_await WaitFor("the unlock window", [&] { return filled; });
     co_await WaitUntilGone("CrateUnlock");
     Expect(runs == 1, "the earlier crate's action to be gone");
 }
