@@ -1,5 +1,6 @@
 #include "engine/canvas/layout_groups.h"
 #include "engine/canvas/ui_image.h"
+#include "localization/localized_text_setter.h"
 #include "metagame_rules/host.h"
 #include "support/ui_test.h"
 #include "ui/themes/custom_elements.h"
@@ -25,6 +26,21 @@ protected:
 
     int now = 1'700'000'000;
 };
+
+TEST_F(WidgetsTest, TheSettingsNameTheDefaultInPlaceOfAStoredOptionThatNoLongerExists) {
+    Spawn(R"({"components": {"GameConfiguration": {}}})");
+    Preferences::SetString("Music", "MusicOff");
+    Preferences::SetString("Effects", "EffectsOfAnOlderVersion");
+    Preferences::SetString("Handedness", "HandOfAnOlderVersion");
+    const Ref<Object> settings = Instantiate(Templates::Load("Popups/Settings"), root);
+    RunFrames();
+    for (const auto& [row, shown] :
+         {std::pair{"Music", "Settings_Off"}, {"Effects", "Settings_On"}, {"Handedness", "Settings_Right"}}) {
+        const auto label = settings->FindChild(std::string("Body/") + row + "/Button/Face/Label");
+        ASSERT_TRUE(label) << row;
+        EXPECT_EQ(label->GetComponent<LocalizedTextSetter>()->GetContentId(), Assets::Load<ContentId>(shown)) << row;
+    }
+}
 
 TEST_F(WidgetsTest, ThemedControlsSqueezeAndWearTheirStatesLook) {
     Show(R"("Button": {"extends": "Kit/ButtonGold"},

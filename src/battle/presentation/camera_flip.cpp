@@ -35,7 +35,7 @@ void CameraFlipSetting::OnCreate() {
 void CameraFlipSetting::OnDestroy() { OnFlipSet = {}; }
 
 void CameraFlipSetting::Decide(TeamID myTeam) {
-    const Ref<SettingChoice> currentOption = gameConfig->GetConfiguration(handednessSetting);
+    const Ref<SettingChoice> currentOption = gameConfig->GetConfigurationOrDefault(handednessSetting);
     const bool onChosenSide = (myTeam == TeamID::TeamTwo && currentOption == rightHand) ||
                               (myTeam == TeamID::TeamOne && currentOption == leftHand);
     Flip = !onChosenSide;

@@ -17,14 +17,16 @@ TEST_F(MatchClientTest, TheViewIsMirroredSoThatOnesOwnSideIsUnderTheChosenHand) 
     for (const auto& [team, hand, flipped] : {std::tuple{TeamOne, "LeftHanded", false},
                                               {TeamOne, "RightHanded", true},
                                               {TeamTwo, "LeftHanded", true},
-                                              {TeamTwo, "RightHanded", false}}) {
+                                              {TeamTwo, "RightHanded", false},
+                                              // A stored hand that a later version dropped counts as the default.
+                                              {TeamOne, "HandOfAnOlderVersion", true},
+                                              {TeamTwo, "HandOfAnOlderVersion", false}}) {
         Engine::Reset();
         NetClient::StartOffline();
         const Ref<Object> camera = Spawn(R"({"position": [0, 0, -10], "components": {
             "GameConfiguration": {}, "PivotWithCameraFlip": {}, "CameraFlipSetting": {
                 "handednessSetting": "Handedness", "leftHand": "LeftHanded", "rightHand": "RightHanded"}}})");
-        camera->GetComponent<GameConfiguration>()->SetConfiguration(Assets::Load<Setting>("Handedness"),
-                                                                    Assets::Load<SettingChoice>(hand));
+        Preferences::SetString("Handedness", hand);
         // The opponent's tower comes first, and has to wait to learn whose it is.
         const auto theirs = Spawn(R"({"components": {"Team": {}}})")->GetComponent<Team>();
         theirs->SetTeamIdentifier(OtherTeam(team));
