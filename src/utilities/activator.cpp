@@ -2,6 +2,7 @@
 
 #include "base/ordered_map.h"
 #include "engine/canvas/controls.h"
+#include "foundation/log_formatter.h"
 
 namespace tarnex {
 namespace {
@@ -16,9 +17,11 @@ public:
     explicit BehaviourWrapper(Ref<Component> subject) : subject(std::move(subject)) {}
     void SetActive(bool active) override { subject->SetEnabled(active); }
     [[nodiscard]] bool IsActive() const override { return subject->Enabled(); }
+    [[nodiscard]] std::string ToString() const override { return "(Behaviour Wrapper)-" + typeName; }
 
 private:
     Ref<Component> subject;
+    std::string typeName = subject->GetType().name;
 };
 
 class DefaultGameObjectWrapper final : public Wrapper {
@@ -26,6 +29,9 @@ public:
     explicit DefaultGameObjectWrapper(const Ref<Object>& subject) : subject(subject), nameBackup(subject->Name()) {}
     void SetActive(bool active) override { Subject().SetActive(active); }
     [[nodiscard]] bool IsActive() const override { return Subject().ActiveSelf(); }
+    [[nodiscard]] std::string ToString() const override {
+        return "(Default Game Object Wrapper)-" + (subject ? subject->Name() : "DESTROYED-" + nameBackup);
+    }
 
 private:
     [[nodiscard]] Object& Subject() const {
@@ -51,14 +57,22 @@ public:
 
 private:
     void Evaluate() const {
-        const auto wish = [](const auto& request) { return request.second; };
         if (requests.empty()) {
             subject->SetActive(defaultState);
-        } else if (subject->Control() == ActivationControl::PreferEnabled) {
-            subject->SetActive(std::ranges::any_of(requests, wish));
         } else {
-            subject->SetActive(std::ranges::all_of(requests, wish));
+            subject->SetActive(Combine(subject->Control()));
         }
+    }
+
+    [[nodiscard]] bool Combine(ActivationControl control) const {
+        const auto wish = [](const auto& request) { return request.second; };
+        switch (control) {
+            case ActivationControl::Default:
+            case ActivationControl::PreferDisabled: return std::ranges::all_of(requests, wish);
+            case ActivationControl::PreferEnabled: return std::ranges::any_of(requests, wish);
+        }
+        throw ActivationException(
+            LogFormatter::Format("control is out of range: % (%)", static_cast<int>(control), subject->ToString()));
     }
 
     OrderedMap<Ref<Managed>, bool> requests;
@@ -160,8 +174,13 @@ void ActivatableGameObject::Describe(Type<ActivatableGameObject>& type) {
 }
 
 bool ActivatableGameObject::IsActive() const {
-    if (defaultState == DefaultStateSetting::Auto) return GetObject().ActiveSelf();
-    return defaultState == DefaultStateSetting::Enabled;
+    switch (defaultState) {
+        case DefaultStateSetting::Auto: return GetObject().ActiveSelf();
+        case DefaultStateSetting::Enabled: return true;
+        case DefaultStateSetting::Disabled: return false;
+    }
+    throw ActivationException(
+        LogFormatter::Format("defaultState is out of range: % (%)", static_cast<int>(defaultState), ToString()));
 }
 
 void ActivatableGameObject::ApplyDefaultState() {
@@ -193,6 +212,11 @@ void ActivatorHelper::Describe(Type<ActivatorHelper>& type) {
         .Method<&ActivatorHelper::RequestActivate>("RequestActivate")
         .Method<&ActivatorHelper::RequestDeactivate>("RequestDeactivate")
         .Method<&ActivatorHelper::EndRequest>("EndRequest");
+}
+
+void ActivatorHelper::OnValidate() {
+    ZBBehaviour::OnValidate();
+    if (!subject.IsSet()) subject = Ref<Managed>(GetObject());
 }
 
 }  // namespace tarnex

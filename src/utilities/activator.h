@@ -21,6 +21,8 @@ public:
     virtual void SetActive(bool active) = 0;
     [[nodiscard]] virtual ActivationControl Control() const = 0;
     [[nodiscard]] virtual bool IsActive() const = 0;
+    /// Names the subject in messages.
+    [[nodiscard]] virtual std::string ToString() const = 0;
 };
 
 /// Names a subject indirectly.
@@ -110,6 +112,7 @@ public:
     void SetActive(bool active) override;
     [[nodiscard]] ActivationControl Control() const override { return control; }
     [[nodiscard]] bool IsActive() const override;
+    [[nodiscard]] std::string ToString() const override { return ZBBehaviour::ToString(); }
     [[nodiscard]] Ref<UiControl> Get() const;
 
 private:
@@ -127,6 +130,7 @@ public:
     void EndRequest(Ref<Managed> requestor) { Activator::EndRequest(requestor, Subject()); }
 
 private:
+    void OnValidate() override;
     [[nodiscard]] Ref<Managed> Subject() const { return subject.IsSet() ? subject : Ref<Managed>(GetObject()); }
 
     Ref<Managed> subject;

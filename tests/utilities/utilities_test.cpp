@@ -1,5 +1,6 @@
 #include "base/http_listener.h"
 #include "support/scene_test.h"
+#include "utilities/activator.h"
 #include "utilities/collections.h"
 #include "utilities/coroutine_utils.h"
 #include "utilities/game_math.h"
@@ -39,6 +40,40 @@ TEST_F(UtilitiesTest, WishesCombineAndTheSubjectReturnsToItsFirstState) {
     Activator::EndRequest(a, eager);
     Activator::EndRequest(b, eager);
     EXPECT_FALSE(eager->ActiveSelf());
+}
+
+class UnknownMode final : public ZBBehaviour, public IActivatable {
+public:
+    void SetActive(bool active) override { on = active; }
+    [[nodiscard]] ActivationControl Control() const override { return static_cast<ActivationControl>(3); }
+    [[nodiscard]] bool IsActive() const override { return on; }
+    [[nodiscard]] std::string ToString() const override { return ZBBehaviour::ToString(); }
+
+    bool on = true;
+};
+TARNEX_REGISTER(UnknownMode);
+
+TEST_F(UtilitiesTest, AWrapperNamesItsSubjectEvenWhenGoneAndAnUnknownModeIsRefused) {
+    const Ref<Object> requestor = Object::Create("Requestor"), subject = Object::Create("Subject");
+    const Ref<Object> helped =
+        Spawn(R"({"components": {"ActivatorHelper": {}, "ActivatableGameObject": {}}})", "Helped");
+    const Ref<IActivatable> objectWrapper = ActivationWrapper::Wrap(subject, requestor);
+    EXPECT_EQ(objectWrapper->ToString(), "(Default Game Object Wrapper)-Subject");
+    EXPECT_EQ(ActivationWrapper::Wrap(helped->GetComponent<ActivatorHelper>(), requestor)->ToString(),
+              "(Behaviour Wrapper)-ActivatorHelper");
+    EXPECT_EQ(ActivationWrapper::Wrap(helped, requestor)->ToString(), "(Activatable GameObject)-Helped");
+    DestroyNow(subject);
+    EXPECT_EQ(objectWrapper->ToString(), "(Default Game Object Wrapper)-DESTROYED-Subject");
+    EXPECT_THROW(objectWrapper->SetActive(false), Failure);
+
+    // Wired with no subject, the helper's wishes are for its own object.
+    helped->GetComponent<ActivatorHelper>()->RequestDeactivate(requestor);
+    EXPECT_FALSE(helped->ActiveSelf());
+    helped->GetComponent<ActivatorHelper>()->EndRequest(requestor);
+    EXPECT_TRUE(helped->ActiveSelf());
+
+    const auto unknown = Object::Create("Unknown")->AddComponent<UnknownMode>();
+    EXPECT_THROW(Activator::Request(requestor, unknown, false), ActivationException);
 }
 
 TEST_F(UtilitiesTest, AWishOutlastsTheSweepOfDeadSubjects) {
