@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/thread_name.h"
 
 namespace tarnex {
 namespace {
@@ -117,7 +118,11 @@ private:
 
 class HttpClient::Worker {
 public:
-    Worker() : multi(curl_multi_init()), thread([this] { Run(); }) {}
+    Worker()
+        : multi(curl_multi_init()), thread([this] {
+              SetThisThreadName("http");
+              Run();
+          }) {}
 
     ~Worker() {
         stopping = true;

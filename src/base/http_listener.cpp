@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/gzip.h"
 #include "base/log.h"
+#include "base/thread_name.h"
 
 namespace tarnex {
 namespace {
@@ -162,7 +163,10 @@ public:
                                      ": it is in use, or the address isn't this machine's");
         ::listen(svr_sock_, SOMAXCONN);  // the library's backlog is 5
 
-        thread = std::thread([this] { listen_after_bind(); });
+        thread = std::thread([this] {
+            SetThisThreadName("http-listener");
+            listen_after_bind();
+        });
         // A stop that came before the loop runs would be ignored.
         while (!is_running()) std::this_thread::yield();
     }

@@ -1,8 +1,11 @@
+#include <thread>
+
 #include "base/files.h"
 #include "foundation/logging/command_line_args.h"
 #include "foundation/logging/developer_option.h"
 #include "foundation/logging/log_appenders.h"
 #include "platform/analytics.h"
+#include "platform/logging/appenders.h"
 #include "support/allocations.h"
 #include "support/scene_test.h"
 #include "support/temp_dir.h"
@@ -43,6 +46,19 @@ TEST_F(LoggingTest, EachStartRollsTheFileAndTheArgumentsHideTheirSecrets) {
     EXPECT_THAT(Read("tarnex.1.log"), HasSubstr("run 2"));
     EXPECT_THAT(Read("tarnex.2.log"), HasSubstr("run 1"));
     EXPECT_THAT(Read(), HasSubstr("Final Args: serverid=abc, key=a, mms_auth, logs_key\n"));
+}
+
+TEST_F(LoggingTest, AnEventNamesTheThreadThatMadeIt) {
+    const PatternLayout layout("[%thread] %message");
+    std::vector<std::string> lines;
+    std::thread([&] {
+        SetThisThreadName("loader");
+        lines.push_back(layout.Format({.RenderedMessage = "named"}));
+    }).join();
+    std::thread([&] { lines.push_back(layout.Format({.RenderedMessage = "unnamed"})); }).join();
+    lines.push_back(layout.Format({.RenderedMessage = "here"}));
+    EXPECT_THAT(lines,
+                ElementsAre("[loader] named", testing::MatchesRegex(R"(\[thread-[0-9]+\] unnamed)"), "[main] here"));
 }
 
 TEST_F(LoggingTest, AnObjectFiltersForFreeAndErrorsReachTheFileAndTheEngineOnce) {

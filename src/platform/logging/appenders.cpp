@@ -17,7 +17,7 @@ std::string_view TakeWhile(std::string_view& text, Predicate accepts) {
 
 std::string Convert(std::string_view conversion, std::string_view option, const LoggingEvent& event) {
     if (conversion == "date") return CalendarTime::Local(event.utcMilliseconds).Format("%Y-%m-%d %H:%M:%S,%f");
-    if (conversion == "thread") return "main";
+    if (conversion == "thread") return event.threadName;
     if (conversion == "level") return std::string(event.Level.name);
     if (conversion == "logger") return event.loggerName;
     if (conversion == "message") return event.RenderedMessage;

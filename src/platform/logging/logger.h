@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "base/ordered_map.h"
+#include "base/thread_name.h"
 #include "engine/scene/object.h"
 
 namespace tarnex {
 
-// A small hierarchical logging library, for the main thread.
+// A small hierarchical logging library, for the main thread. Events made elsewhere say by which thread.
 
 /// Levels compare by severity, which several names share.
 struct LogLevel {
@@ -47,6 +48,8 @@ struct LoggingEvent {
     Ref<Object> gameObject{};
     std::exception_ptr exception{};
     std::string releaseCallStack{};
+    /// The thread that logged, for %thread.
+    std::string threadName = ThisThreadName();
 };
 
 /// An output of the log.
