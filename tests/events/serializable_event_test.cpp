@@ -67,6 +67,18 @@ TEST_F(SerializableEvents, AFailureIsIsolatedAndCodeCanRemoveAWiredSubscriber) {
     copy->onRing.Invoke(6);
     EXPECT_EQ(copy->heard, "345");
     EXPECT_EQ(first->heard, "");
+
+    WriteContent("templates/Belfry.json", R"({
+        "components": {"Chime": {"onRing": {"_serializedSubscribers": [
+            {"_object": "Bell:Chime", "_memberName": "Hear", "_arguments": [{"_serializedType": 4}]}]}}},
+        "children": {"Bell": {"components": {"Chime": {}}}}})");
+    const Ref<Object> belfry = Templates::Load("Belfry");
+    const Ref<Object> one = Instantiate(belfry), two = Instantiate(belfry);
+    one->GetComponent<Chime>()->onRing.Invoke(7);
+    two->GetComponent<Chime>()->onRing.Invoke(8);
+    EXPECT_EQ(one->FindChild("Bell")->GetComponent<Chime>()->heard, "7");
+    EXPECT_EQ(two->FindChild("Bell")->GetComponent<Chime>()->heard, "8");
+    EXPECT_EQ(belfry->FindChild("Bell")->GetComponent<Chime>()->heard, "");
 }
 
 TEST_F(SerializableEvents, ADelayedCallOutlivesScenesAndRestartsButNotItsTarget) {
