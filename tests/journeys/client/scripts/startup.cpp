@@ -149,8 +149,13 @@ JOURNEY(AnotherDeviceTakesOver) {
 
     ExpectError("Another device [elsewhere]");
     CallAsPlayer("UpdateUserData", Json::Parse(R"({"Data": {"ActiveDevice": "elsewhere"}})"));
-    co_await Skip(30);
-    co_await WaitForText("another device");
+    const float changed = Time::RealNow();
+    SetSpeed(10);
+    // A second more than the check's period, for the frame on which the answer lands.
+    co_await WaitFor("the other-device dialog or 31 s of game time",
+                     [&] { return ShowsText("another device") || Time::RealNow() - changed > 31; });
+    SetSpeed(1);
+    Expect(ShowsText("another device"), "the other-device dialog within 30 s");
     co_await Screenshot("other-device");
     co_await Press(kDialogButton);
     co_await WaitForScene("Reset");
