@@ -6,12 +6,16 @@
 #include "battle/entities/players/player_currency.h"
 #include "battle/match/sync_earners.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/abilities/portal.h"
+#include "battle/towers/abilities/shield_ability.h"
 #include "battle/towers/abilities/spawn_ability.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/aiming/arc_drawer.h"
 #include "battle/towers/missiles/missile_collision.h"
 #include "battle/towers/spells/attached_effects.h"
+#include "engine/animation/world_skeleton.h"
 #include "engine/graphics/line_renderer.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/text/world_text.h"
 #include "support/battle_test.h"
 
@@ -286,6 +290,43 @@ TEST_F(ShootingTest, ASpellFromTheHandWaitsForItsDroneAndItsCardCycles) {
     EXPECT_EQ(At(hand->CurrentHand(), slot), next);
     EXPECT_NE(next, deck[1]);
     ExpectClientsToAgree();
+}
+
+TEST_F(ShootingTest, ABarrierGlowsInItsSidesColourAndDimsAsItWeakens) {
+    Start();
+    const Ref<Object> shield = Build(kLeft, "shield-building", -20);
+    Fire(shield, {1000, 100});
+    ASSERT_TRUE(WaitFor([] { return Scenes::FindFirst<ShieldProjectileVisual>() != nullptr; }));
+    const Ref<Object> barrier = &Scenes::FindFirst<ShieldProjectileVisual>()->GetObject();
+    // Its tower gives it its strength once it stands.
+    Wait(1);
+    Hurt(barrier, barrier->GetComponent<Health>()->MaxHealth() / 2);
+    Wait(1.5f);
+
+    const std::uint32_t id = IdOf(barrier);
+    const std::size_t end = FrameNumber();
+    for (const auto& [side, colour] :
+         {std::pair{kLeft, *Color::FromHex("#60c0ff")}, {kRight, *Color::FromHex("#ff7060")}}) {
+        BecomeClient(side, end);
+        const Color glow = Find(id)->FindChild("Glow")->GetComponent<SpriteRenderer>()->GetColor();
+        EXPECT_EQ(Vec3(glow.r, glow.g, glow.b), Vec3(colour.r, colour.g, colour.b));
+        EXPECT_GT(glow.a, 0.15f);
+        EXPECT_LT(glow.a, 0.4f);
+    }
+}
+
+TEST_F(ShootingTest, AClosedPortalVanishesAtOnceAndLeavesTheNetworkShortlyAfter) {
+    Start();
+    const Ref<Object> gate = Build(kLeft, "gate-building", -12);
+    Fire(gate, Lob(gate, OnGround(12, 0)));
+    ASSERT_TRUE(WaitFor([] { return Scenes::FindFirst<PortalExitSpineSequencer>() != nullptr; }));
+    const Ref<Object> exit = &Scenes::FindFirst<PortalExitSpineSequencer>()->GetObject();
+    Hurt(exit, 100000);
+    Step();
+    ASSERT_TRUE(exit);
+    EXPECT_FALSE(exit->GetComponent<WorldSkeleton>()->Enabled());
+    Wait(0.5f);
+    EXPECT_FALSE(exit);
 }
 
 /// A shot of `card` that meets what `bender`, standing at `benderX`, has set up with one activation.
