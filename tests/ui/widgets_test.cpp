@@ -1,3 +1,4 @@
+#include "engine/animation/animator.h"
 #include "engine/canvas/layout_groups.h"
 #include "engine/canvas/ui_image.h"
 #include "localization/localized_text_setter.h"
@@ -81,6 +82,25 @@ TEST_F(WidgetsTest, ThemeAssetsDressTheKitAndACustomButtonPressesOnce) {
     button->Initialize();
     TapOn(root->FindChild("Press/Face"));
     EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WidgetsTest, TheBattlesLastTenSecondsPopOneNumberAtATimeInTheirBandsColour) {
+    Show(R"("Timer": {"extends": "Hud/Timer"})");
+    const Ref<Object> countdown = root->FindChild("Timer/Countdown");
+    countdown->SetActive(true);
+    countdown->GetComponent<Animator>()->Restart("10SecondCountdown");
+    double elapsed = 0;
+    for (const auto& [at, number, color] : {std::tuple{0.05, "10", "#ffe680"},
+                                            {3.05, "7", "#ffe680"},
+                                            {4.05, "6", "#ffa92e"},
+                                            {7.05, "3", "#f0445a"},
+                                            {9.05, "1", "#f0445a"}}) {
+        RunFor(at - std::exchange(elapsed, at));
+        EXPECT_EQ(TextIn(countdown), number);
+        EXPECT_EQ(Find<UiText>("Timer/Countdown")->GetColor(), Color::FromHex(color)) << number;
+    }
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(countdown->LocalScale().x, 1) << "a pop settles back";
 }
 
 TEST_F(WidgetsTest, TabsShowOneMenuAtATime) {

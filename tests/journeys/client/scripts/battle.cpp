@@ -94,6 +94,9 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     Expect(TextAt("EndScreen/Right/Rating").starts_with("+") && IsShown("EndScreen/Crate"), "trophies and a crate");
     co_await LeaveBattle();
     co_await OpenTheWonCrateAndUpgrade();
+    co_await WaitFor("the upgrade's experience beside its bar",
+                     [] { return IsShown("Experience/Gain") && TextAt("Experience/Gain").starts_with("+"); });
+    co_await Screenshot("experience-gained", 0.25f);
 }
 
 JOURNEY_PART(StandStillAndLose) {

@@ -263,7 +263,18 @@ JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
     }
     Revealer()->ShowScreen("NebulaCrate");
     Revealer()->SetLootData(loot);
+    co_await WaitForHint("TapHint");
+    while (!IsShown("Reveal/NewCard")) {
+        co_await TapAnywhere();
+        co_await Skip(0.4f);
+    }
+    co_await Skip(0.4f);
+    co_await Screenshot("reveal-new-card");
+    const std::string cost = TextAt("NewCard/Cost");
+    Expect(!TextAt("NewCard/Title").empty() && std::ranges::any_of(cost, [](char c) { return c >= '1' && c <= '9'; }),
+           "the new card's name and cost");
     co_await TurnEveryCard();
+    Expect(!IsShown("Reveal/NewCard"), "the new card's panel to be gone after a tap");
     co_await Screenshot("reveal-six");
     const auto& latest = Me().UserReadOnlyData.LatestCrate.Value;
     Expect(latest.CurrencyGrants.Count() == 2 && latest.ItemGrants.Count() == 6, "every grant on record");
