@@ -1,0 +1,64 @@
+#include "battle/entities/entity_reference.h"
+#include "battle/entities/health.h"
+#include "battle/entities/players/player_currency.h"
+#include "battle/entities/team.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/match/stats/stat_loader.h"
+#include "battle/presentation/hotbar.h"
+#include "battle/presentation/local_side.h"
+#include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/aiming/aimer.h"
+#include "battle/towers/building/build_timer.h"
+#include "journeys/client/battle_steps.h"
+
+// A match against the computer at its easiest, as a newcomer plays it.
+
+namespace tarnex::journey {
+namespace {
+
+bool Over() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
+
+// Builds whatever gun it can afford, up to three, and fires each at the enemy ship whenever it is ready.
+JOURNEY(ABeginnerBeatsTheEasiestComputer) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=0.5", "server_options=clock_speed=2"}});
+    SetSpeed(2);
+    co_await EnterBattle();
+    co_await LandShip(OnMySide(43, -6));
+    const std::array<const char*, 4> guns{"basic-turret-building", "machine-gun-building", "grenade-launcher-building",
+                                          "laser-building"};
+    const std::array spots{24.0f, 16.0f, 32.0f, 9.0f, 55.0f};
+    std::size_t built = 0;
+    std::vector<Ref<Object>> mine;
+    while (!Over()) {
+        std::erase_if(mine, [](const Ref<Object>& tower) { return !tower; });
+        for (const char* gun : guns) {
+            if (Over() || mine.size() >= 3 || !FindCard(gun) ||
+                !Mine<PlayerCurrency>()->CanAfford(*FindCard(gun)->GetComponent<HotbarEntry>()->Data())) {
+                continue;
+            }
+            const Ref<Object> older = FindEntity(gun);
+            co_await HoldCard(gun, OnMySide(spots.at(built++ % spots.size()), -4));
+            co_await LetGo();
+            // A drop onto a node that has just been taken is refused, and the card stays in the hand.
+            for (int frame = 0; frame < 120 && !Over() && FindEntity(gun) == older; ++frame) co_await NextFrame();
+            if (const Ref<Object> tower = FindEntity(gun); tower != older) mine.push_back(tower);
+        }
+        for (const Ref<Object>& tower : mine) {
+            if (Over() || !tower || !tower->GetComponent<AbilityManager>()->Ready()) continue;
+            const Ref<Object> ship = FindEntity("ship-building", false);
+            const bool falls = tower->GetComponent<StatLoader>()->GetValue(Assets::Load<Stat>("ShotGravity")) != 0;
+            const Vec2 aim = falls ? DirectionToHit(*tower, ship->Position().XY())
+                                   : (ship->Position().XY() - tower->Position().XY()).Normalized();
+            co_await HoldAim(tower, aim);
+            co_await LetGo();
+        }
+        // A newcomer takes a moment between shots.
+        co_await Skip(0.5f);
+    }
+    co_await WaitForEndScreen(300);
+    co_await Screenshot("end");
+    Expect(ShowsText("Victory!"), "a win");
+}
+
+}  // namespace
+}  // namespace tarnex::journey
