@@ -251,6 +251,13 @@ JOURNEY(CrateWindowsActOnceAndNeverForAnUnknownCrate) {
     Expect(runs == 1, "the earlier crate's action to be gone");
 }
 
+JOURNEY(AnEmptySlotSaysHowACrateComes) {
+    co_await Start();
+    co_await Press("Slot2/Empty");
+    co_await WaitForText("Win a battle and its crate lands here.");
+    co_await Screenshot("empty-slot-toast", 0.2f);
+}
+
 JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
     co_await Start();
     LootGrants loot;
