@@ -3,6 +3,8 @@
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/game_mode.h"
+#include "battle/match/round_timer.h"
 #include "battle/match/star_manager.h"
 #include "battle/match/terrain/carve_manager.h"
 #include "battle/towers/abilities/ability_manager.h"
@@ -232,6 +234,24 @@ TEST_F(TowerTest, IncomeLastsAsLongAsItsSource) {
     Wait(4);
     EXPECT_EQ(Energy()->Currency(), 3);
     EXPECT_LT(OnGround(-25).y, ground - 2) << "the drill leaves a crater";
+}
+
+TEST_F(TowerTest, ADrillMinesFasterFromHalfwayThroughTheMatch) {
+    Start();
+    const Ref<Object> clock = Spawn(R"({"components": {"NetObject": {},
+        "StatLoader": {"synchronizedStats": ["GameLength", "OvertimeLength"]}, "GameStatLoader": {},
+        "GameModeSync": {}, "CampaignData": {"tutoralCollection": "Campaign"},
+        "RoundTimer": {"gameLengthStat": "GameLength", "overTimeLengthStat": "OvertimeLength"}}})");
+    clock->GetComponent<GameModeSync>()->SetGameMode(Assets::Load<GameMode>("GameModes/Versus"));
+    NetServer::Spawn(clock);
+    Step();
+    // The match clock runs from the placing of the ships.
+    Service<GameLifeCycle>()->RaiseOnShipsPlaced();
+    const Ref<Object> drill = Build(kLeft, kDrill, -20);
+    const float early = StatOf(drill, "MiningDelay");
+    ASSERT_TRUE(WaitFor([&] { return StatOf(drill, "MiningDelay") != early; }, 95));
+    EXPECT_GE(Service<RoundTimer>()->TimeSinceMatchStart(), 90);
+    EXPECT_FLOAT_EQ(StatOf(drill, "MiningDelay"), early * 0.75f);
 }
 
 TEST_F(TowerTest, ALanternBurnsOut) {
