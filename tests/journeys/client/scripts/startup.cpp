@@ -1,6 +1,9 @@
 #include "base/clock.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/texture.h"
 #include "journeys/client/journey.h"
+#include "localization/localization_manager.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/metagame_system.h"
 #include "metagame_rules/actions/card_actions.h"
@@ -90,6 +93,21 @@ JOURNEY(EveryTabOpens) {
     Expect(!IsShown("RankingsButton/Badge"), "no badge on the current tab");
     co_await Press("SettingsButton");
     co_await Screenshot("settings");
+}
+
+JOURNEY(TheLanguageRowShowsTheFlagOfTheLanguageInUse) {
+    co_await StartInMenu();
+    co_await Press("SettingsButton");
+    const auto flagIs = [](const char* sprite) {
+        return [sprite] {
+            return Find("Settings/Language/Icon")->GetComponent<UiImage>()->GetSprite() == Assets::Load<Sprite>(sprite);
+        };
+    };
+    co_await WaitFor("the English flag", flagIs("icons/flag_english"));
+    Singletons::MainInstance().Get<LocalizationManager>()->SetCurrentLanguage("German");
+    co_await WaitFor("the German flag", flagIs("icons/flag_german"));
+    co_await WaitForText("Sprache");
+    co_await Screenshot("settings-in-german");
 }
 
 Sequence ExpectToBeBlocked(std::string text, std::string screenshot) {
