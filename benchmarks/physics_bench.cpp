@@ -4,6 +4,7 @@
 #include "base/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
+#include "support/allocations.h"
 
 namespace tarnex {
 namespace {
@@ -48,6 +49,9 @@ void CircleCast(benchmark::State& state) {
     std::size_t next = 0;
     while (next < field.casts.size()) cast(next++);
     for (auto _ : state) cast(next++);
+    state.counters["allocations"] = static_cast<double>(CountAllocations([&] {
+        for (std::size_t i = 0; i < field.casts.size(); ++i) cast(next++);
+    }));
     Engine::Reset();
 }
 

@@ -36,6 +36,8 @@ const ColliderShape& Collider::WorldShape() const {
 }
 
 void Collider::OnEnable() {
+    // Queries sort by identity and hand out references, so the id is made now rather than inside one of them.
+    static_cast<void>(InstanceId());
     WatchPose();
     ColliderTree::Main().Queue(*this);
 }

@@ -2,6 +2,8 @@
 
 #include <box2d/b2_dynamic_tree.h>
 
+#include <algorithm>
+
 namespace tarnex {
 namespace {
 
@@ -14,19 +16,21 @@ bool IsUsable(const Extent& box) {
     return !box.Empty() && box.min.Length() < kWorldLimit && box.max.Length() < kWorldLimit;
 }
 
-struct Collector {
-    const b2DynamicTree& tree;
-    const Extent& area;
-    std::vector<Collider*>& found;
+}  // namespace
 
-    bool QueryCallback(int leaf) {
-        auto* collider = static_cast<Collider*>(tree.GetUserData(leaf));
-        if (collider->WorldShape().Box().Touches(area)) found.push_back(collider);
+/// The tree's boxes have a margin, so each leaf is checked against the exact box before it counts.
+struct ColliderTree::Collector {
+    const std::vector<Leaf>& leaves;
+    const Extent& area;
+    int layer;
+    std::vector<Candidate>& found;
+
+    bool QueryCallback(int id) {
+        const Leaf& leaf = leaves[static_cast<std::size_t>(id)];
+        if (leaf.box.Touches(area)) found.push_back({leaf.collider, &leaf.collider->shape, layer, leaf.id});
         return true;
     }
 };
-
-}  // namespace
 
 ColliderTree::ColliderTree() = default;
 ColliderTree::~ColliderTree() = default;
@@ -43,14 +47,17 @@ void ColliderTree::Queue(Collider& collider) {
 
 void ColliderTree::Remove(Collider& collider) {
     if (std::exchange(collider.queued, false)) std::erase(queue, &collider);
-    if (const auto leaf = std::exchange(collider.treeLeaf, std::nullopt))
-        TreeOf(collider.treeLayer).DestroyProxy(*leaf);
+    if (const auto leaf = std::exchange(collider.treeLeaf, std::nullopt)) {
+        Layer& layer = LayerOf(collider.treeLayer);
+        layer.tree->DestroyProxy(*leaf);
+        layer.leaves[static_cast<std::size_t>(*leaf)] = {};
+    }
 }
 
-b2DynamicTree& ColliderTree::TreeOf(int layer) {
-    std::unique_ptr<b2DynamicTree>& tree = trees.at(static_cast<std::size_t>(layer));
-    if (!tree) tree = std::make_unique<b2DynamicTree>();
-    return *tree;
+ColliderTree::Layer& ColliderTree::LayerOf(int index) {
+    Layer& layer = layers.at(static_cast<std::size_t>(index));
+    if (!layer.tree) layer.tree = std::make_unique<b2DynamicTree>();
+    return layer;
 }
 
 void ColliderTree::Place(Collider& collider) {
@@ -59,23 +66,28 @@ void ColliderTree::Place(Collider& collider) {
     const int layer = collider.GetObject().Layer();
     if (!IsUsable(box) || (collider.treeLeaf && collider.treeLayer != layer)) Remove(collider);
     if (!IsUsable(box)) return;
+    Layer& tree = LayerOf(layer);
     if (collider.treeLeaf) {
-        TreeOf(layer).MoveProxy(*collider.treeLeaf, ToBox2d(box), {0, 0});
+        tree.tree->MoveProxy(*collider.treeLeaf, ToBox2d(box), {0, 0});
     } else {
-        collider.treeLeaf = TreeOf(layer).CreateProxy(ToBox2d(box), &collider);
+        collider.treeLeaf = tree.tree->CreateProxy(ToBox2d(box), &collider);
         collider.treeLayer = layer;
     }
+    const auto id = static_cast<std::size_t>(*collider.treeLeaf);
+    if (id >= tree.leaves.size()) tree.leaves.resize(std::max(id + 1, tree.leaves.size() * 2));
+    tree.leaves[id] = {box, &collider, collider.InstanceId()};
 }
 
-std::span<Collider* const> ColliderTree::Near(const Extent& area, LayerMask layers) {
+std::span<const ColliderTree::Candidate> ColliderTree::Near(const Extent& area, LayerMask mask) {
     for (Collider* collider : queue) Place(*collider);
     queue.clear();
     found.clear();
     if (area.Empty()) return found;
-    for (std::size_t layer = 0; layer < trees.size(); ++layer) {
-        if (!trees[layer] || !layers.Contains(static_cast<int>(layer))) continue;
-        Collector collector{*trees[layer], area, found};
-        trees[layer]->Query(&collector, ToBox2d(area));
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        const Layer& layer = layers[index];
+        if (!layer.tree || !mask.Contains(static_cast<int>(index))) continue;
+        Collector collector{layer.leaves, area, static_cast<int>(index), found};
+        layer.tree->Query(&collector, ToBox2d(area));
     }
     return found;
 }

@@ -17,21 +17,42 @@ class ColliderTree {
 public:
     static ColliderTree& Main();
 
+    struct Candidate {
+        Collider* collider;
+        /// The collider's world shape, already up to date.
+        const ColliderShape* shape;
+        int layer;
+        std::uint64_t id;
+    };
+
     void Queue(Collider& collider);
     void Remove(Collider& collider);
     /// The colliders on these layers whose boxes touch the area, in no particular order. Valid until the next call.
-    [[nodiscard]] std::span<Collider* const> Near(const Extent& area, LayerMask layers);
+    [[nodiscard]] std::span<const Candidate> Near(const Extent& area, LayerMask mask);
 
 private:
+    /// What a query needs of a leaf before it looks at the collider itself, by the leaf's id in its layer's tree.
+    struct Leaf {
+        Extent box;
+        Collider* collider = nullptr;
+        std::uint64_t id = 0;
+    };
+    struct Layer {
+        std::unique_ptr<b2DynamicTree> tree;
+        std::vector<Leaf> leaves;
+    };
+
+    struct Collector;
+
     ColliderTree();
     ~ColliderTree();
 
     void Place(Collider& collider);
-    b2DynamicTree& TreeOf(int layer);
+    Layer& LayerOf(int layer);
 
-    std::array<std::unique_ptr<b2DynamicTree>, 32> trees;
+    std::array<Layer, 32> layers;
     std::vector<Collider*> queue;
-    std::vector<Collider*> found;
+    std::vector<Candidate> found;
 };
 
 }  // namespace tarnex

@@ -15,13 +15,17 @@ struct Match {
     ShapeContact contact;
     /// From the query's centre to that of the collider's box, squared.
     float remoteness;
+    Extent box;
+    int layer;
+    std::uint64_t id;
 };
 
-/// Peers create their colliders in different orders, so identity decides only between twins.
-auto Rank(const Match& match) {
-    const Extent& box = match.collider->WorldShape().Box();
-    return std::tuple(match.contact.distance, match.remoteness, box.min.x, box.min.y, box.max.x, box.max.y,
-                      match.collider->GetObject().Layer(), match.collider->InstanceId());
+/// Peers create their colliders in different orders, so identity decides only between twins. Everything that decides
+/// is copied into the match, so that sorting touches no collider.
+bool Precedes(const Match& a, const Match& b) {
+    return std::tie(a.contact.distance, a.remoteness, a.box.min.x, a.box.min.y, a.box.max.x, a.box.max.y, a.layer,
+                    a.id) < std::tie(b.contact.distance, b.remoteness, b.box.min.x, b.box.min.y, b.box.max.x,
+                                     b.box.max.y, b.layer, b.id);
 }
 
 /// The colliders for whose shape `test` gives a contact, in order. Valid until the next query.
@@ -29,13 +33,14 @@ template <class Test>
 std::span<const Match> Search(const Extent& area, Vec2 centre, LayerMask layers, Test test) {
     static std::vector<Match> matches;
     matches.clear();
-    for (Collider* collider : ColliderTree::Main().Near(area, layers)) {
-        const ColliderShape& shape = collider->WorldShape();
-        if (const std::optional<ShapeContact> contact = test(shape)) {
-            matches.push_back({collider, *contact, (shape.Box().Centre() - centre).LengthSquared()});
+    for (const ColliderTree::Candidate& candidate : ColliderTree::Main().Near(area, layers)) {
+        if (const std::optional<ShapeContact> contact = test(*candidate.shape)) {
+            const Extent& box = candidate.shape->Box();
+            matches.push_back({candidate.collider, *contact, (box.Centre() - centre).LengthSquared(), box,
+                               candidate.layer, candidate.id});
         }
     }
-    std::ranges::sort(matches, {}, Rank);
+    std::ranges::sort(matches, Precedes);
     return matches;
 }
 
