@@ -26,7 +26,6 @@ public:
 
     /// The graphic that is tinted: the one on this object, unless another was set.
     [[nodiscard]] Ref<UiGraphic> TargetGraphic() const;
-    void SetTargetGraphic(Ref<UiGraphic> graphic) { targetGraphic = std::move(graphic); }
 
     void OnPointerDown(const PointerInfo& pointer) override;
     void OnPointerUp(const PointerInfo& pointer) override;

@@ -24,7 +24,6 @@ public:
     void Unfocus();
 
     /// In characters.
-    [[nodiscard]] int CaretPosition() const { return caret; }
     void SetCaretPosition(int index);
     void MoveCaretToEnd();
 

@@ -75,9 +75,7 @@ public:
 
     /// Whether the parent's group leaves this object alone.
     [[nodiscard]] bool Ignored() const { return ignore; }
-    void SetIgnored(bool value) { Change(ignore, value); }
     [[nodiscard]] Vec2 Preferred() const { return preferred; }
-    void SetPreferred(Vec2 value) { Change(preferred, value); }
 
     [[nodiscard]] LayoutSize Amend(LayoutSize size, int axis) const;
 

@@ -91,7 +91,6 @@ public:
     void SetSpacing(Vec2 value) { Change(spacing, value); }
     /// With neither fixed, a row takes as many cells as fit.
     [[nodiscard]] int FixedColumns() const { return columns; }
-    [[nodiscard]] int FixedRows() const { return rows; }
     void SetFixedColumns(int count);
     void SetFixedRows(int count);
 

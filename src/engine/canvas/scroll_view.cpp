@@ -165,7 +165,7 @@ void ScrollView::OnLateFrame() {
     UiRect& moved = ContentRect();
     Vec2 position = moved.AnchoredPosition();
     const float seconds = Time::RealDelta();
-    if (seconds > 0 && IsDragging()) {
+    if (seconds > 0 && dragPointer) {
         velocity = Lerp(velocity, (position - lastPosition) / seconds, 1 - std::exp(-kFlingResponse * seconds));
     } else if (seconds > 0) {
         for (const int axis : {kHorizontal, kVertical}) {

@@ -31,9 +31,7 @@ public:
 
     /// In canvas units per second.
     [[nodiscard]] Vec2 Velocity() const { return velocity; }
-    void SetVelocity(Vec2 value) { velocity = value; }
     void StopMovement();
-    [[nodiscard]] bool IsDragging() const { return dragPointer.has_value(); }
 
     void OnInitializePotentialDrag(const PointerInfo& pointer) override;
     void OnBeginDrag(const PointerInfo& pointer) override;

@@ -250,9 +250,7 @@ void ClientSession::Remove(const Ref<NetObject>& object, bool forGood) {
 }
 
 void ClientSession::SetPlayer(const Ref<NetObject>& object) {
-    if (player) player->locallyOwned = false;
     player = object;
-    if (player) player->locallyOwned = true;
 }
 
 std::string_view ClientSession::RunCall(NetReader& reader) {

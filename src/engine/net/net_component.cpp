@@ -32,11 +32,6 @@ ConnectionPtr NetComponent::OwnerConnection() const {
     return identity ? identity->owner : nullptr;
 }
 
-bool NetComponent::IsLocallyOwned() const {
-    const Ref<NetObject> identity = GetComponent<NetObject>();
-    return identity && identity->locallyOwned;
-}
-
 void NetComponent::SendPacked(const void* key, const NetWriter& arguments, const NetConnection* only) {
     const std::vector<const RemoteMethod*>& methods = NetMembers::Of(GetType()).methods;
     const auto declared = std::ranges::find(methods, key, &RemoteMethod::key);
@@ -115,7 +110,6 @@ void NetObject::Bind(std::uint32_t id) {
 void NetObject::Unbind() {
     NetRegistry::Spawned().erase(std::exchange(netId, 0));
     owner = nullptr;
-    locallyOwned = false;
 }
 
 const NetObject::Route* NetObject::FindRoute(std::uint32_t hash, bool command) const {

@@ -18,8 +18,6 @@ public:
     [[nodiscard]] bool Spawned() const { return NetId() != 0; }
     /// On the server, the connection whose player object this is: the sender of every command that arrives here.
     [[nodiscard]] ConnectionPtr OwnerConnection() const;
-    /// On a client, whether this is its own player object.
-    [[nodiscard]] bool IsLocallyOwned() const;
 
     /// Sends a remote call to every observer, or a command to the server. It doesn't run the method here, and does
     /// nothing while the object isn't spawned. On the wrong side it logs an error.
@@ -103,7 +101,6 @@ private:
     std::uint32_t netId = 0;
     /// Its place among the networked objects of the scene file, from 1; 0 for one that was made later.
     std::uint32_t sceneId = 0;
-    bool locallyOwned = false;
     /// On a client: deactivated because this client may not see it for now.
     bool hidden = false;
     ConnectionPtr owner;

@@ -25,7 +25,6 @@ float Time::Now() { return static_cast<float>(SceneState::Get().now); }
 float Time::Delta() { return SceneState::Get().delta; }
 float Time::RealNow() { return static_cast<float>(SceneState::Get().realNow); }
 float Time::RealDelta() { return SceneState::Get().realDelta; }
-float Time::SinceSceneLoad() { return static_cast<float>(SceneState::Get().now - SceneState::Get().sceneLoadedAt); }
 std::int64_t Time::FrameCount() { return SceneState::Get().frameCount; }
 float Time::Scale() { return SceneState::Get().timeScale; }
 void Time::SetScale(float scale) { SceneState::Get().timeScale = std::max(scale, 0.0F); }

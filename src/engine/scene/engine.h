@@ -20,7 +20,6 @@ public:
     [[nodiscard]] static float RealNow();
     /// Clamped to kMaxFrameTime, which RealNow is not.
     [[nodiscard]] static float RealDelta();
-    [[nodiscard]] static float SinceSceneLoad();
     [[nodiscard]] static std::int64_t FrameCount();
     [[nodiscard]] static float Scale();
     static void SetScale(float scale);

@@ -54,8 +54,6 @@ int LayerMask::LayerIndex(std::string_view name) {
     return static_cast<int>(found - layers.begin());
 }
 
-std::string LayerMask::LayerName(int layer) { return Content::Project()["layers"][layer].AsString(); }
-
 void LayerMask::LoadContent(const Json& json, const LoadContext& context) {
     bits = 0;
     for (const Json& name : json.IsArray() ? std::span(json.Items()) : std::span(&json, 1)) {

@@ -17,7 +17,6 @@ struct LayerMask {
     [[nodiscard]] static LayerMask Of(std::initializer_list<std::string_view> names);
     /// The number of a layer; throws for an unknown name.
     [[nodiscard]] static int LayerIndex(std::string_view name);
-    [[nodiscard]] static std::string LayerName(int layer);
 
     [[nodiscard]] constexpr bool Contains(int layer) const { return ((bits >> layer) & 1U) != 0; }
     bool operator==(const LayerMask&) const = default;

@@ -280,7 +280,6 @@ void SceneState::LoadPendingScene() {
     FreeBuried();
     Assets::UnloadUnused();
     sceneName = name;
-    sceneLoadedAt = now;
 
     Object* holder = TreeBuilder::LoadScene(name);
     if (!holder) return;
@@ -320,7 +319,7 @@ void SceneState::Reset() {
     pendingStarts.clear();
     pendingScene.reset();
     sceneName.clear();
-    now = realNow = sceneLoadedAt = fixedBacklog = 0;
+    now = realNow = fixedBacklog = 0;
     delta = realDelta = 0;
     timeScale = 1;
 }

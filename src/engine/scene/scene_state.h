@@ -77,7 +77,6 @@ public:
     std::optional<std::string> pendingScene;
     double now = 0;
     double realNow = 0;
-    double sceneLoadedAt = 0;
     float delta = 0;
     float realDelta = 0;
     float timeScale = 1;
