@@ -61,6 +61,16 @@ TEST_F(LoggingTest, AnEventNamesTheThreadThatMadeIt) {
                 ElementsAre("[loader] named", testing::MatchesRegex(R"(\[thread-[0-9]+\] unnamed)"), "[main] here"));
 }
 
+TEST_F(LoggingTest, APhoneWritesNoFileButErrorsStillReachTheEngine) {
+    Engine::Flags().phone = true;
+    ZBLoggerAttacher::Attach();
+    ZBLog::LogInfo("chatter");
+    ZBLog::LogError("jammed");
+    ZBLoggerAttacher::Detach();
+    EXPECT_THAT(ListFiles(folder.Path()), testing::IsEmpty());
+    EXPECT_THAT(TakeErrors(), ElementsAre("jammed"));
+}
+
 TEST_F(LoggingTest, AnObjectFiltersForFreeAndErrorsReachTheFileAndTheEngineOnce) {
     ZBLoggerAttacher::Attach();
     const auto component = Object::Create("Turret")->AddComponent<DestroySelf>();

@@ -70,6 +70,31 @@ TEST_F(InputTest, ADragAimsAwayFromThePointerAndIsSentFiveTimesASecond) {
     EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
 }
 
+TEST_F(InputTest, OnAPhoneAFastSlideOffTheScreenEdgeCannotFireButAPauseThereCan) {
+    WatchTurret();
+    Engine::Flags().phone = true;
+    const auto ability = Local<UserAbilityInput>();
+    PressAt(pivot);
+    const Vec2 start = OnScreen(pivot);
+    const auto slideTo = [&](float x) {
+        for (int frame = 1; frame <= 10; ++frame) {
+            Input::FeedPointerMove(Lerp(start, start.WithX(x), frame / 10.0f));
+            Step();
+        }
+    };
+    slideTo(Screen::Size().x * 0.1f);
+    EXPECT_TRUE(ability->CanActivate()) << "fast, but well inside the screen";
+
+    slideTo(1);
+    EXPECT_FALSE(ability->CanActivate());
+    Engine::Flags().phone = false;
+    EXPECT_TRUE(ability->CanActivate()) << "a mouse may leave the window";
+    Engine::Flags().phone = true;
+
+    Wait(0.5f);
+    EXPECT_TRUE(ability->CanActivate()) << "resting at the edge";
+}
+
 TEST_F(InputTest, TapsOpenTheMenuAndComingBackToTheTowerCancelsAndNeitherChangesTheAim) {
     WatchTurret();
     const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
