@@ -48,10 +48,16 @@ TEST_P(Showcase, EveryKindOfThingIsWhereItBelongs) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Showcase, testing::Values(WindowSize{960, 720}, WindowSize{1260, 540}));
 
-using SteadyFrame = SceneTest;
+class SteadyFrame : public SceneTest, public testing::WithParamInterface<bool> {};
 
-TEST_F(SteadyFrame, AllocatesNothing) {
-    const BlindDevice device;
+TEST_P(SteadyFrame, AllocatesNothing) {
+    std::optional<BlindDevice> blind;
+    std::optional<DesktopWindow> window;
+    if (GetParam()) {
+        window.emplace(WindowSettings{.size = WindowSize{960, 720}, .offscreen = true});
+    } else {
+        blind.emplace();
+    }
     EXPECT_GT(CountAllocations([] {
                   LoadShowcase();
                   RunFor(2);
@@ -60,6 +66,9 @@ TEST_F(SteadyFrame, AllocatesNothing) {
     EXPECT_EQ(CountAllocations([] { RunFrames(60); }), 0u);
     EXPECT_GT(Drawing::DrawCalls(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, SteadyFrame, testing::Bool(),
+                         [](const auto& info) { return info.param ? "OpenGl" : "DoNothing"; });
 
 }  // namespace
 }  // namespace tarnex
