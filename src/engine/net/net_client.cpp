@@ -249,9 +249,7 @@ void ClientSession::Remove(const Ref<NetObject>& object, bool forGood) {
     object->GetObject().SetActive(false);
 }
 
-void ClientSession::SetPlayer(const Ref<NetObject>& object) {
-    player = object;
-}
+void ClientSession::SetPlayer(const Ref<NetObject>& object) { player = object; }
 
 std::string_view ClientSession::RunCall(NetReader& reader) {
     const std::uint32_t hash = reader.Packed();
