@@ -15,6 +15,11 @@
 #include "support/program.h"
 #include "support/scene_test.h"
 
+#if __has_feature(address_sanitizer)
+// The X11 video driver talks to the desktop's message bus, whose library keeps a buffer that it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace tarnex {
 namespace {
 
