@@ -117,7 +117,7 @@ void MatchDirector::Rejoin(const PlayerEntryPtr& entry) {
     spawner->ReconnectPlayer(entry, {this, [this, entry] { CatchUp(*entry); }});
 }
 
-// Stats, energy, aims, deck lists and the hand follow by themselves, on `OnPlayerReconnected`.
+// Stats, energy, aims, cooldowns, deck lists and the hand follow by themselves, on `OnPlayerReconnected`.
 void MatchDirector::CatchUp(const PlayerEntry& entry) const {
     const ConnectionPtr& connection = entry.Connection;
     // Only now, with a user object that says whose side it is on, can it be shown the right things.

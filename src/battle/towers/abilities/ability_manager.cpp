@@ -2,8 +2,11 @@
 
 #include "battle/entities/entity_manager.h"
 #include "battle/entities/movement.h"
+#include "battle/entities/players/player_id.h"
 #include "battle/entities/team.h"
 #include "battle/entities/visuals/spine_sequencer.h"
+#include "battle/match/play_fab_players.h"
+#include "battle/match/player_spawner.h"
 #include "battle/match/stats/stat_loader.h"
 #include "battle/presentation/world_message_pop_up.h"
 #include "battle/towers/aiming/aimer.h"
@@ -48,6 +51,16 @@ void AbilityManager::OnCreate() {
 void AbilityManager::OnStart() {
     team->Origin()->OnOwnershipSet.Add(this, [this](Ownership owner) {
         if (owner != Ownership::Mine) SetEnabled(false);
+    });
+    if (!NetServer::Active()) return;
+    // A client that rejoins builds its towers afresh, and would take one that is still cooling down for ready: its
+    // shot would then be refused.
+    Singletons().Depend<PlayerSpawner>(this, [this](const Ref<PlayerSpawner>& spawner) {
+        spawner->OnPlayerReconnected.Add(this, [this](const Ref<Object>& player) {
+            if (!IsOnCooldown()) return;
+            const ConnectionPtr& connection = player->GetComponent<PlayerID>()->PlayerEntry()->Connection;
+            SendTo<&AbilityManager::RpcStartCooldown>(connection, curCooldown);
+        });
     });
 }
 
