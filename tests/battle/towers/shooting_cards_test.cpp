@@ -5,6 +5,7 @@
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/match/sync_earners.h"
+#include "battle/match/terrain/carve_manager.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/abilities/portal.h"
 #include "battle/towers/abilities/shield_ability.h"
@@ -169,6 +170,36 @@ TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
     std::string shown;
     Find(grenadeId)->ForEachComponent<WorldText>([&](WorldText& digit) { shown += digit.Text(); }, Reach::Children);
     EXPECT_EQ(shown, "100");
+}
+
+TEST_F(ShootingTest, ABombletAtRestFallsAgainWhenTheLandUnderItIsCarvedAway) {
+    Tune(kGrenade, "CraterSize", 0.1f);
+    Duel(kGrenade);
+    const Ref<Object> grenade = Fire(tower, Vec2::FromAngle(30) * 10);
+    Ref<Object> bomblet;
+    const auto restingBomblet = [&] {
+        for (const auto& shot : FlyingShots()) {
+            const Ref<Object> object = shot->GetObject();
+            if (object != grenade && !shot->GetComponent<Movement>()->Enabled()) bomblet = object;
+        }
+        return bomblet != nullptr;
+    };
+    ASSERT_TRUE(WaitFor(restingBomblet, 2));
+    const Vec2 rest = PlaceOf(bomblet);
+    Wait(0.2f);
+    EXPECT_EQ(PlaceOf(bomblet), rest);
+
+    Singletons::MainInstance().Get<CarveManager>()->Stamp(rest - Vec2(0, 0.7f), 8, "Test");
+    ASSERT_TRUE(WaitFor([&] { return bomblet->GetComponent<Movement>()->Enabled(); }, 0.3f));
+    ASSERT_TRUE(WaitFor([&] { return !bomblet->GetComponent<Movement>()->Enabled(); }, 1.5f));
+    const Vec2 landed = PlaceOf(bomblet);
+    EXPECT_LT(landed.y, rest.y - 3);
+    EXPECT_GT(landed.y, OnGround(landed.x, -0.5f).y) << "it sank";
+    EXPECT_TRUE(bomblet->ActiveSelf());
+
+    const std::uint32_t id = IdOf(bomblet);
+    BecomeClient(kRight, FrameNumber());
+    EXPECT_NEAR(PlaceOf(Find(id)).y, landed.y, 0.05f);
 }
 
 TEST_F(ShootingTest, AMenderHealsAFriendOverTimeAndGrowsLandElsewhere) {
