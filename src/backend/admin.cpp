@@ -9,7 +9,8 @@ const char* const kAdminHelp =
   tarnex-backend admin players                       list the players who logged in last
   tarnex-backend admin developer PLAYER true|false   allow or forbid the cheats
   tarnex-backend admin membership PLAYER ID          grant a membership, such as vip
-  tarnex-backend admin credit PLAYER CODE AMOUNT     add gems (PR) or gold (SO))";
+  tarnex-backend admin credit PLAYER CODE AMOUNT     add gems (PR) or gold (SO)
+  tarnex-backend admin campaign PLAYER LEVEL         set how many campaign battles are won)";
 
 namespace {
 
@@ -50,6 +51,12 @@ void Credit(rules::Player& player, const std::string& code, const std::string& a
     player.UserVirtualCurrency.Get(code).Add(*amount, "OperatorCredit");
 }
 
+void SetCampaignLevel(rules::Player& player, const std::string& levelText) {
+    const auto level = ParseInt(levelText);
+    Check(level >= 0, "The level must be a whole number from 0");
+    player.UserReadOnlyData.CampaignLevel.Value.Set(*level);
+}
+
 }  // namespace
 
 std::string RunAdminCommand(World& world, std::span<const std::string> words) {
@@ -57,7 +64,8 @@ std::string RunAdminCommand(World& world, std::span<const std::string> words) {
         return words.size() == arguments + 1 && words[0] == command;
     };
     if (is("players", 0)) return ListPlayers(world.database);
-    Check(is("developer", 2) || is("membership", 2) || is("credit", 3), "No such admin command; see --help");
+    Check(is("developer", 2) || is("membership", 2) || is("credit", 3) || is("campaign", 2),
+          "No such admin command; see --help");
 
     world.CatchUp();
     Transaction transaction(world.database);
@@ -65,6 +73,7 @@ std::string RunAdminCommand(World& world, std::span<const std::string> words) {
     if (is("developer", 2)) MarkDeveloper(*account.player, words[2]);
     if (is("membership", 2)) GrantMembership(*account.player, words[2]);
     if (is("credit", 3)) Credit(*account.player, words[2], words[3]);
+    if (is("campaign", 2)) SetCampaignLevel(*account.player, words[2]);
     world.Save(account);
     transaction.Commit();
     return "Done. " + account.Id() + " has it from the game's next start at the latest.";

@@ -60,7 +60,7 @@ TEST_F(Economy, BatchAppliesOncePerLoginAlsoAcrossARestart) {
     EXPECT_EQ(Gold(), before + 20);
 }
 
-TEST_F(Economy, OperatorUnlocksCheatsAndRankCrates) {
+TEST_F(Economy, OperatorUnlocksCheatsAndRankCratesAndSetsTheCampaign) {
     const Json rankCrate = R"([{"Type": "RedeemRankCrateAction", "Rank": "vip"}])"_json;
     EXPECT_EQ(Apply(who, rankCrate)["FunctionResult"]["Applied"], 0);
     Call(who, "UpdateUserTitleDisplayName", R"({"DisplayName": "Ada"})"_json);
@@ -75,6 +75,8 @@ TEST_F(Economy, OperatorUnlocksCheatsAndRankCrates) {
     const Json polled =
         Call(who, "GetPlayerCombinedInfo", R"({"InfoRequestParameters": {"GetUserVirtualCurrency": true}})"_json);
     EXPECT_EQ(polled["data"]["InfoResultPayload"]["UserVirtualCurrency"]["PR"], 12);
+    Admin({"campaign", who.id, "4"});
+    EXPECT_EQ(PlayerOf(who)->UserReadOnlyData.CampaignLevel.Value.Value(), 4);
 
     for (const std::vector<std::string>& words :
          std::vector<std::vector<std::string>>{{},
@@ -83,10 +85,13 @@ TEST_F(Economy, OperatorUnlocksCheatsAndRankCrates) {
                                                {"credit", who.id, "PR", "-5"},
                                                {"credit", who.id, "PR", "2147483647"},
                                                {"membership", who.id, "gold"},
-                                               {"developer", who.id}}) {
+                                               {"developer", who.id},
+                                               {"campaign", who.id, "-1"},
+                                               {"campaign", who.id, "first"}}) {
         EXPECT_THROW(Admin(words), Failure) << testing::PrintToString(words);
     }
     EXPECT_EQ(Gems(), 12);
+    EXPECT_EQ(PlayerOf(who)->UserReadOnlyData.CampaignLevel.Value.Value(), 4);
 }
 
 TEST_F(Economy, PurchaseChecksPriceAndFundsAndRunsOnce) {

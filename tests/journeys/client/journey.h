@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ struct Setup {
     void (*editBackendSettings)(Json& settings) = nullptr;
     /// The same for content/title/new_account.json, to start with other cards or crates.
     void (*editNewAccount)(Json& account) = nullptr;
+    /// Campaign battles won; none is all of them. With `menuTutorialDone` this makes an account past the tutorials,
+    /// which a journey about anything else starts from. A new player has 0 and false.
+    std::optional<int> campaignLevel;
+    bool menuTutorialDone = true;
 };
 
 /// Starts a backend, unless this script was given one, and then the game. A relaunch ignores the set-up.

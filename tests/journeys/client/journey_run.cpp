@@ -14,6 +14,8 @@
 #include "platform/device.h"
 #include "platform/playfab_http.h"
 #include "startup/client_launch.h"
+#include "startup/login/player_login.h"
+#include "tutorial/tutorial_id.h"
 #include "ui/popups/language_selection.h"
 
 namespace tarnex::journey {
@@ -21,6 +23,8 @@ namespace {
 
 constexpr double kSkipSpeed = 20;
 constexpr double kLongestRelaunch = 800;
+/// The asset that lists the campaign's battles, as the menu's services name it.
+constexpr const char* kCampaign = "Campaign";
 
 Json Post(const std::string& call, const Json& request, const std::string& ticket = {}) {
     HttpCall http{.url = PlayFabSettings::Endpoint + "/Client/" + call, .body = request.Dump()};
@@ -190,6 +194,12 @@ void Run::MakeAccount(const Setup& setup) const {
     if (setup.gold != 0) Admin({"credit", setup.name, "SO", std::to_string(setup.gold)});
     if (setup.gems != 0) Admin({"credit", setup.name, "PR", std::to_string(setup.gems)});
     if (setup.developer) Admin({"developer", setup.name, "true"});
+    const int battles = static_cast<int>(Assets::Load<TutorialCollection>(kCampaign)->Tutorials().size());
+    Admin({"campaign", setup.name, std::to_string(setup.campaignLevel.value_or(battles))});
+    if (setup.menuTutorialDone) {
+        CallAsPlayer("UpdateUserData",
+                     Json::Object({{"Data", Json::Object({{PlayerLogin::METAGAME_TUTORIAL_COMPLETE_KEY, "done"}})}}));
+    }
     Preferences::SetString(AskForLanguage::kAskedForLanguageKey, "");
     if (options.WasGiven("language"))
         Preferences::SetString(LocalizationManager::kLanguageKey, options.Text("language"));

@@ -2,7 +2,6 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/towers/abilities/ability_manager.h"
-#include "foundation/logging/developer_option.h"
 #include "journeys/client/battle_steps.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
@@ -52,14 +51,8 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
     co_await PullLikeTheHand(from, to);
 }
 
-/// Presses Battle and does whatever the hand shows until the battle is won, then goes back to the menu. Gives the
-/// campaign level that the backend then holds.
+/// Once a campaign battle has been asked for, does whatever the hand shows until it is won, then goes back to the menu.
 Sequence WinByTheHand(std::string shots) {
-    // The switch that sends a newcomer into the campaign answers only in a development build, until it is on for all.
-    Engine::Flags().development = true;
-    DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
-    SetSpeed(2);
-    co_await Press("Content/BattleButton");
     co_await WaitFor("the tutorial",
                      [] { return !Scenes::FindAll<TutorialBase>().empty() && TutorialDialog::Instance; });
 
@@ -106,27 +99,21 @@ int StoredCampaignLevel() {
     return TarnexMetagame::Player::FromWire(answer["FunctionResult"])->UserReadOnlyData.CampaignLevel.Value.Value();
 }
 
-void PastTheFirstBattle(Json& account) {
-    Json data = account["UserReadOnlyData"];
-    data.Set("CampaignLevel", 1);
-    account.Set("UserReadOnlyData", data);
-}
-
-void PastTheShieldBattle(Json& account) {
-    Json data = account["UserReadOnlyData"];
-    data.Set("CampaignLevel", 2);
-    account.Set("UserReadOnlyData", data);
-}
+const std::vector<std::string> kFastServer = {"server_options=clock_speed=2"};
 
 JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
-    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}});
+    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 0, .menuTutorialDone = false});
+    SetSpeed(2);
+    co_await PressText("Let's go!");
     co_await WinByTheHand("placement");
     Expect(StoredCampaignLevel() == 1, "the next campaign level on the backend");
     RelaunchInto("TheMenuTutorialAfterTheFirstBattle");
 }
 
 JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
-    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}, .editNewAccount = PastTheFirstBattle});
+    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 1});
+    SetSpeed(2);
+    co_await Press("Content/BattleButton");
     co_await WinByTheHand("shield");
     Expect(StoredCampaignLevel() == 2, "the next campaign level on the backend");
 }
@@ -138,9 +125,7 @@ bool ComputerPlayed() {
 
 // Against a computer that plays for itself, the hand shows only where the ship and the first lantern go.
 JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
-    co_await StartInMenu({.backendOptions = {"server_options=clock_speed=2"}, .editNewAccount = PastTheShieldBattle});
-    Engine::Flags().development = true;
-    DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
+    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 2});
     SetSpeed(2);
     co_await Press("Content/BattleButton");
     Ref<Object> lastTower;

@@ -1,5 +1,4 @@
 #include "battle/presentation/local_side.h"
-#include "foundation/logging/developer_option.h"
 #include "journeys/client/battle_steps.h"
 #include "platform/analytics.h"
 #include "tutorial/scene/pointer_manager.h"
@@ -44,14 +43,8 @@ bool Recorded(const std::string& name) {
     return std::ranges::any_of(Analytics::Events(), [&](const AnalyticsEvent& event) { return event.name == name; });
 }
 
-void TutorialsOn() {
-    Engine::Flags().development = true;
-    DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
-}
-
 JOURNEY(ANewPlayerIsAskedToTheFirstBattle) {
-    TutorialsOn();
-    co_await StartInMenu();
+    co_await StartInMenu({.campaignLevel = 0, .menuTutorialDone = false});
     co_await WaitForText("Ready for a practice battle?");
     Expect(!Find("Hand/Pointer"), "no menu tutorial before the first battle");
     co_await Screenshot("training-dialog");
@@ -59,16 +52,8 @@ JOURNEY(ANewPlayerIsAskedToTheFirstBattle) {
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
 }
 
-/// Three campaign battles won.
-void BeforeTheLastLesson(Json& account) {
-    Json data = account["UserReadOnlyData"];
-    data.Set("CampaignLevel", 3);
-    account.Set("UserReadOnlyData", data);
-}
-
 JOURNEY(TheGuideTeachesTheFrostBoomerang) {
-    TutorialsOn();
-    co_await StartInMenu({.editNewAccount = BeforeTheLastLesson});
+    co_await StartInMenu({.campaignLevel = 3});
     co_await Press("Content/BattleButton");
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
     co_await WaitForGuide();

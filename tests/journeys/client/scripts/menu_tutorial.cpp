@@ -1,7 +1,6 @@
 #include <map>
 
 #include "engine/canvas/controls.h"
-#include "foundation/logging/developer_option.h"
 #include "foundation/zb_log.h"
 #include "journeys/client/journey.h"
 #include "journeys/client/reveal.h"
@@ -20,16 +19,9 @@ std::string Stage() {
     return tutorial->CurrentTutorialId ? tutorial->CurrentTutorialId->Name() : "none";
 }
 
-/// As the menu tutorial runs for players who have just won their first battle.
-void TutorialsOn() {
-    Engine::Flags().development = true;
-    DeveloperOption::GetOption("ForceTutorials")->SetValue(true);
-}
-
-/// The first battle won, and its crate in the first slot.
+/// The first battle's crate in the first slot.
 void WonTheFirstBattle(Json& account) {
     Json data = account["UserReadOnlyData"];
-    data.Set("CampaignLevel", 1);
     data.Set("CrateSlots", Json::Parse(R"({"Slots": [
         {"ID": 0, "CrateType": "TutorialCrate", "CrateVariant": "1", "UnlockTime": -1},
         {"ID": 1, "UnlockTime": -1}, {"ID": 2, "UnlockTime": -1}, {"ID": 3, "UnlockTime": -1}]})"));
@@ -72,8 +64,7 @@ Sequence UpToTheUpgrade() {
 }
 
 JOURNEY(ANewPlayerFollowsTheHandThroughTheMenu) {
-    TutorialsOn();
-    co_await StartInMenu({.editNewAccount = WonTheFirstBattle});
+    co_await StartInMenu({.editNewAccount = WonTheFirstBattle, .campaignLevel = 1, .menuTutorialDone = false});
     Expect(!Find("ShopButton")->GetComponent<UiButton>()->Interactable(), "the shop to wait for the tutorial");
     co_await UpToTheUpgrade();
     co_await WaitForStage("UpgradeTurretCard");
@@ -82,7 +73,6 @@ JOURNEY(ANewPlayerFollowsTheHandThroughTheMenu) {
 
 /// After a first battle won by following the hand, from the start of the menu tutorial.
 JOURNEY_PART(TheMenuTutorialAfterTheFirstBattle) {
-    TutorialsOn();
     co_await StartInMenu();
     co_await UpToTheUpgrade();
     co_await WaitForStage("UpgradeTurretCard");
@@ -90,7 +80,6 @@ JOURNEY_PART(TheMenuTutorialAfterTheFirstBattle) {
 }
 
 JOURNEY_PART(TheTutorialResumesAtTheRoster) {
-    TutorialsOn();
     co_await StartInMenu();
     Expect(Stage() == "TransitionToRoster", "the roster's stage after a restart in the card's");
     co_await FollowHand("TransitionToRoster");

@@ -49,6 +49,11 @@ JOURNEY(FirstStartAsksForLanguageAndName) {
     co_await TryName("Commander Ada");
     co_await WaitUntilGone("NamePrompt");
     Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the name in the top bar");
+    // A new player is asked to the first practice battle, and may put it off.
+    co_await WaitForText("Ready for a practice battle?");
+    co_await Screenshot("training-dialog");
+    co_await PressText("Cancel");
+    co_await WaitFor("the question gone", [] { return !ShowsText("Ready for a practice battle?"); });
     co_await Screenshot("menu");
 
     co_await Press("SettingsButton");
