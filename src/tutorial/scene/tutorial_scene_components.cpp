@@ -98,7 +98,12 @@ void TrainingConfirmation::OnCreate() {
     Singletons().Depend<PopupManager>(this, [this](const Ref<PopupManager>& manager) { popupManager = manager; });
 }
 
-void TrainingConfirmation::ShowModal() {
+void TrainingConfirmation::ShowModal() { StartSequence(AskWhenFree()); }
+
+Sequence TrainingConfirmation::AskWhenFree() {
+    // Windows asked for in this frame show only from the next.
+    co_await NextFrame();
+    co_await Until([this] { return !popupManager->IsPopupVisible(); });
     popupManager->QueuePopup(InformationModalId, {this, [this](const Ref<Object>& popup) {
                                                       popup->GetComponent<InformationModalConfigurer>()->Configure(
                                                           InformationModalType::TrainingConfirmation,

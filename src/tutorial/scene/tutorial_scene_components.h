@@ -77,10 +77,12 @@ class TrainingConfirmation : public ZBBehaviour {
 public:
     static void Describe(Type<TrainingConfirmation>& type);
 
+    /// Asks once no other window is open, so that a first start's language choice comes first.
     void ShowModal();
 
 private:
     void OnCreate() override;
+    Sequence AskWhenFree();
 
     Ref<PopupID> InformationModalId;
     EmptyEvent onAccept;

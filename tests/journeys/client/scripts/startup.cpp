@@ -11,6 +11,8 @@
 #include "metagame_ui/shell/top_bar.h"
 #include "platform/device.h"
 #include "startup/game_restart_manager.h"
+#include "startup/login/player_login.h"
+#include "tutorial/tutorial_id.h"
 
 namespace tarnex::journey {
 namespace {
@@ -30,30 +32,18 @@ Sequence TryName(std::string name) {
     co_await Press("NamePrompt/Confirm");
 }
 
-JOURNEY(FirstStartAsksForLanguageAndName) {
+JOURNEY(FirstStartAsksForLanguageThenOffersTraining) {
     Launch({.name = ""});
-    CallAs("another device", "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", "Grace"}}));
     co_await WaitUntilShown("LanguageSelection");
     co_await Screenshot("first-start");
+    Expect(!ShowsText("Ready for a practice battle?"), "the language to be asked alone");
     co_await Press("LanguageSelection/Done");
-    co_await WaitUntilShown("NamePrompt");
-    co_await Screenshot("name-prompt");
-
-    co_await TryName("Al");
-    co_await WaitForText("3 to 16");
-    co_await TryName("Grace");
-    co_await WaitForText("already has");
-    co_await TryName("Bastard");
-    co_await WaitForText("isn't allowed");
-    co_await Screenshot("name-refused");
-    co_await TryName("Commander Ada");
-    co_await WaitUntilGone("NamePrompt");
-    Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the name in the top bar");
     // A new player is asked to the first practice battle, and may put it off.
     co_await WaitForText("Ready for a practice battle?");
     co_await Screenshot("training-dialog");
     co_await PressText("Cancel");
     co_await WaitFor("the question gone", [] { return !ShowsText("Ready for a practice battle?"); });
+    Expect(!IsShown("NamePrompt"), "no name asked for before the tutorials are done");
     co_await Screenshot("menu");
 
     co_await Press("SettingsButton");
@@ -64,8 +54,32 @@ JOURNEY(FirstStartAsksForLanguageAndName) {
     co_await WaitUntilShown("Credits/Roll");
     co_await Screenshot("credits", 6);
 
+    // The tutorials done behind the game's back, so that the next start asks for a name.
+    const std::string id = Singletons::MainInstance().Get<PlayerLogin>()->PlayfabID();
+    Admin({"campaign", id, std::to_string(Assets::Load<TutorialCollection>("Campaign")->Tutorials().size())});
+    CallAsPlayer("UpdateUserData",
+                 Json::Object({{"Data", Json::Object({{PlayerLogin::METAGAME_TUTORIAL_COMPLETE_KEY, "done"}})}}));
     // Quitting must deliver what is still queued.
     SelectDeck(2);
+    RelaunchInto("PastTheTutorialsANameIsAsked");
+}
+
+JOURNEY_PART(PastTheTutorialsANameIsAsked) {
+    Launch();
+    CallAs("another device", "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", "Grace"}}));
+    co_await WaitUntilShown("NamePrompt");
+    co_await Screenshot("name-prompt");
+    co_await TryName("Al");
+    co_await WaitForText("3 to 16");
+    co_await TryName("Grace");
+    co_await WaitForText("already has");
+    co_await TryName("Bastard");
+    co_await WaitForText("isn't allowed");
+    co_await Screenshot("name-refused");
+    co_await TryName("Commander Ada");
+    co_await WaitUntilGone("NamePrompt");
+    Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the name in the top bar");
+    Expect(SelectedDeck() == 2, "the last action before quitting to have arrived");
     RelaunchInto("SecondStartRemembers");
 }
 
