@@ -54,6 +54,10 @@ TEST_P(SteadyFrame, AllocatesNothing) {
     std::optional<BlindDevice> blind;
     std::optional<DesktopWindow> window;
     if (GetParam()) {
+#if __has_feature(address_sanitizer)
+        GTEST_SKIP()
+            << "Under the sanitizers the GL driver's own allocations are counted too; the release build checks this.";
+#endif
         window.emplace(WindowSettings{.size = WindowSize{960, 720}, .offscreen = true});
     } else {
         blind.emplace();
