@@ -3,6 +3,7 @@
 #include "battle/entities/entity_id.h"
 #include "battle/entities/entity_manager.h"
 #include "battle/entities/entity_reference.h"
+#include "battle/presentation/hotbar.h"
 #include "tutorial/scene/tutorial_manager.h"
 #include "utilities/scene_elements.h"
 
@@ -13,13 +14,20 @@ TARNEX_REGISTER(EntityIDGetter);
 TARNEX_REGISTER(GenericGetter);
 
 Ref<Object> GameObjectEvaluator::Evaluate(const Ref<Managed>& obj) {
+    if (const auto object = obj.As<Object>()) return object;
     if (const auto element = obj.As<SceneElementReference>()) return SceneElements::Get(element);
     if (const auto key = obj.As<TutorialRegistryId>()) {
-        const auto manager = Singletons::MainInstance().TryGet<TutorialManager>();
-        const Ref<TutorialComponent> tutorial = manager ? manager->CurrentTutorial() : nullptr;
-        return tutorial && tutorial->IsRegistered(key) ? tutorial->Registered(key) : nullptr;
+        // Without the service, or with a key that the running tutorial never registered, the content is wrong.
+        const Ref<TutorialComponent> tutorial = Singletons::MainInstance().Get<TutorialManager>()->CurrentTutorial();
+        return tutorial ? tutorial->Registered(key) : nullptr;
     }
-    return obj.As<Object>();
+    if (const auto kind = obj.As<EntityId>()) {
+        // The card of that kind in the local player's hand.
+        const auto hotbar = Singletons::MainInstance().TryGet<HotbarManager>();
+        const Ref<HotbarEntry> card = hotbar ? hotbar->GetFirstHotbarEntry(kind) : nullptr;
+        return card ? Ref<Object>(&card->GetObject()) : nullptr;
+    }
+    return nullptr;
 }
 
 Ref<Object> TransformEvaluator::Evaluate(const Ref<Managed>& obj) {

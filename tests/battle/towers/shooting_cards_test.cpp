@@ -297,6 +297,20 @@ TEST_F(ShootingTest, ARallyHealsFriendsAndRaisesTheIncomeForAWhile) {
     ExpectClientsToAgree();
 }
 
+TEST_F(ShootingTest, ASpellsAreaIsAsWideAsItsRadiusOnEveryPeer) {
+    Tune("hailstorm-spell", "SpellRadius", 5);
+    Start();
+    const Ref<Object> spell = Place(kLeft, "hailstorm-spell", OnGround(0, 6));
+    Step(3);
+    const auto area = [](const Ref<Object>& entity) { return entity->FindChild("Cast/Area"); };
+    ASSERT_TRUE(area(spell)->ActiveInHierarchy()) << "it shows once the spell is cast";
+    EXPECT_EQ(area(spell)->LocalScale(), Vec3(5, 5, 5));
+    const std::uint32_t id = IdOf(spell);
+    BecomeClient(kRight, FrameNumber());
+    ASSERT_TRUE(Find(id));
+    EXPECT_EQ(area(Find(id))->LocalScale(), Vec3(5, 5, 5));
+}
+
 TEST_F(ShootingTest, ASpellFromTheHandWaitsForItsDroneAndItsCardCycles) {
     Duel(kTurret);
     Build(kLeft, "ship-building", OnGround(-43, 3.5f));

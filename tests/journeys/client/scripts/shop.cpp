@@ -66,6 +66,11 @@ Sequence OpenShopAt(std::string section) {
     co_await ShowTab("Shop");
     co_await WaitUntilShown("Deal1");
     co_await Press("To" + section);
+    // The shortcut of the section in view lights up, and only that one.
+    co_await WaitUntilShown("To" + section + "/Current");
+    for (const std::string other : {"Deals", "Crates", "Vault", "Gold", "Gems"}) {
+        if (other != section) Expect(!IsShown("To" + other + "/Current"), "only the " + section + " shortcut to light");
+    }
 }
 
 Sequence TapThroughTheReveal() {
