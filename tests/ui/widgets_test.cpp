@@ -164,6 +164,26 @@ TEST_F(WidgetsTest, SizingWidgetsWorkFromTheirRectangles) {
     EXPECT_EQ(Find<UiRect>("Wrap")->Height(), 78);
 }
 
+TEST_F(WidgetsTest, ScreenShapedWidgetsFollowTheWindowTheyStartIn) {
+    struct Case {
+        int width, height;
+        float elementScale;
+    };
+    for (const auto& [width, height, elementScale] :
+         {Case{960, 720, 1}, Case{1440, 1080, 1}, Case{1620, 1080, 1.0375f}, Case{1920, 1080, 1.1f},
+          Case{2160, 1080, 1.1f}, Case{2520, 1080, 1.1f}}) {
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+        Screen::Set(width, height);
+        Show(R"("Bar": {"components": {"UiRect": {"size": 100}, "UIElementScaler": {}}},
+                "Hand": {"components": {"UiRect": {"size": 100}, "HandScaler": {"scaleFactor": 0.001}}})");
+        EXPECT_NEAR(Find<UiRect>("Bar")->GetObject().LocalScale().x, elementScale, 1e-4f) << screen;
+        // A tenth of the screen's height, whether the canvas gets its extra room across or upwards.
+        EXPECT_NEAR(OnScreen("Hand").height, 0.1f * static_cast<float>(height), 1) << screen;
+        Destroy(root);
+        RunFrames();
+    }
+}
+
 TEST_F(WidgetsTest, AnInstantiatorKeepsItsInactiveTemplate) {
     Show(
         R"("List": {"components": {"PrefabInstantiator": {"prefab": "Row"}}, "children": {"Row": {"extends": "Kit/Row"}}})");

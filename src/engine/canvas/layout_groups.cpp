@@ -41,8 +41,10 @@ float LayoutGroup::StartFor(int axis, float length) const {
 }
 
 void LineLayout::Describe(Type<LineLayout>& type) {
-    type.Field<&LineLayout::spacing>("spacing").Field<&LineLayout::stretch>("stretch").Field<&LineLayout::equal>(
-        "equal");
+    type.Field<&LineLayout::spacing>("spacing")
+        .Field<&LineLayout::stretch>("stretch")
+        .Field<&LineLayout::equal>("equal")
+        .Property<&LineLayout::Spacing, &LineLayout::SetSpacing>("Spacing");
 }
 
 LayoutSize LineLayout::Measure(int axis) const {

@@ -6,6 +6,7 @@
 #include "battle/entities/entity_db.h"
 #include "battle/match/stats/stat.h"
 #include "engine/canvas/controls.h"
+#include "localization/binders.h"
 #include "localization/localization_ids.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/client_player_loader.h"
@@ -161,7 +162,7 @@ void DeckSelector::OnStart() {
                 Singletons().Get<MetagameSystem>()->ExecuteAction(
                     std::make_shared<TarnexMetagame::SelectDeckAction>(deck));
         });
-        instance->GetComponent<LocalizedTextSetter>(Reach::Children)->SetValue(PlaceholderId::Dynamic, deck + 1);
+        instance->GetComponent<TextSetterWrapper>()->TextSetter()->SetValue(PlaceholderId::Dynamic, deck + 1);
     }
 }
 

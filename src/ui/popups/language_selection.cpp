@@ -3,9 +3,11 @@
 #include "base/preferences.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
+#include "localization/binders.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text_setter.h"
 #include "ui/popups/popup_manager.h"
+#include "ui/themes/custom_elements.h"
 
 namespace tarnex {
 
@@ -50,8 +52,9 @@ void LanguageSelectionUi::OnCreate() {
 void LanguageSelectionUi::AddEntry(const Ref<LanguageId>& language) {
     const Ref<Object> row = Instantiate(entryTemplate, parent);
     row->SetName(language->Name());
-    row->GetComponent<LocalizedTextSetter>(Reach::Children)->SetContentId(language->LanguageName);
-    const LanguageEntry entry{row->GetComponent<UiButton>(), language, row->GetComponent<UiImage>(Reach::Children)};
+    row->GetComponent<TextSetterWrapper>()->TextSetter()->SetContentId(language->LanguageName);
+    const LanguageEntry entry{row->GetComponent<ButtonWrapper>()->Button(), language,
+                              row->GetComponent<UiImage>(Reach::Children)};
     entry.Button->onClick += {this, [this, entry] { Select(entry); }};
     allEntries.push_back(entry);
 }

@@ -37,7 +37,14 @@ TARNEX_REGISTER(HandScaler);
 
 void HandScaler::Describe(Type<HandScaler>& type) { type.Field<&HandScaler::scaleFactor>("scaleFactor"); }
 
-void HandScaler::OnStart() { GetObject().SetLocalScale({Vec2::One() * (scaleFactor * Screen::Size().y), 1}); }
+void HandScaler::OnStart() {
+    // A canvas is not in pixels: there the screen's height is measured in its units, so that a hand shows as the same
+    // share of the screen on every window and at every aspect.
+    float height = Screen::Size().y;
+    const Ref<Canvas> canvas = GetComponent<Canvas>(Reach::Parents);
+    if (canvas && !canvas->Root().world && canvas->ScaleFactor() > 0) height /= canvas->ScaleFactor();
+    GetObject().SetLocalScale({Vec2::One() * (scaleFactor * height), 1});
+}
 
 TARNEX_REGISTER(OverrideCanvasSorting);
 

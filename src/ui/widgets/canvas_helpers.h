@@ -35,7 +35,7 @@ private:
     FloatEvent targetProperty;
 };
 
-/// Scales its object by the screen's height in pixels.
+/// Scales its object by the screen's height, so that it keeps its share of the screen.
 class HandScaler : public ZBBehaviour {
 public:
     static void Describe(Type<HandScaler>& type);

@@ -2,6 +2,7 @@
 
 #include "battle/entities/entity.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/input/input.h"
 #include "journeys/client/holdings.h"
 #include "journeys/client/journey.h"
@@ -212,6 +213,11 @@ JOURNEY_PART(BrowseTheRankings) {
         return TextAt("Profile/Header").ends_with("Grace") && TextAt("Tiles/Trophies/Value") == "120";
     });
     Expect(!Find("Favorite/Card"), "a player without matches has no favourite");
+    const Rect caption = UiRect::Of(*Find("Tiles/Trophies/Caption"))->WorldRect();
+    const Rect value = UiRect::Of(*Find("Tiles/Trophies/Value"))->WorldRect();
+    Expect(
+        value.height > 0 && std::abs(caption.height - value.height) < 0.01f && caption.YMin() >= value.YMax() - 0.01f,
+        "each tile's caption above its value, in halves");
     co_await Press("Profile/Close");
 
     ExpectError("There is no such player");
