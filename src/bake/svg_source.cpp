@@ -129,6 +129,8 @@ SvgSprite ReadSettings(const RootTag& root) {
 
 }  // namespace
 
+constexpr std::string_view kPlainVariant = "plain";
+
 std::vector<SvgSprite> ReadSvgSprites(const fs::path& artFolder, const fs::path& file) {
     const fs::path relative = file.lexically_relative(artFolder);
     Check(relative.has_parent_path(), "art must be in a folder, which names its atlas");
@@ -144,8 +146,10 @@ std::vector<SvgSprite> ReadSvgSprites(const fs::path& artFolder, const fs::path&
     if (!root.attributes.contains("xmlns")) head += " xmlns=\"http://www.w3.org/2000/svg\"";
     if (!root.attributes.contains("xmlns:xlink")) head += " xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
 
+    // "plain" bakes the file as it stands, under its own name, beside the variants.
     std::vector<std::string> variants = root.Words("data-variants");
     if (variants.empty()) variants.emplace_back();
+    std::ranges::replace(variants, std::string(kPlainVariant), std::string());
     std::vector<SvgSprite> sprites(variants.size(), ReadSettings(root));
     for (std::size_t i = 0; i < variants.size(); ++i) {
         SvgSprite& sprite = sprites[i];

@@ -90,11 +90,15 @@ TEST_F(ArtBaker, VariantsAndSharedDefinitionsAreFilledIn) {
     Write("_defs/variant_blue.svg", ColourDefs("team", "blue"));
     Write("a/plain.svg", Filled("url(#shared)"));
     Write("a/tower.svg", Filled("url(#team)", "width='4' height='4' data-variants='red blue'"));
+    Write("_defs/a.svg", ColourDefs("team", "white"));
+    Write("a/card.svg", Filled("url(#team)", "width='4' height='4' data-variants='plain red'"));
     Bake();
 
     EXPECT_THAT(Pixel("a/plain", 1, 1), ElementsAre(0, 255, 0, 255));
     EXPECT_THAT(Pixel("a/tower_red", 1, 1), ElementsAre(255, 0, 0, 255));
     EXPECT_THAT(Pixel("a/tower_blue", 1, 1), ElementsAre(0, 0, 255, 255));
+    EXPECT_THAT(Pixel("a/card", 1, 1), ElementsAre(255, 255, 255, 255));
+    EXPECT_THAT(Pixel("a/card_red", 1, 1), ElementsAre(255, 0, 0, 255));
 }
 
 TEST_F(ArtBaker, OnlyWhatChangedIsDoneAgain) {

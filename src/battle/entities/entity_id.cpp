@@ -24,6 +24,7 @@ Ref<Sprite> DisplayStatEntry::Icon() const {
 void EntityId::Describe(Type<EntityId>& type) {
     type.Field<&EntityId::classification>("classification")
         .Field<&EntityId::cardIcon>("cardIcon")
+        .Field<&EntityId::opponentCardIcon>("opponentCardIcon")
         .Field<&EntityId::range>("range")
         .Field<&EntityId::artifactType>("artifactType")
         .Field<&EntityId::playfabId>("playfabId")

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] const std::string& Id() const { return Name(); }
     [[nodiscard]] EntityClassification Classification() const { return classification; }
     [[nodiscard]] const Ref<Sprite>& Icon() const { return cardIcon; }
+    /// The card in the opponent's colours; a kind that is never shown as the opponent's may have none.
+    [[nodiscard]] const Ref<Sprite>& OpponentIcon() const { return opponentCardIcon ? opponentCardIcon : cardIcon; }
     [[nodiscard]] const Ref<ContentId>& Range() const { return range; }
     [[nodiscard]] const Ref<ContentId>& ArtifactType() const { return artifactType; }
     [[nodiscard]] const Ref<ContentId>& PlayfabId() const { return playfabId; }
@@ -44,6 +46,7 @@ private:
 
     EntityClassification classification = EntityClassification::Defensive;
     Ref<Sprite> cardIcon;
+    Ref<Sprite> opponentCardIcon;
     Ref<ContentId> range;
     Ref<ContentId> artifactType;
     Ref<Stat> quickStat1;

@@ -65,18 +65,18 @@ void EndScreenTurretCardDisplay::SetUpLists(std::vector<std::string> myList, std
 
 void EndScreenTurretCardDisplay::GenerateTurretCards(TeamID myTeam) {
     const bool onLeft = myTeam == TeamID::TeamOne;
-    SpawnCardsForSide(leftContainerDisplay, onLeft ? myTurrets : enemyTurrets);
-    SpawnCardsForSide(rightContainerDisplay, onLeft ? enemyTurrets : myTurrets);
+    SpawnCardsForSide(leftContainerDisplay, onLeft ? myTurrets : enemyTurrets, onLeft);
+    SpawnCardsForSide(rightContainerDisplay, onLeft ? enemyTurrets : myTurrets, !onLeft);
 }
 
 void EndScreenTurretCardDisplay::SpawnCardsForSide(const EndScreenCardRows& display,
-                                                   const std::vector<std::string>& turrets) {
+                                                   const std::vector<std::string>& turrets, bool mine) {
     int shown = 0;
     for (const std::string& id : turrets) {
         const Entity& entity = *entityDb->All().At(id);
         if (std::ranges::count(exclusionTurrets, entity.UnityID()) > 0) continue;
         const auto card = Instantiate(turretCardObject, shown++ < cardsPerRow ? display.TopRow : display.BottomRow);
-        card->CardIcon->SetSprite(entity.UnityID()->Icon());
+        card->CardIcon->SetSprite(mine ? entity.UnityID()->Icon() : entity.UnityID()->OpponentIcon());
         card->CardFrame->SetSprite(frameMapping->GetPureFrame(entity.Definition().Rarity));
     }
 }

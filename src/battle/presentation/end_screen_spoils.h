@@ -44,7 +44,8 @@ public:
     void SetUpLists(std::vector<std::string> myList, std::vector<std::string> theirList);
     /// `myTeam` is the local player's side of the screen.
     void GenerateTurretCards(TeamID myTeam);
-    void SpawnCardsForSide(const EndScreenCardRows& display, const std::vector<std::string>& turrets);
+    /// `mine` draws the cards in the local player's colours, else in the opponent's.
+    void SpawnCardsForSide(const EndScreenCardRows& display, const std::vector<std::string>& turrets, bool mine);
     /// Shows the level that `playerDict` has for a card, or else 1.
     void LocalizeLevel(EndScreenTurretCard& turretCard, const std::string& entityId) const;
 

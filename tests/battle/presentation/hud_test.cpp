@@ -7,6 +7,7 @@
 #include "battle/presentation/battle_effects.h"
 #include "battle/presentation/camera_manager.h"
 #include "battle/presentation/display_names.h"
+#include "battle/presentation/end_screen_spoils.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/imgui.h"
 #include "battle/presentation/message_pop_up.h"
@@ -167,6 +168,24 @@ TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
     EXPECT_EQ(Part("EndScreen/Screen/Continue")->LocalScale().x, 1);
     EXPECT_EQ(TextOf("EndScreen/Screen/Right/Badge"), "Defeat");
     EXPECT_EQ(Part("EndScreen/Screen/Left/Badge")->LocalScale().x, 0);
+}
+
+TEST_F(HudTest, TheEndScreenShowsTheOpponentsCardsInTheirColours) {
+    Start();
+    Watch(kLeft);
+    Service<EndScreenTurretCardDisplay>()->SetUpLists({"ship-building", "laser-building"},
+                                                      {"ship-building", "laser-building", "heal-building"});
+    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = kRight});
+    ASSERT_TRUE(WaitFor([] { return Part("EndScreen/Screen")->ActiveSelf(); }, 8));
+    const auto icons = [](const std::string& side) {
+        std::vector<std::string> names;
+        for (const Object* card : Part("EndScreen/Screen/" + side + "/Body/TopRow")->Children()) {
+            names.push_back(card->GetComponent<EndScreenTurretCard>()->CardIcon->GetSprite()->Name());
+        }
+        return names;
+    };
+    EXPECT_THAT(icons("Right"), testing::ElementsAre("cards/laser-building"));
+    EXPECT_THAT(icons("Left"), testing::ElementsAre("cards/laser-building_red", "cards/heal-building_red"));
 }
 
 TEST_F(HudTest, ATutorialHoldsTheFieldDarkAgainstTheInput) {
