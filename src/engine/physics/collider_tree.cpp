@@ -16,9 +16,30 @@ bool IsUsable(const Extent& box) {
     return !box.Empty() && box.min.Length() < kWorldLimit && box.max.Length() < kWorldLimit;
 }
 
+bool Contains(const Extent& outer, const Extent& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+/// A moving collider gets a box with room for the next few steps of the same motion, so that the tree takes it out
+/// and puts it back in only every few steps, rather than on every one.
+Extent RoomAhead(const Extent& box, Vec2 moved) {
+    constexpr float kMargin = 0.25f;
+    constexpr float kStepsAhead = 4;
+    // A jump, such as through a portal, says nothing of the next step.
+    constexpr float kLongestRoom = 4;
+    if (moved == Vec2{}) return box;
+    Extent room = box.Grown(kMargin);
+    Vec2 ahead = moved * kStepsAhead;
+    if (ahead.Length() > kLongestRoom) ahead = {};
+    (ahead.x < 0 ? room.min.x : room.max.x) += ahead.x;
+    (ahead.y < 0 ? room.min.y : room.max.y) += ahead.y;
+    return room;
+}
+
 }  // namespace
 
-/// The tree's boxes have a margin, so each leaf is checked against the exact box before it counts.
+/// The tree's boxes have room to move in, so each leaf is checked against the exact box before it counts.
 struct ColliderTree::Collector {
     const std::vector<Leaf>& leaves;
     const Extent& area;
@@ -67,15 +88,21 @@ void ColliderTree::Place(Collider& collider) {
     if (!IsUsable(box) || (collider.treeLeaf && collider.treeLayer != layer)) Remove(collider);
     if (!IsUsable(box)) return;
     Layer& tree = LayerOf(layer);
+    Extent room = box;
     if (collider.treeLeaf) {
-        tree.tree->MoveProxy(*collider.treeLeaf, ToBox2d(box), {0, 0});
+        const Leaf& was = tree.leaves[static_cast<std::size_t>(*collider.treeLeaf)];
+        room = was.room;
+        if (!Contains(room, box)) {
+            room = RoomAhead(box, box.Centre() - was.box.Centre());
+            tree.tree->MoveProxy(*collider.treeLeaf, ToBox2d(room), {0, 0});
+        }
     } else {
-        collider.treeLeaf = tree.tree->CreateProxy(ToBox2d(box), &collider);
+        collider.treeLeaf = tree.tree->CreateProxy(ToBox2d(room), &collider);
         collider.treeLayer = layer;
     }
     const auto id = static_cast<std::size_t>(*collider.treeLeaf);
     if (id >= tree.leaves.size()) tree.leaves.resize(std::max(id + 1, tree.leaves.size() * 2));
-    tree.leaves[id] = {box, &collider, collider.InstanceId()};
+    tree.leaves[id] = {box, room, &collider, collider.InstanceId()};
 }
 
 std::span<const ColliderTree::Candidate> ColliderTree::Near(const Extent& area, LayerMask mask) {

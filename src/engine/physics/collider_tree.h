@@ -34,6 +34,8 @@ private:
     /// What a query needs of a leaf before it looks at the collider itself, by the leaf's id in its layer's tree.
     struct Leaf {
         Extent box;
+        /// What the tree holds: the box, with room to move on in a moving collider's direction.
+        Extent room;
         Collider* collider = nullptr;
         std::uint64_t id = 0;
     };
