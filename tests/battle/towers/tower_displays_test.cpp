@@ -1,0 +1,143 @@
+#include <set>
+
+#include "battle/entities/healable.h"
+#include "battle/entities/health.h"
+#include "battle/towers/displays/health_bars.h"
+#include "battle/towers/displays/timer_displays.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/text/world_text.h"
+#include "support/battle_test.h"
+
+namespace tarnex {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* kTurret = "basic-turret-building";
+
+/// What the players' clients show over a tower, replayed from a server's battle.
+class TowerDisplayTest : public BattleTest {
+protected:
+    static Ref<Object> Child(const Ref<Object>& entity, std::string_view templatePath) {
+        for (Object* child : entity->Children()) {
+            if (child->TemplatePath() == templatePath) return child;
+        }
+        return nullptr;
+    }
+
+    static std::string SecondsShown(const Ref<Object>& tower) {
+        return Child(tower, "Towers/Parts/Timer")->FindChild("Dial/Seconds")->GetComponent<WorldText>()->Text();
+    }
+
+    static bool DialShown(const Ref<Object>& tower) {
+        return Child(tower, "Towers/Parts/Timer")->FindChild("Dial")->ActiveInHierarchy();
+    }
+
+    /// Waits, and notes every floating number that comes up meanwhile.
+    void WatchNumbers(float seconds) {
+        for (int frame = 0; frame < RoundToInt(seconds * 60); ++frame) {
+            Step();
+            NoteNumbers();
+        }
+    }
+
+    void NoteNumbers() {
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            const Ref<Object> popup = text->GetObject().Parent();
+            if (popup && popup->TemplatePath() == "Towers/Parts/HealthNumber" && !seen.contains(popup)) {
+                seen.insert(popup);
+                numbers.push_back(text->Text());
+            }
+        }
+    }
+    void ForgetNumbers() {
+        seen.clear();
+        numbers.clear();
+    }
+
+    /// The floating numbers noted so far, oldest first.
+    std::vector<std::string> numbers;
+
+private:
+    std::set<Ref<Object>> seen;
+};
+
+TEST_F(TowerDisplayTest, OnlyTheOwnerSeesTheCooldownDialCountTheSecondsDown) {
+    Tune(kTurret, "Cooldown", 3);
+    Start();
+    const Ref<Object> tower = Build(kLeft, kTurret, -25);
+    const std::uint32_t id = IdOf(tower);
+    Fire(tower, {10, 10});
+    const std::size_t fired = FrameNumber();
+    Wait(4);
+
+    for (const TeamID side : {kLeft, kRight}) {
+        BecomeClient(side, fired);
+        const Ref<Object> mirrored = Find(id);
+        std::vector<std::string> seconds;
+        for (int i = 0; i < 3; ++i) {
+            Wait(0.5f);
+            if (DialShown(mirrored)) seconds.push_back(SecondsShown(mirrored));
+            Wait(0.5f);
+        }
+        if (side == kLeft) {
+            EXPECT_THAT(seconds, ElementsAre("2", "1", "0"));
+        } else {
+            EXPECT_THAT(seconds, ElementsAre()) << "the opponent's towers show no dial";
+        }
+        Wait(0.5f);
+        EXPECT_FALSE(DialShown(mirrored)) << "the dial goes once the tower is ready";
+    }
+}
+
+TEST_F(TowerDisplayTest, AHurtTowersBarShowsAndItsTrailFollowsAfterAPause) {
+    Start();
+    const Ref<Object> tower = Build(kLeft, kTurret, -25);
+    const std::uint32_t id = IdOf(tower);
+    const float health = HealthOf(tower);
+    const std::size_t before = FrameNumber();
+    tower->GetComponent<Health>()->TakeDamage(health / 2, Vec2::Right(), true);
+    Wait(3);
+
+    BecomeClient(kLeft, before);
+    const Ref<Object> bar = Find(id)->GetComponent<HealthBarTurret>(Reach::Children)->GetObject();
+    const Ref<SpriteRenderer> fill = bar->FindChild("Bar/Fill")->GetComponent<SpriteRenderer>();
+    const Ref<SpriteRenderer> trail = bar->FindChild("Bar/Trail")->GetComponent<SpriteRenderer>();
+    const float full = fill->Size().x;
+    EXPECT_EQ(fill->GetColor().a, 0) << "an unhurt tower shows no bar";
+
+    Wait(0.6f);
+    EXPECT_NEAR(fill->Size().x, full / 2, 0.01f);
+    EXPECT_EQ(fill->GetColor().a, 1);
+    EXPECT_NEAR(trail->Size().x, full, 0.01f) << "the trail waits";
+    Wait(0.5f);
+    EXPECT_LT(trail->Size().x, full - 0.1f);
+    EXPECT_GT(trail->Size().x, full / 2 + 0.1f);
+    Wait(1);
+    EXPECT_NEAR(trail->Size().x, full / 2, 0.01f);
+}
+
+TEST_F(TowerDisplayTest, DamageShowsRoundedAtOnceAndHealingAddsUpForASecond) {
+    Tune(kTurret, "MaxHealth", 1000);
+    Start();
+    const Ref<Object> tower = Build(kLeft, kTurret, -25);
+    const std::size_t before = FrameNumber();
+    for (const float damage : {2.5f, 3.5f, 40.0f}) {
+        tower->GetComponent<Health>()->TakeDamage(damage, Vec2::Right(), true);
+        Wait(0.1f);
+    }
+    tower->GetComponent<Healable>()->Heal(30, 3, false);
+    Wait(5);
+
+    for (const TeamID side : {kLeft, kRight}) {
+        BecomeClient(side, before);
+        WatchNumbers(0.5f);
+        EXPECT_THAT(numbers, ElementsAre("-2", "-4", "-40")) << "halves go to the even number";
+        WatchNumbers(4);
+        EXPECT_THAT(numbers, ElementsAre("-2", "-4", "-40", "+10", "+10", "+10"));
+        ForgetNumbers();
+    }
+}
+
+}  // namespace
+}  // namespace tarnex
