@@ -4,6 +4,8 @@
 #include "battle/entities/health.h"
 #include "battle/towers/displays/health_bars.h"
 #include "battle/towers/displays/timer_displays.h"
+#include "battle/towers/displays/tower_buttons.h"
+#include "engine/canvas/canvas.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/text/world_text.h"
 #include "support/battle_test.h"
@@ -87,6 +89,32 @@ TEST_F(TowerDisplayTest, OnlyTheOwnerSeesTheCooldownDialCountTheSecondsDown) {
         }
         Wait(0.5f);
         EXPECT_FALSE(DialShown(mirrored)) << "the dial goes once the tower is ready";
+    }
+}
+
+TEST_F(TowerDisplayTest, TheOwnerIsOfferedToFireAgainOnceHalfTheCooldownHasPassed) {
+    Tune(kTurret, "Cooldown", 4);
+    Start();
+    const Ref<Object> tower = Build(kLeft, kTurret, -25);
+    const std::uint32_t id = IdOf(tower);
+    const std::size_t built = FrameNumber();
+    Wait(1);
+    Fire(tower, {10, 10});
+    Wait(6);
+
+    for (const TeamID side : {kLeft, kRight}) {
+        BecomeClient(side, built);
+        const Ref<QueueButton> button = Find(id)->GetComponent<QueueButton>(Reach::Children);
+        if (side == kRight) {
+            EXPECT_FALSE(button) << "nothing is offered on the opponent's towers";
+            continue;
+        }
+        std::vector<float> shown;
+        for (const float wait : {0.5f, 1.5f, 2.0f, 2.0f}) {
+            Wait(wait);
+            shown.push_back(button->Group->Alpha());
+        }
+        EXPECT_THAT(shown, ElementsAre(0, 0, 1, 1)) << "not before the first shot, nor in the first half of a cooldown";
     }
 }
 
