@@ -44,11 +44,11 @@ void MatchEntranceReference::OnCreate() {
 }
 
 Tween MatchEntranceReference::FadeIn() {
+    // A cover with a group takes what is written on it along.
+    const Ref<CanvasGroup> group = fadeInImage->GetObject().GetComponent<CanvasGroup>();
+    Tween fade = group ? Tweens::Fade(group, 0, kFadeSeconds) : Tweens::Fade(fadeInImage, 0, kFadeSeconds);
     // Even a clear cover costs a pass over the whole screen.
-    return Tweens::Fade(fadeInImage, 0, kFadeSeconds).SetEase(Ease::InOutSine).OnComplete({this, [this] {
-                                                                                               fadeInImage->SetEnabled(
-                                                                                                   false);
-                                                                                           }});
+    return fade.SetEase(Ease::InOutSine).OnComplete({this, [this] { fadeInImage->SetEnabled(false); }});
 }
 
 TARNEX_REGISTER(EntranceBottomBarSlideIn);

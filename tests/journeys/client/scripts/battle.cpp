@@ -5,6 +5,7 @@
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/local_side.h"
 #include "battle/towers/aiming/aimer.h"
+#include "engine/canvas/canvas.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/holdings.h"
 #include "journeys/client/reveal.h"
@@ -58,6 +59,11 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     SetSpeed(2);
     StartCompanion("StandStillAndLose");
     co_await Press("Content/BattleButton");
+    // Until the battle fades in, its cover says what the mode is doing.
+    co_await WaitFor("the cover's message", [] { return TextAt("Cover/Message") == "Searching for an opponent"; });
+    co_await WaitFor("the loading screen to go",
+                     [] { return Find("LoadingScreen")->GetComponent<CanvasGroup>()->Alpha() < 0.02f; });
+    co_await Screenshot("cover", 0);
     co_await WaitFor("both names", [] { return IsShown("Names/Band") && ShowsText("Grace") && ShowsText("Ada"); });
     co_await Screenshot("names");
     co_await WaitUntilGone("Names/Band");
