@@ -175,8 +175,16 @@ TEST_F(OverlayTest, TheFirstStartAsksForALanguageOnce) {
     Spawn(asker);
     RunFor(kSlide);
     const Ref<Object> picker = Part("Popups/SecondaryWindow")->Child(0);
+    const auto marked = [&](const char* language) {
+        const auto face = picker->FindChild(std::string("Body/Entries/") + language + "/Face")->GetComponent<UiImage>();
+        return face->GetSprite() == Assets::Load<Sprite>("ui/button_blue");
+    };
+    EXPECT_TRUE(marked("English") && !marked("German"));
     TapOn(picker->FindChild("Body/Entries/German"));
     EXPECT_EQ(TextIn(picker->FindChild("Header")), "Sprache");
+    EXPECT_TRUE(!marked("English") && marked("German"));
+    TapOn(picker->FindChild("Body/Entries/German"));
+    EXPECT_TRUE(marked("German")) << "tapping the language in use marks it again";
     TapOn(picker->FindChild("Close"));
     RunFor(kSlide);
 

@@ -10,9 +10,20 @@
 #include "ui/widgets/canvas_helpers.h"
 #include "ui/widgets/hms_timer.h"
 #include "ui/widgets/layout_widgets.h"
+#include "ui/widgets/selection.h"
 
 namespace tarnex {
 namespace {
+
+class Choice final : public ZBBehaviour, public SelectableElement {
+public:
+    [[nodiscard]] bool Selectable() const override { return selectable; }
+    void Select(bool value) override { selected = value; }
+
+    bool selectable = true;
+    bool selected = false;
+};
+TARNEX_REGISTER(Choice);
 
 class WidgetsTest : public UiTest {
 protected:
@@ -182,6 +193,25 @@ TEST_F(WidgetsTest, ScreenShapedWidgetsFollowTheWindowTheyStartIn) {
         Destroy(root);
         RunFrames();
     }
+}
+
+TEST_F(WidgetsTest, ASelectionGroupKeepsAtMostOneSelectableElementSelected) {
+    const Ref<Object> group = Spawn(R"({"components": {"SelectionGroup": {}}})");
+    const Ref<SelectionGroup> selection = group->GetComponent<SelectionGroup>();
+    const Ref<Choice> a = group->AddComponent<Choice>();
+    const Ref<Choice> b = group->AddComponent<Choice>();
+    const Ref<Choice> locked = group->AddComponent<Choice>();
+    locked->selectable = false;
+    for (const Ref<Choice>& choice : {a, b, locked}) selection->AddSelectable(choice);
+
+    a->OnToggleSelect.Fire();
+    b->OnToggleSelect.Fire();
+    EXPECT_TRUE(!a->selected && b->selected);
+    locked->OnToggleSelect.Fire();
+    EXPECT_TRUE(b->selected && !locked->selected);
+    EXPECT_EQ(selection->Current(), Ref<SelectableElement>(b));
+    b->OnToggleSelect.Fire();
+    EXPECT_TRUE(!b->selected && !selection->Current());
 }
 
 TEST_F(WidgetsTest, AnInstantiatorKeepsItsInactiveTemplate) {

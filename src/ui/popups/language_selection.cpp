@@ -25,6 +25,17 @@ void AskForLanguage::OnStart() {
     });
 }
 
+TARNEX_REGISTER(LanguageChoice);
+
+void LanguageChoice::Describe(Type<LanguageChoice>& type) { type.Field<&LanguageChoice::image>("image"); }
+
+void LanguageChoice::SetLook(Ref<Sprite> selected, Ref<Sprite> unselected) {
+    selectedSprite = std::move(selected);
+    unselectedSprite = std::move(unselected);
+}
+
+void LanguageChoice::Select(bool selected) { image->SetSprite(selected ? selectedSprite : unselectedSprite); }
+
 TARNEX_REGISTER(LanguageSelectionUi);
 
 void LanguageSelectionUi::Describe(Type<LanguageSelectionUi>& type) {
@@ -32,6 +43,7 @@ void LanguageSelectionUi::Describe(Type<LanguageSelectionUi>& type) {
         .Field<&LanguageSelectionUi::parent>("parent")
         .Field<&LanguageSelectionUi::selectedSprite>("selectedSprite")
         .Field<&LanguageSelectionUi::unselectedSprite>("unselectedSprite")
+        .Field<&LanguageSelectionUi::selection>("selection")
         .SingletonRef<&LanguageSelectionUi::manager>("manager");
 }
 
@@ -54,16 +66,24 @@ void LanguageSelectionUi::AddEntry(const Ref<LanguageId>& language) {
     row->SetName(language->Name());
     row->GetComponent<TextSetterWrapper>()->TextSetter()->SetContentId(language->LanguageName);
     const LanguageEntry entry{row->GetComponent<ButtonWrapper>()->Button(), language,
-                              row->GetComponent<UiImage>(Reach::Children)};
+                              row->GetComponent<LanguageChoice>()};
+    entry.Image->SetLook(selectedSprite, unselectedSprite);
+    entry.Image->Select(false);
     entry.Button->onClick += {this, [this, entry] { Select(entry); }};
     allEntries.push_back(entry);
 }
 
-void LanguageSelectionUi::Select(const LanguageEntry& entry) { manager->SetCurrentLanguage(entry.Language->Name()); }
+void LanguageSelectionUi::Select(const LanguageEntry& entry) {
+    selection->Select(entry.Image);
+    manager->SetCurrentLanguage(entry.Language->Name());
+}
 
 void LanguageSelectionUi::Mark(const Ref<LanguageId>& current) {
-    for (const LanguageEntry& entry : allEntries) {
-        entry.Image->SetSprite(entry.Language == current ? selectedSprite : unselectedSprite);
+    const auto shown = std::ranges::find(allEntries, current, &LanguageEntry::Language);
+    if (shown != allEntries.end()) {
+        selection->Select(shown->Image);
+    } else if (const Ref<SelectableElement> marked = selection->Current()) {
+        selection->DeSelect(marked);
     }
 }
 

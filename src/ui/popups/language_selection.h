@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_behaviour.h"
+#include "ui/widgets/selection.h"
 
 namespace tarnex {
 
@@ -24,6 +25,21 @@ private:
     Ref<PopupID> languageSelectionId;
 };
 
+/// One language of the picker, marked while it is the one in use.
+class LanguageChoice final : public ZBBehaviour, public SelectableElement {
+public:
+    static void Describe(Type<LanguageChoice>& type);
+
+    void SetLook(Ref<Sprite> selected, Ref<Sprite> unselected);
+    [[nodiscard]] bool Selectable() const override { return true; }
+    void Select(bool selected) override;
+
+private:
+    Ref<UiImage> image;
+    Ref<Sprite> selectedSprite;
+    Ref<Sprite> unselectedSprite;
+};
+
 /// Lists every language by its own name.
 class LanguageSelectionUi : public ZBBehaviour {
 public:
@@ -32,7 +48,7 @@ public:
     struct LanguageEntry {
         Ref<UiButton> Button;
         Ref<LanguageId> Language;
-        Ref<UiImage> Image;
+        Ref<LanguageChoice> Image;
     };
 
     void Select(const LanguageEntry& entry);
@@ -47,6 +63,8 @@ private:
     Ref<Sprite> selectedSprite;
     Ref<Sprite> unselectedSprite;
     Ref<LocalizationManager> manager;
+    /// Keeps one entry marked.
+    Ref<SelectionGroup> selection;
     std::vector<LanguageEntry> allEntries;
 };
 

@@ -43,6 +43,8 @@ public:
 /// Keeps at most one of its elements selected.
 class SelectionGroup : public ZBBehaviour {
 public:
+    /// The selected one, or none.
+    [[nodiscard]] const Ref<SelectableElement>& Current() const { return current; }
     void AddSelectable(const Ref<SelectableElement>& element);
     /// Toggles it.
     void Use(const Ref<SelectableElement>& element);
