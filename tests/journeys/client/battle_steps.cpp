@@ -27,6 +27,8 @@ namespace {
 constexpr const char* kShip = "ship-building";
 /// As in content/templates/Battle/Input.json.
 constexpr float kFullPull = 12;
+/// Below this a shot's fall over the field is too small to aim for.
+constexpr float kStraightShotGravity = 0.001f;
 
 bool MatchEnded() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
 
@@ -126,6 +128,8 @@ Sequence BuildTower(std::string cardId, Vec2 point, Where where) {
 }
 
 Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power) {
+    // Without a direction the pull is a tap, which opens the tower's menu instead.
+    Expect(direction.LengthSquared() > 1e-6f, "a direction to aim along");
     const Vec2 pivot = tower->Position().XY();
     Input::FeedPointerDown(ScreenPointOf(*tower));
     co_await NextFrame();
@@ -135,6 +139,11 @@ Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power) {
 Vec2 DirectionToHit(const Object& tower, Vec2 target, bool high) {
     const Ref<Aimer> aimer = tower.GetComponent<Aimer>();
     const float gravity = std::abs(tower.GetComponent<StatLoader>()->GetValue(Assets::Load<Stat>("ShotGravity")));
+    // A shot that doesn't fall, such as the Frost Boomerang's, flies straight at what it is aimed at.
+    if (gravity < kStraightShotGravity) {
+        const Vec2 start = aimer->GetStartingPosition((target - tower.Position().XY()).Normalized());
+        return (target - start).Normalized();
+    }
     const float speed2 = aimer->Velocity() * aimer->Velocity();
     const auto from = [&](Vec2 start) {
         const Vec2 way = target - start;

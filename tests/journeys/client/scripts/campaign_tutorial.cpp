@@ -52,9 +52,7 @@ JOURNEY(ANewPlayerIsAskedToTheFirstBattle) {
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
 }
 
-// Out of the suite until the race behind it is found: the aimed Frost Boomerang sometimes doesn't fire (about 1 run in
-// 5 under load). Run it by hand with script=TheGuideTeachesTheFrostBoomerang.
-JOURNEY_PART(TheGuideTeachesTheFrostBoomerang) {
+JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await StartInMenu({.campaignLevel = 3});
     co_await Press("Content/BattleButton");
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
