@@ -29,30 +29,25 @@ Sequence AITutorial::StartTutorial() {
     const Ref<Object> player = RealPlayer();
     co_await WaitForCanPlaceShip();
 
-    const Vec2 ship = playerShipPlacement->Position().XY();
-    ShowPointerFromHand("ship-building", ship);
-    ShowBuildIcon(ship, ShipBuildIconId, false);
+    co_await TeachCard({.cardId = "ship-building",
+                        .spot = playerShipPlacement->Position().XY(),
+                        .buildIconId = ShipBuildIconId,
+                        .darken = false});
     co_await WaitForShipsPlaced();
 
-    HidePointer();
-    HideBuildIcon(ShipBuildIconId);
     if (shipBlockers) shipBlockers->SetActive(false);
     Send<&AITutorial::RpcDisableShipBlockers>();
     const Ref<ScriptedAi> computer = AIPlayerEntry()->UserObject->GetComponent<ScriptedAi>();
     computer->DisabledAfterShipPlaced = true;
-    for (int slot = 1; slot < 5; ++slot) QueueCardLock(player, slot);
+    StackHand(player, {}, {}, 1);
     co_await WaitForCards();
 
-    const Vec2 lantern = playerLanternPlacement->Position().XY();
-    ShowPointerFromHand("lantern-building", lantern);
-    AOIDarken(true);
-    ShowBuildIcon(lantern, LanternBuildIconId, true);
-    co_await WaitForPlacedAnything(player);
+    co_await TeachCard({.cardId = "lantern-building",
+                        .spot = playerLanternPlacement->Position().XY(),
+                        .buildIconId = LanternBuildIconId,
+                        .anyCard = true});
 
     for (int slot = 1; slot < 5; ++slot) SetCardLock(player, slot, false);
-    AOIDarken(false);
-    HideBuildIcon(LanternBuildIconId);
-    HidePointer();
     computer->DisabledAfterShipPlaced = false;
     co_await WaitForDead(AIPlayer()->GetComponent<PlayerShip>()->Ship());
 

@@ -43,12 +43,6 @@ void PlacementTutorial::BindContentIds() {
     RegisterContentId(endScreenId, false, DialogPosition::Top, pomrickVictory);
 }
 
-Sequence PlacementTutorial::AIPlaceThings() {
-    const Ref<Object> first = PlaceEntity(AIPlayer(), "lantern-building", aiLanternPlacement1);
-    co_await WaitForBuilt(first);
-    aiLantern2 = PlaceEntity(AIPlayer(), "lantern-building", aiLanternPlacement2);
-}
-
 Sequence PlacementTutorial::StartTutorial() {
     const Ref<Object> player = RealPlayer();
     DontSendNextHandToPlayer(player);
@@ -56,12 +50,8 @@ Sequence PlacementTutorial::StartTutorial() {
 
     aiShip = PlaceEntity(AIPlayer(), "ship-building", aiShipPlacement);
     playerShip = PlaceEntity(player, "ship-building", playerShipPlacement);
-    QueueNextCard(player, "machine-gun-building");
-    QueueNextCard(player, "laser-building");
-    QueueHandCard(player, "basic-turret-building");
-    QueueHandCard(player, "shield-building");
-    QueueHandCard(player, "basic-turret-building");
-    for (int slot = 0; slot < 5; ++slot) QueueCardLock(player, slot);
+    StackHand(player, {"machine-gun-building", "laser-building"},
+              {"basic-turret-building", "shield-building", "basic-turret-building"}, 0);
     co_await WaitForCards();
 
     for (const Ref<ContentId>& line :
@@ -72,7 +62,9 @@ Sequence PlacementTutorial::StartTutorial() {
     SetBlockInput(true);
     SetTint(true);
     aiLantern2 = nullptr;
-    const SequenceHandle aiPlacing = StartSequence(AIPlaceThings());
+    const SequenceHandle aiPlacing = StartSequence(
+        BuildInTurn(AIPlayer(), {{"lantern-building", aiLanternPlacement1}, {"lantern-building", aiLanternPlacement2}},
+                    [this](const Ref<Object>& lantern) { aiLantern2 = lantern; }));
     co_await WaitForDialogFinishedScrolling(objectiveId);
 
     SetTint(false);
@@ -86,21 +78,17 @@ Sequence PlacementTutorial::StartTutorial() {
     co_await WaitForDialogFinishedScrolling(buildTurretId);
 
     SetBlockInput(false);
-    SetCardLock(player, 1, false);
-    ShowPointerFromHand("basic-turret-building", At(playerTurretPlacement));
-    ShowBuildIcon(At(playerTurretPlacement), Turret1BuildIconId, false);
-    AOIDarken(true);
     turret = nullptr;
-    co_await WaitForDropped(player, "basic-turret-building", [this](const Ref<Object>& placed) { turret = placed; });
-
+    co_await TeachCard({.cardId = "basic-turret-building",
+                        .spot = At(playerTurretPlacement),
+                        .buildIconId = Turret1BuildIconId,
+                        .slot = 1,
+                        .relock = true},
+                       [this](const Ref<Object>& placed) { turret = placed; });
     co_await SequenceHandle(aiPlacing);
 
     Assert(turret);
-    AOIDarken(false);
-    HideBuildIcon(Turret1BuildIconId);
-    SetCardLock(player, 1, true);
     SetTutorialShotTarget(turret, aiLantern2);
-    HidePointer();
     NextDialog();
     co_await WaitForDialogFinishedScrolling(fireTurretId);
 
@@ -128,27 +116,21 @@ Sequence PlacementTutorial::StartTutorial() {
     co_await WaitForDialog(buildLanternId);
     co_await WaitForDialogFinishedScrolling(buildLanternId);
 
-    SetCardLock(player, 0, false);
-    ShowPointerFromHand("lantern-building", At(playerLanternPlacement));
-    ShowBuildIcon(At(playerLanternPlacement), Lantern1BuildIconId, true);
-    co_await WaitForDropped(player, "lantern-building", {});
-
-    AOIDarken(false);
-    HideBuildIcon(Lantern1BuildIconId);
+    // The field is still dark from the lesson before.
+    co_await TeachCard({.cardId = "lantern-building",
+                        .spot = At(playerLanternPlacement),
+                        .buildIconId = Lantern1BuildIconId,
+                        .slot = 0});
     NextDialog();
-    HidePointer();
     co_await WaitForDialogFinishedScrolling(buildTurretId2);
 
-    SetCardLock(player, 1, false);
-    ShowPointerFromHand("machine-gun-building", At(playerTurretPlacement2));
-    AOIDarken(true);
-    ShowBuildIcon(At(playerTurretPlacement2), Turret2BuildIconId, false);
     turret2 = nullptr;
-    co_await WaitForDropped(player, "machine-gun-building", [this](const Ref<Object>& placed) { turret2 = placed; });
+    co_await TeachCard({.cardId = "machine-gun-building",
+                        .spot = At(playerTurretPlacement2),
+                        .buildIconId = Turret2BuildIconId,
+                        .slot = 1},
+                       [this](const Ref<Object>& placed) { turret2 = placed; });
 
-    AOIDarken(false);
-    HideBuildIcon(Turret2BuildIconId);
-    HidePointer();
     SetTutorialShotTarget(turret2, aiShip);
     ShowPointer(turret2, At(turret2) + Vec2(-5, 1));
     ShowTarget(aiShip, TargetScale::Ship);

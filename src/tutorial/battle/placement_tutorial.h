@@ -17,7 +17,6 @@ public:
 private:
     void BindContentIds() override;
     Sequence StartTutorial() override;
-    Sequence AIPlaceThings();
 
     Ref<Object> playerShipPlacement;
     Ref<Object> playerTurretPlacement;

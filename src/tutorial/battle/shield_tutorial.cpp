@@ -44,14 +44,6 @@ void ShieldTutorial::BindContentIds() {
     RegisterContentId(endScreenId, false, DialogPosition::Top, pomrickVictory);
 }
 
-Sequence ShieldTutorial::AIPlaceThings() {
-    const Ref<Object> lantern = PlaceEntity(AIPlayer(), "lantern-building", aiLanternPlacement);
-    co_await WaitForBuilt(lantern);
-    const Ref<Object> laser = PlaceEntity(AIPlayer(), "laser-building", aiTurretPlacement);
-    co_await WaitForBuilt(laser);
-    aiLaser = laser;
-}
-
 Sequence ShieldTutorial::AILaserShooting(Ref<Object> laser) {
     while (true) {
         co_await Seconds(kLaserPeriod);
@@ -65,18 +57,11 @@ Sequence ShieldTutorial::StartTutorial() {
     co_await WaitForCanPlaceShip();
 
     aiShip = PlaceEntity(AIPlayer(), "ship-building", aiShipPlacement);
-    ShowPointerFromHand("ship-building", At(playerShipPlacement));
-    ShowBuildIcon(At(playerShipPlacement), ShipBuildIconId, false);
-    co_await WaitForDropped(player, "ship-building", {});
+    co_await TeachCard(
+        {.cardId = "ship-building", .spot = At(playerShipPlacement), .buildIconId = ShipBuildIconId, .darken = false});
 
-    HidePointer();
-    HideBuildIcon(ShipBuildIconId);
-    QueueNextCard(player, "laser-building");
-    QueueNextCard(player, "basic-turret-building");
-    for (const char* card : {"shield-building", "machine-gun-building", "shield-building", "laser-building"}) {
-        QueueHandCard(player, card);
-    }
-    for (int slot = 0; slot < 5; ++slot) QueueCardLock(player, slot);
+    StackHand(player, {"laser-building", "basic-turret-building"},
+              {"shield-building", "machine-gun-building", "shield-building", "laser-building"}, 0);
     co_await WaitForMatchStart();
 
     SetEarningEnergy(player, false);
@@ -88,7 +73,9 @@ Sequence ShieldTutorial::StartTutorial() {
     SetBlockInput(true);
     AOIDarken(true);
     aiLaser = nullptr;
-    const SequenceHandle aiPlacing = StartSequence(AIPlaceThings());
+    const SequenceHandle aiPlacing = StartSequence(
+        BuildInTurn(AIPlayer(), {{"lantern-building", aiLanternPlacement}, {"laser-building", aiTurretPlacement}},
+                    [this](const Ref<Object>& laser) { aiLaser = laser; }));
     co_await WaitForDialog(energyBarId);
     co_await WaitForDialogFinishedScrolling(energyBarId);
 
@@ -128,16 +115,14 @@ Sequence ShieldTutorial::StartTutorial() {
     co_await WaitForDialog(buildShieldId);
     co_await WaitForDialogFinishedScrolling(buildShieldId);
 
-    SetCardLock(player, 1, false);
-    ShowPointerFromHand("shield-building", At(playerShieldPlacement));
-    AOIDarken(true);
-    ShowBuildIcon(At(playerShieldPlacement), ShieldBuildIconId, false);
     playerShield = nullptr;
-    co_await WaitForDropped(player, "shield-building", [this](const Ref<Object>& placed) { playerShield = placed; });
+    co_await TeachCard({.cardId = "shield-building",
+                        .spot = At(playerShieldPlacement),
+                        .buildIconId = ShieldBuildIconId,
+                        .slot = 1,
+                        .relock = true},
+                       [this](const Ref<Object>& placed) { playerShield = placed; });
 
-    AOIDarken(false);
-    HideBuildIcon(ShieldBuildIconId);
-    SetCardLock(player, 1, true);
     Assert(playerShield);
     const Vec2 towardsLaser = (At(aiLaser) - At(playerShield)).Normalized();
     playerShield->GetComponent<AbilityManager>()->DoAimEnforcement(towardsLaser, kAimBufferDegrees);
@@ -150,16 +135,14 @@ Sequence ShieldTutorial::StartTutorial() {
     NextDialog();
     co_await WaitForDialogFinishedScrolling(buildLaserId);
 
-    SetCardLock(player, 1, false);
-    ShowPointerFromHand("laser-building", At(playerLaserPlacement));
-    AOIDarken(true);
-    ShowBuildIcon(At(playerLaserPlacement), LaserBuildIconId, false);
     playerLaser = nullptr;
-    co_await WaitForDropped(player, "laser-building", [this](const Ref<Object>& placed) { playerLaser = placed; });
+    co_await TeachCard({.cardId = "laser-building",
+                        .spot = At(playerLaserPlacement),
+                        .buildIconId = LaserBuildIconId,
+                        .slot = 1,
+                        .relock = true},
+                       [this](const Ref<Object>& placed) { playerLaser = placed; });
 
-    AOIDarken(false);
-    HideBuildIcon(LaserBuildIconId);
-    SetCardLock(player, 1, true);
     ShowPointer(playerLaser, At(playerLaser) + Vec2(-5, -3));
     ShowTarget(aiLaser, TargetScale::Default);
     co_await WaitForActivation(playerLaser);
@@ -173,34 +156,26 @@ Sequence ShieldTutorial::StartTutorial() {
     FlushDialogs();
     co_await WaitForDialogFinishedScrolling(buildLanternId);
 
-    SetCardLock(player, 0, false);
-    ShowPointerFromHand("lantern-building", At(playerLanternPlacement));
-    AOIDarken(true);
-    ShowBuildIcon(At(playerLanternPlacement), LanternBuildIconId, true);
     playerLantern = nullptr;
-    co_await WaitForDropped(player, "lantern-building", [this](const Ref<Object>& placed) { playerLantern = placed; });
-
-    AOIDarken(false);
-    HideBuildIcon(LanternBuildIconId);
-    HidePointer();
+    co_await TeachCard({.cardId = "lantern-building",
+                        .spot = At(playerLanternPlacement),
+                        .buildIconId = LanternBuildIconId,
+                        .slot = 0},
+                       [this](const Ref<Object>& placed) { playerLantern = placed; });
     co_await WaitForBuilt(playerLantern);
 
     NextDialog();
     co_await WaitForDialogFinishedScrolling(destroyShipId);
 
-    SetCardLock(player, 1, false);
-    ShowPointerFromHand("basic-turret-building", At(playerTurretPlacement));
-    AOIDarken(true);
-    ShowBuildIcon(At(playerTurretPlacement), TurretBuildIconId, false);
     playerTurret = nullptr;
-    co_await WaitForDropped(player, "basic-turret-building",
-                            [this](const Ref<Object>& placed) { playerTurret = placed; });
+    co_await TeachCard({.cardId = "basic-turret-building",
+                        .spot = At(playerTurretPlacement),
+                        .buildIconId = TurretBuildIconId,
+                        .slot = 1},
+                       [this](const Ref<Object>& placed) { playerTurret = placed; });
 
     // Slot 5 was never locked; the client only warns about it.
     for (int slot = 2; slot <= 5; ++slot) SetCardLock(player, slot, false);
-    HidePointer();
-    AOIDarken(false);
-    HideBuildIcon(TurretBuildIconId);
     ShowPointer(playerTurret, At(playerTurret) - Vec2(5, 0));
     ShowTarget(aiShip, TargetScale::Ship);
     co_await WaitForActivation(playerTurret);

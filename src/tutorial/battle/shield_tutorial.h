@@ -25,7 +25,6 @@ public:
 private:
     void BindContentIds() override;
     Sequence StartTutorial() override;
-    Sequence AIPlaceThings();
     Sequence AILaserShooting(Ref<Object> laser);
 
     Ref<Object> playerShipPlacement;

@@ -393,6 +393,45 @@ Sequence TutorialBase::WaitForBuilt(Ref<Object> object) {
     });
 }
 
+// Shared steps
+// ---------------------------------------------------------------------------------------------------------
+
+void TutorialBase::StackHand(const Ref<Object>& player, const std::vector<std::string>& next,
+                             const std::vector<std::string>& hand, int firstLocked) {
+    constexpr int kSlots = 5;
+    for (const std::string& card : next) QueueNextCard(player, card);
+    for (const std::string& card : hand) QueueHandCard(player, card);
+    for (int slot = firstLocked; slot < kSlots; ++slot) QueueCardLock(player, slot);
+}
+
+Sequence TutorialBase::TeachCard(CardLesson lesson, std::function<void(const Ref<Object>&)> onDropped) {
+    const Ref<Object> player = RealPlayer();
+    if (lesson.slot) SetCardLock(player, *lesson.slot, false);
+    ShowPointerFromHand(lesson.cardId, lesson.spot);
+    if (lesson.darken) AOIDarken(true);
+    ShowBuildIcon(lesson.spot, lesson.buildIconId, lesson.cardId == EntityDB::LanternId()->Name());
+    if (lesson.anyCard) {
+        co_await WaitForPlacedAnything(player);
+    } else {
+        co_await WaitForDropped(player, lesson.cardId, std::move(onDropped));
+    }
+
+    if (lesson.darken) AOIDarken(false);
+    HideBuildIcon(lesson.buildIconId);
+    HidePointer();
+    if (lesson.slot && lesson.relock) SetCardLock(player, *lesson.slot, true);
+}
+
+Sequence TutorialBase::BuildInTurn(Ref<Object> player, std::vector<std::pair<std::string, Ref<Object>>> orders,
+                                   std::function<void(const Ref<Object>&)> onLastBuilt) {
+    Ref<Object> placed;
+    for (const auto& [card, spot] : orders) {
+        placed = PlaceEntity(player, card, spot);
+        co_await WaitForBuilt(placed);
+    }
+    if (onLastBuilt) onLastBuilt(placed);
+}
+
 // The client's side
 // ----------------------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,33 @@ public:
     void SetHighlightHotbar(bool highlight);
 
 protected:
+    /// One card that the script teaches the player to play.
+    struct CardLesson {
+        std::string cardId;
+        Vec2 spot;
+        int buildIconId = 0;
+        /// The hand slot that is unlocked for it; none leaves the locks as they are.
+        std::optional<int> slot;
+        /// Locks the slot again once the card is dropped.
+        bool relock = false;
+        /// Darkens the field while the player looks for the spot.
+        bool darken = true;
+        /// Any card that the player drops ends the lesson, not only this one.
+        bool anyCard = false;
+    };
+
+    // Steps that the scripts share.
+    /// Stacks the hand that the player is dealt at the end of the entrance: `hand` after the lantern, `next` as the
+    /// cards that come up one by one, and the slots from `firstLocked` to 4 locked.
+    void StackHand(const Ref<Object>& player, const std::vector<std::string>& next,
+                   const std::vector<std::string>& hand, int firstLocked);
+    /// The hand goes from the card to the spot, where a build icon stands, until the player drops the card. Then the
+    /// hand, the icon and the darkening go, and `onDropped` gets what was placed.
+    Sequence TeachCard(CardLesson lesson, std::function<void(const Ref<Object>&)> onDropped = {});
+    /// Places the cards for `player` one after another, each once the one before has been built, and gives the last.
+    Sequence BuildInTurn(Ref<Object> player, std::vector<std::pair<std::string, Ref<Object>>> orders,
+                         std::function<void(const Ref<Object>&)> onLastBuilt);
+
     // Waits for the script. Each looks at once, so a condition that already holds costs no frame.
     Sequence WaitForCanPlaceShip();
     Sequence WaitForShipsPlaced();

@@ -1,6 +1,7 @@
 #include "tutorial/battle/tutorial_dialog.h"
 
 #include "battle/entities/players/local_player.h"
+#include "battle/match/game_life_cycle.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
@@ -41,6 +42,20 @@ void TutorialDialog::OnCreate() {
     ZBBehaviour::OnCreate();
     Instance = this;
     rootRatioMove->SetRatioOffset(hiddenRatioOffset);
+    Singletons().Depend<GameLifeCycle>(this, [this](const Ref<GameLifeCycle>& lifeCycle) {
+        match = lifeCycle;
+        match->OnMatchEnd.Add(this, [this] { OnMatchEnd(); });
+    });
+}
+
+DialogPosition TutorialDialog::PositionOf(const ContentIdMapping& line) const {
+    return match && match->OnMatchEnd.Fired() ? DialogPosition::Bottom : line.Position;
+}
+
+void TutorialDialog::OnMatchEnd() {
+    if (!showingDialog || currentIdx >= static_cast<int>(currentMappings.size())) return;
+    rootRatioMove->DOKill();
+    rootRatioMove->DOMove(GetRatioPosition(PositionOf(currentMappings[currentIdx])), kMoveSeconds);
 }
 
 void TutorialDialog::OnDestroy() {
@@ -90,7 +105,7 @@ Sequence TutorialDialog::ShowList() {
             if (activeIdx != currentIdx) {
                 activeIdx = currentIdx;
                 rootRatioMove->DOKill();
-                rootRatioMove->DOMove(GetRatioPosition(line.Position), kMoveSeconds);
+                rootRatioMove->DOMove(GetRatioPosition(PositionOf(line)), kMoveSeconds);
                 textSetter->SetContentId(line.ContentId);
                 // The setter renders late in the frame, but the count below is needed now.
                 textSetter->ForceRender();

@@ -7,6 +7,7 @@
 
 namespace tarnex {
 
+class GameLifeCycle;
 class LocalizationManager;
 class LocalizedTextSetter;
 class RatioMove;
@@ -47,6 +48,9 @@ private:
     void OnDestroy() override;
     Sequence ShowList();
     [[nodiscard]] Vec2 GetRatioPosition(DialogPosition position) const;
+    /// Where a line stands. Once the match has ended its outcome fills the top of the screen, so the box goes low.
+    [[nodiscard]] DialogPosition PositionOf(const ContentIdMapping& line) const;
+    void OnMatchEnd();
     [[nodiscard]] bool FullyShown() const;
     void ShowAll() const;
     void SlideOut();
@@ -61,6 +65,7 @@ private:
     Ref<Object> fingerTapLocation;
     Ref<LocalizedTextSetter> textSetter;
     Ref<LocalizationManager> localization;
+    Ref<GameLifeCycle> match;
 
     std::vector<ContentIdMapping> currentMappings;
     int currentIdx = 0;
