@@ -91,6 +91,7 @@ Sequence WinByTheHand(std::string shots) {
     co_await WaitForText("Victory!");
     co_await Screenshot(shots + "-victory");
     co_await WaitForEndScreen();
+    co_await Screenshot(shots + "-end");
     co_await LeaveBattle();
 }
 
