@@ -357,6 +357,11 @@ TEST_F(ShootingTest, ABarrierGlowsInItsSidesColourAndDimsAsItWeakens) {
         EXPECT_EQ(Vec3(glow.r, glow.g, glow.b), Vec3(colour.r, colour.g, colour.b));
         EXPECT_GT(glow.a, 0.15f);
         EXPECT_LT(glow.a, 0.4f);
+        const auto spriteOf = [&](const char* child) {
+            return std::string(Find(id)->FindChild(child)->GetComponent<SpriteRenderer>()->GetSprite()->Name());
+        };
+        EXPECT_EQ(spriteOf("Glow"), "fx/glow") << "the side's wall is the shards', not the glow's";
+        EXPECT_EQ(spriteOf("Shards"), side == kLeft ? "fx/barrier_blue" : "fx/barrier_red");
     }
 }
 
