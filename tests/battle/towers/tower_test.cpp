@@ -182,6 +182,18 @@ TEST_F(TowerTest, ATowerWithoutGroundFallsOnEveryPeer) {
     EXPECT_NEAR(Find(id)->Position().y, landed, 0.05f);
 }
 
+TEST_F(TowerTest, ATowerThatWaitsForItsDroneAboveTheGroundHasNotFallenWhenPlaced) {
+    Start();
+    Build(kLeft, kShip, OnGround(-43, 3.5f));
+    const auto spawner = PlayerOf(kLeft)->GetComponent<EntitySpawner>();
+    const Ref<Object> tower = spawner->SpawnEntity(spawner->GetEntityForId(kTurret), OnGround(-25, 3.5f));
+    Service<EntityBuilders>()->CreateBuildCommand(PlayerOf(kLeft)->GetComponent<EntityHandManager>(), tower, 0,
+                                                  OnGround(-43), OnGround(-25));
+    ASSERT_TRUE(WaitFor([&] { return tower->GetComponent<BuildTimer>()->FinishedBuilding(); }));
+    EXPECT_NEAR(tower->Position().y, OnGround(-25).y, 0.2f);
+    EXPECT_EQ(HealthOf(tower), tower->GetComponent<Health>()->MaxHealth());
+}
+
 TEST_F(TowerTest, AFallingTowerCrushesWhatIsBelow) {
     Start();
     const Ref<Object> below = Build(kRight, kTurret, -25);

@@ -29,7 +29,11 @@ void FallDamage::Describe(Type<FallDamage>& type) {
 
 void FallDamage::OnCreate() {
     ZBNetworkBehaviour::OnCreate();
-    gravity->OnEnabled += {this, [this] { SetEnabled(NetServer::Active()); }};
+    gravity->OnEnabled += {this, [this] {
+                               SetEnabled(NetServer::Active());
+                               // A tower that waited for its drone off the ground begins to fall only now.
+                               if (groundChecker->Falling()) timeFallOccured = Time::Now();
+                           }};
 }
 
 void FallDamage::OnStart() { SetEnabled(NetServer::Active()); }
@@ -43,6 +47,9 @@ void FallDamage::OnDisable() {
     groundChecker->OnFallStarted -= {this, &FallDamage::OnFallStarted};
     groundChecker->OnFallEnded -= {this, &FallDamage::OnFallEnded};
 }
+
+// Without gravity nothing falls, however long the ground is missing.
+void FallDamage::OnFallStarted() { timeFallOccured = gravity->Enabled() ? std::optional(Time::Now()) : std::nullopt; }
 
 void FallDamage::OnFallEnded() {
     if (!timeFallOccured) return;

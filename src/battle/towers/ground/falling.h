@@ -26,7 +26,7 @@ private:
     void OnEnable() override;
     void OnStart() override;
     void OnDisable() override;
-    void OnFallStarted() { timeFallOccured = Time::Now(); }
+    void OnFallStarted();
     void OnFallEnded();
 
     Ref<Stat> damageFactorStat;

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] Vec2 ColliderRadiusVector() const { return {0, colliderRadius}; }
     [[nodiscard]] float ColliderAngle() const { return colliderAngle; }
     [[nodiscard]] float RadianColliderAngle() const { return colliderAngle * kDegToRad; }
+    /// Since the last ground test found no ground.
+    [[nodiscard]] bool Falling() const { return falling; }
 
     /// Does nothing before the match has started.
     void CheckForGround();
