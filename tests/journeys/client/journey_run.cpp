@@ -1,5 +1,7 @@
 #include "journeys/client/journey_run.h"
 
+#include <unistd.h>
+#include <algorithm>
 #include <iostream>
 
 #include "base/clock.h"
@@ -7,6 +9,7 @@
 #include "base/preferences.h"
 #include "base/random.h"
 #include "base/strings.h"
+#include "battle/match/game_life_cycle.h"
 #include "desktop/desktop_window.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/drawing.h"
@@ -16,6 +19,7 @@
 #include "startup/client_launch.h"
 #include "startup/login/player_login.h"
 #include "tutorial/tutorial_id.h"
+#include "ui/overlays/loading_screen.h"
 #include "ui/popups/language_selection.h"
 
 namespace tarnex::journey {
@@ -25,6 +29,21 @@ constexpr double kSkipSpeed = 20;
 constexpr double kLongestRelaunch = 800;
 /// The asset that lists the campaign's battles, as the menu's services name it.
 constexpr const char* kCampaign = "Campaign";
+
+/// This process's CPU time so far, and the share of it in the threads of a software GL driver.
+Run::CpuTime ThreadSeconds() {
+    Run::CpuTime time;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const std::string stat = ReadFile(task.path() / "stat").value_or("");
+        const std::vector<std::string> fields = Split(stat.substr(stat.rfind(')') + 2), ' ');
+        if (fields.size() < 13) continue;
+        const double seconds = static_cast<double>(std::stoll(fields[11]) + std::stoll(fields[12])) /
+                               static_cast<double>(sysconf(_SC_CLK_TCK));
+        time.all += seconds;
+        if (ReadFile(task.path() / "comm").value_or("").starts_with("llvmpipe")) time.rasteriser += seconds;
+    }
+    return time;
+}
 
 Json Post(const std::string& call, const Json& request, const std::string& ticket = {}) {
     HttpCall http{.url = PlayFabSettings::Endpoint + "/Client/" + call, .body = request.Dump()};
@@ -54,6 +73,9 @@ void Run::AddOptions(ProgramOptions& options) {
         .Add("language", "", "the language that counts as chosen, such as German")
         .Add("patience", "0", "the most seconds that any wait may take, to fail sooner")
         .Add("verbose", "false", "print the game's log")
+        .Add("timings", "false",
+             "print the CPU time that the start took up to the menu, and how long the frames of a match took; "
+             "without drawing")
         .Add("backend_dir", "", "the data folder of the backend at playfab_api_endpoint, for admin commands");
     ClientLaunch::AddOptions(options);
 }
@@ -79,8 +101,18 @@ int Run::Play() {
         Screen::Set(size.width, size.height);
     }
     Drawing::SetResting(true);
+    const bool timed = options.Flag("timings");
+    if (timed) {
+        Engine::On(Phase::Receive).Add(&Run::StartFrame);
+        Engine::On(Phase::Send).Add(&Run::EndFrame);
+    }
     StartUnhosted(Watch(StartUnhosted(Perform(script->run()))));
     Engine::Run();
+    if (timed) {
+        Engine::On(Phase::Receive).Remove(&Run::StartFrame);
+        Engine::On(Phase::Send).Remove(&Run::EndFrame);
+        ReportTimings();
+    }
     if (!finished) Report("The game quit before the script's end.");
     Preferences::Close();
     window.reset();
@@ -97,6 +129,39 @@ int Run::Play() {
     for (const std::string& problem : problems) std::cout << problem << '\n';
     std::cout << script->name << (failed ? " FAILED\n" : " passed\n");
     return failed ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+void Run::StartFrame() { current->frameStart = Clock::Monotonic(); }
+
+// The frames of a match count from the ships' landing to the end: the scene's loading and the entrance are left out.
+void Run::EndFrame() {
+    const Ref<LoadingScreen> loading = Singletons::MainInstance().TryGet<LoadingScreen>();
+    if (!current->cpuToMenu && Scenes::CurrentName() == "Menu" && !Scenes::IsLoadPending() && loading &&
+        !loading->IsOpen()) {
+        current->cpuToMenu = ThreadSeconds();
+    }
+    // Drawing, the driver's work would count too.
+    const Ref<GameLifeCycle> match = Singletons::MainInstance().TryGet<GameLifeCycle>();
+    if (!current->window && match && match->OnMatchStart.Fired() && !match->OnMatchEnd.Fired())
+        current->matchFrames.push_back(Clock::Monotonic() - current->frameStart);
+}
+
+void Run::ReportTimings() const {
+    if (cpuToMenu) {
+        std::cout << "CPU time from launch to the menu: " << cpuToMenu->all << " s, of which " << cpuToMenu->rasteriser
+                  << " s in the software rasteriser's threads\n";
+    }
+    if (matchFrames.empty()) {
+        if (!window) std::cout << "No frame of a match was timed.\n";
+        return;
+    }
+    std::vector<double> sorted = matchFrames;
+    std::ranges::sort(sorted);
+    const auto at = [&](double share) {
+        return 1000 * sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * sorted.size()))];
+    };
+    std::cout << "Frames of the match: " << sorted.size() << "; median " << at(0.5) << " ms, 99th percentile "
+              << at(0.99) << " ms, longest " << 1000 * sorted.back() << " ms\n";
 }
 
 Sequence Run::Perform(Sequence script) {

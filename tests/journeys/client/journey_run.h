@@ -18,6 +18,11 @@ namespace tarnex::journey {
 /// This process's playing of one script.
 class Run {
 public:
+    struct CpuTime {
+        double all = 0;
+        double rasteriser = 0;
+    };
+
     static void AddOptions(ProgramOptions& options);
     [[nodiscard]] static Run& Current() { return *current; }
 
@@ -62,6 +67,9 @@ private:
     [[nodiscard]] Child Spawn(const std::string& script, const std::filesystem::path& profileDir) const;
     /// False while it runs.
     bool Reap(const Child& child);
+    static void StartFrame();
+    static void EndFrame();
+    void ReportTimings() const;
 
     static inline Run* current = nullptr;
     ProgramOptions options;
@@ -69,6 +77,11 @@ private:
     std::unique_ptr<DesktopWindow> window;
     std::vector<Child> companions;
     bool finished = false;
+    double frameStart = 0;
+    /// The process's CPU time once the menu first shows.
+    std::optional<CpuTime> cpuToMenu;
+    /// In seconds: the game's own work in each frame of a match.
+    std::vector<double> matchFrames;
 
     // The log is heard on any thread.
     std::recursive_mutex mutex;
