@@ -8,8 +8,6 @@ namespace tarnex {
 namespace {
 
 constexpr std::size_t kEdgesPerRun = 8;
-/// Closer to an outline than this, the direction to it is rounding noise.
-constexpr float kOnOutline = 1e-4f;
 constexpr Vec2 kAnyNormal{0, 1};
 
 Vec2 UnitOr(Vec2 v, Vec2 fallback) {

@@ -8,6 +8,9 @@
 
 namespace tarnex {
 
+/// Closer to an outline than this, a point is on it: the direction to it is rounding noise.
+constexpr float kOnOutline = 1e-4f;
+
 /// An axis-aligned 2-D box. The default one is empty and grows with `Include`.
 struct Extent {
     Vec2 min{kMaxFloat, kMaxFloat};

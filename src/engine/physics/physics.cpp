@@ -30,10 +30,10 @@ bool Precedes(const Match& a, const Match& b) {
 
 /// The colliders for whose shape `test` gives a contact, in order. Valid until the next query.
 template <class Test>
-std::span<const Match> Search(const Extent& area, Vec2 centre, LayerMask layers, Test test) {
+std::span<const Match> Search(std::span<const ColliderTree::Candidate> candidates, Vec2 centre, Test test) {
     static std::vector<Match> matches;
     matches.clear();
-    for (const ColliderTree::Candidate& candidate : ColliderTree::Main().Near(area, layers)) {
+    for (const ColliderTree::Candidate& candidate : candidates) {
         if (const std::optional<ShapeContact> contact = test(*candidate.shape)) {
             const Extent& box = candidate.shape->Box();
             matches.push_back({candidate.collider, *contact, (box.Centre() - centre).LengthSquared(), box,
@@ -42,6 +42,11 @@ std::span<const Match> Search(const Extent& area, Vec2 centre, LayerMask layers,
     }
     std::ranges::sort(matches, Precedes);
     return matches;
+}
+
+template <class Test>
+std::span<const Match> Search(const Extent& area, Vec2 centre, LayerMask layers, Test test) {
+    return Search(ColliderTree::Main().Near(area, layers), centre, test);
 }
 
 std::optional<ShapeContact> ContactIf(bool touching) { return touching ? std::optional(ShapeContact{}) : std::nullopt; }
@@ -125,7 +130,7 @@ int Physics::CircleCast(Vec2 origin, float radius, Vec2 direction, float distanc
         sweep.length = std::min(distance, kLongestCast);
     }
     const auto test = [&](const ColliderShape& shape) { return shape.Cast(sweep); };
-    return Fill(Search(sweep.Area(), origin, layers, test), sweep, results);
+    return Fill(Search(ColliderTree::Main().Along(sweep, layers), origin, test), sweep, results);
 }
 
 int Physics::RayCast(Vec2 origin, Vec2 direction, float distance, LayerMask layers, Hits results) {

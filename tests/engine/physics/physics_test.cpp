@@ -195,6 +195,36 @@ TEST_F(PhysicsTest, EveryChangeShowsInTheNextQuery) {
     EXPECT_THAT(AtPoint({3, 0}), IsEmpty());
 }
 
+TEST_F(PhysicsTest, QueriesKeepUpWithCollidersMovedBetweenThem) {
+    // Enough colliders for a tree of a few levels. Between queries one moves by a hair or far, or changes layer, and
+    // the next queries look where it was and where it is; now and then a run of queries finds nothing changed.
+    RandomSource random(3);
+    std::vector<Ref<CircleCollider>> circles;
+    for (int i = 0; i < 80; ++i) circles.push_back(Circle(random.InsideUnitCircle() * 30, random.Range(0.2f, 2.0f)));
+    for (int round = 0; round < 600; ++round) {
+        Object& moved =
+            circles[static_cast<std::size_t>(random.Range(0, static_cast<int>(circles.size())))]->GetObject();
+        const Vec2 was = moved.Position().XY();
+        switch (round % 3) {
+            case 0: moved.SetPosition(Vec3(was + random.InsideUnitCircle() * 0.05f)); break;
+            case 1: moved.SetPosition(Vec3(random.InsideUnitCircle() * 30)); break;
+            default: moved.SetLayer(moved.Layer() == 0 ? 5 : 0);
+        }
+        const std::array near{moved.Position().XY(), was};
+        for (int query = 0; query < (round % 4 == 3 ? 20 : 2); ++query) {
+            const Vec2 centre = query < 2 ? near.at(static_cast<std::size_t>(query)) + random.InsideUnitCircle()
+                                          : random.InsideUnitCircle() * 32;
+            const float radius = random.Range(0.0f, 4.0f);
+            const auto found = Physics::AllInCircle(centre, radius, {1U << 0});
+            for (const Ref<CircleCollider>& circle : circles) {
+                const float gap = Distance(circle->GetObject().Position().XY(), centre) - circle->Radius() - radius;
+                if (std::abs(gap) < kSlack) continue;
+                ASSERT_EQ(std::ranges::count(found, circle), gap < 0 && circle->GetObject().Layer() == 0) << round;
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, AFullBufferKeepsTheNearestWhateverTheOrderOfCreation) {
     const auto far = Circle({9, 0}, 1), right = Circle({2, 0}, 1), middle = Circle({5, 0}, 1),
                left = Circle({-2, 0}, 1);
