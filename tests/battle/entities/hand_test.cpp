@@ -156,6 +156,50 @@ TEST_F(HandTest, TheOwnersClientMirrorsHandAndEnergyAndKnowsWhichTowerIsItsOwn) 
     }
 }
 
+// The owner lets go of a card: until the server's answer arrives, the energy that the card costs is already gone on the
+// owner's screen, so that a second card isn't picked up on it only to be refused when it is let go.
+TEST_F(HandTest, TheOwnersClientSetsAsideWhatADropCostsUntilTheServerAnswers) {
+    Deal({kTurret, kLantern, "shield-building"});
+    energy->SetCurrency(10);
+    const auto account = players->Players[0]->Player();
+    Mailbox& serverMail = players->Players[0]->Connection->Mail();
+    const auto before = serverMail.TakeOutgoing();
+    ASSERT_TRUE(energy->Purchase(*Card(kTurret), {}));
+    RunFrames();
+    const auto paid = serverMail.TakeOutgoing();
+
+    Engine::Reset();
+    Mailbox& mailbox = NetClient::StartOffline();
+    Spawn(R"({"extends": "Ui/Localization", "components": {"StatRegistry": {}, "EntityDB": {}, "AssetManager": {},
+        "EntityManager": {}, "GlobalEntitySpawner": {}, "PlayerLogin": {"enabled": false}}})");
+    RunFrames();
+    Singletons::MainInstance().Get<EntityDB>()->LoadPlayer(*account, *title);
+    const auto deliver = [&](const auto& packets) {
+        for (const Mailbox::Packet& packet : packets) {
+            mailbox.Accept(packet.bytes);
+            RunFrames();
+        }
+    };
+    deliver(before);
+    const Ref<PlayerCurrency> mine = Singletons::MainInstance().Get<PlayerCurrency>();
+    ASSERT_EQ(mine->Currency(), 10);
+
+    const EntityPtr turret = Singletons::MainInstance().Get<EntityDB>()->All().At(kTurret);
+    mine->Reserve(mine->CostOf(*turret));
+    EXPECT_EQ(mine->Currency(), 2);
+    EXPECT_FALSE(mine->CanAfford(*turret));
+    // The answer carries the spent value, and the amount spent: it is not taken twice.
+    deliver(paid);
+    EXPECT_EQ(mine->Currency(), 2);
+
+    mine->Reserve(1);
+    mine->Unreserve(1);
+    EXPECT_EQ(mine->Currency(), 2) << "a refused drop gives its energy back";
+    mine->Reserve(1);
+    RunFrames(40, 0.1);
+    EXPECT_EQ(mine->Currency(), 2) << "a drop that is never answered gives its energy back in the end";
+}
+
 /// A flat field with the real grid. The tests play the drone themselves.
 class DropTest : public HandTest {
 protected:

@@ -6,6 +6,7 @@
 #include "battle/entities/input/placement_rules.h"
 #include "battle/entities/input/user_input_state.h"
 #include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/player_currency.h"
 #include "battle/entities/team.h"
 #include "battle/match/battle_watchers.h"
 #include "battle/match/game_life_cycle.h"
@@ -34,6 +35,7 @@ void UserHotbarInput::OnCreate() {
     player->OnSetPlayer.Add(this, [this](const Ref<Object>& object) {
         restrictorVisualizer = object->GetComponent<PlacementRestrictorVisualizer>();
         handManager = object->GetComponent<EntityHandManager>();
+        currency = object->GetComponent<PlayerCurrency>();
     });
     Singletons().Depend<GameLifeCycle>(this, [this](const Ref<GameLifeCycle>& match) {
         const Callback<> letGo{this, [this] {
@@ -79,6 +81,7 @@ void UserHotbarInput::PlaceItem() {
     if (result == DropperResult::CanPlace) {
         AudioManager::PostEvent("Play_trx_ui_card_select_release", GetObject());
         Send<&UserHotbarInput::CmdSpawnEntity>(selectedHotbarIndex, node, selectedHotbarId->Id());
+        currency->Reserve(currency->CostOf(*state->CurrentEntity));
     } else {
         handManager->UnsuccessfulPlacement(selectedHotbarIndex, result, pointer);
     }

@@ -10,6 +10,7 @@ class EntityHandManager;
 class EntityId;
 class HotbarEntry;
 class PlacementRestrictorVisualizer;
+class PlayerCurrency;
 class PlayerReference;
 class UserInputState;
 
@@ -37,6 +38,7 @@ private:
     Ref<ApmTracker> apmTracker;
     Ref<PlacementRestrictorVisualizer> restrictorVisualizer;
     Ref<EntityHandManager> handManager;
+    Ref<PlayerCurrency> currency;
     Ref<HotbarEntry> selectedHotbar;
     int selectedHotbarIndex = 0;
     Ref<EntityId> selectedHotbarId;

@@ -335,6 +335,9 @@ EntityPtr EntityHandManager::KnownCard(const std::string& id) const {
 }
 
 void EntityHandManager::RpcUnsuccessfulPlacement(int index, DropperResult error, Vec2 position) {
+    // The owner set the card's cost aside when it let go; a drone that found no ground has refunded it already.
+    if (HasSlot(index) && error != DropperResult::EnemyTerritory)
+        currency->Unreserve(currency->CostOf(*currentHand[index]));
     UnsuccessfulPlacement(index, error, position);
 }
 

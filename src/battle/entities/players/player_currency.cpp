@@ -9,6 +9,12 @@
 #include "services/audio/audio_manager.h"
 
 namespace tarnex {
+namespace {
+
+/// A drop that the server never answers, as across a reconnection, gives its energy back after this long.
+constexpr double kReservationSeconds = 3;
+
+}  // namespace
 
 TARNEX_REGISTER(SyncCurrency);
 TARNEX_REGISTER(PlayerCurrency);
@@ -46,7 +52,26 @@ void PlayerCurrency::OnStart() {
 
 void PlayerCurrency::OnDestroy() { Singletons().Withdraw(this); }
 
-float PlayerCurrency::Currency() const { return currency->Value(); }
+float PlayerCurrency::Currency() const { return std::max(0.0f, currency->Value() - static_cast<float>(reserved)); }
+
+void PlayerCurrency::Reserve(int amount) {
+    if (NetServer::Active() || amount <= 0) return;
+    reservations.push_back({amount, Time::Now() + kReservationSeconds});
+    reserved += amount;
+}
+
+void PlayerCurrency::Unreserve(int amount) {
+    // The oldest of that cost, or else the oldest: the answers come in the order of the drops.
+    auto found = std::ranges::find(reservations, amount, &Reservation::amount);
+    if (found == reservations.end()) found = reservations.begin();
+    if (found == reservations.end()) return;
+    reserved -= found->amount;
+    reservations.erase(found);
+}
+
+void PlayerCurrency::OnFrame() {
+    while (!reservations.empty() && reservations.front().expires <= Time::Now()) Unreserve(reservations.front().amount);
+}
 
 void PlayerCurrency::SetEarning(bool earning) { currency->SetEarning(earning); }
 
@@ -92,6 +117,8 @@ void PlayerCurrency::SetCurrency(float value) {
 }
 
 void PlayerCurrency::RpcShowPopup(Vec2 position, int amount) {
+    // The value that the server sent just before this already has the spending in it.
+    if (amount < 0 && !reservations.empty()) Unreserve(-amount);
     if (amount < 0) AudioManager::PostEvent("Play_trx_ui_energy_consume", &GetObject());
     CostPopUp::ShowEnergyPopup(popupPrefab, position, amount);
 }

@@ -36,6 +36,11 @@ public:
     void Add(int amount, Vec2 popupPosition);
     void SetCurrency(float value);
     void SetEarning(bool earning);
+    /// Client: sets aside the cost of a drop that the server has yet to answer. Until it does, the owner's energy
+    /// would otherwise still show what the drop spent, and a second card picked up on it would be refused when let go.
+    void Reserve(int amount);
+    /// Client: the server has refused a drop of this cost.
+    void Unreserve(int amount);
 
     Signal<int> OnCurrencyChangeInt;
     Signal<float> OnCurrencyChange;
@@ -45,7 +50,13 @@ public:
 private:
     void OnStart() override;
     void OnDestroy() override;
+    void OnFrame() override;
     void RpcShowPopup(Vec2 position, int amount);
+
+    struct Reservation {
+        int amount = 0;
+        double expires = 0;
+    };
 
     Ref<Object> popupPrefab;
     Ref<Stat> costStat;
@@ -58,6 +69,8 @@ private:
     float recordCurrency = 0;
     float spentCurrency = 0;
     float earnedCurrency = 0;
+    std::vector<Reservation> reservations;
+    int reserved = 0;
 };
 
 }  // namespace tarnex

@@ -203,9 +203,7 @@ JOURNEY(TheSpecialTowersDoTheirJobs) {
     co_await PlayEveryCard(kSpecials);
 }
 
-// Out of the suite until the race behind it is found: a card that was dropped is sometimes never built (about 2 runs in
-// 5 under load). Run it by hand with script=TheDecoyAndTheSpellsDoTheirJobs.
-JOURNEY_PART(TheDecoyAndTheSpellsDoTheirJobs) {
+JOURNEY(TheDecoyAndTheSpellsDoTheirJobs) {
     co_await StartInMenu({.backendOptions = kNoComputer, .editNewAccount = Tricks});
     co_await PlayEveryCard(kTricks);
 }
