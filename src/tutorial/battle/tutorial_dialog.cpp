@@ -2,6 +2,7 @@
 
 #include "battle/entities/players/local_player.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/presentation/cinematic_ending.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
@@ -53,6 +54,7 @@ DialogPosition TutorialDialog::PositionOf(const ContentIdMapping& line) const {
 }
 
 void TutorialDialog::OnMatchEnd() {
+    StartSequence(LeaveWithTheOutcome());
     if (!showingDialog || currentIdx >= static_cast<int>(currentMappings.size())) return;
     rootRatioMove->DOKill();
     rootRatioMove->DOMove(GetRatioPosition(PositionOf(currentMappings[currentIdx])), kMoveSeconds);
@@ -71,7 +73,18 @@ Vec2 TutorialDialog::GetRatioPosition(DialogPosition position) const {
     Fail(LogFormatter::Format("position is out of range: %", static_cast<int>(position)));
 }
 
+Sequence TutorialDialog::LeaveWithTheOutcome() {
+    co_await Until([] {
+        const Ref<OutcomeMessage> outcome = Singletons::MainInstance().TryGet<OutcomeMessage>();
+        return !outcome || !outcome->GetObject().ActiveInHierarchy();
+    });
+    outcomeGone = true;
+    EndDialog();
+}
+
 void TutorialDialog::ShowDialogList(std::vector<ContentIdMapping> mappings) {
+    // Nothing more is said over the end screen.
+    if (outcomeGone) return;
     list.Stop();
     currentMappings = std::move(mappings);
     list = StartSequence(ShowList());
@@ -98,7 +111,8 @@ Sequence TutorialDialog::ShowList() {
     float accumulator = 0;
 
     while (currentIdx < static_cast<int>(currentMappings.size())) {
-        accumulator += Time::Delta();
+        // The end of a match slows the game down, but not the guide's last word.
+        accumulator += match && match->OnMatchEnd.Fired() ? Time::RealDelta() : Time::Delta();
         while (accumulator >= kSecondsPerCharacter && currentIdx < static_cast<int>(currentMappings.size())) {
             accumulator -= kSecondsPerCharacter;
             const ContentIdMapping& line = currentMappings[currentIdx];

@@ -20,7 +20,7 @@ class TutorialDialog : public ZBBehaviour {
 public:
     static void Describe(Type<TutorialDialog>& type);
 
-    /// One character per this many seconds of frame time.
+    /// One character per this many seconds of frame time; of real time once the match has ended.
     static constexpr float kSecondsPerCharacter = 0.025f;
     static constexpr float kMoveSeconds = 0.25f;
 
@@ -51,6 +51,8 @@ private:
     /// Where a line stands. Once the match has ended its outcome fills the top of the screen, so the box goes low.
     [[nodiscard]] DialogPosition PositionOf(const ContentIdMapping& line) const;
     void OnMatchEnd();
+    /// The guide's last word stands beside the outcome banner, and goes with it, before the end screen.
+    Sequence LeaveWithTheOutcome();
     [[nodiscard]] bool FullyShown() const;
     void ShowAll() const;
     void SlideOut();
@@ -70,6 +72,7 @@ private:
     std::vector<ContentIdMapping> currentMappings;
     int currentIdx = 0;
     bool showingDialog = false;
+    bool outcomeGone = false;
     SequenceHandle list;
 };
 
