@@ -36,6 +36,17 @@ protected:
         hand->SetDeck(deck, false);
     }
 
+    /// Ends the server, and starts the client of the account's owner, which has yet to hear anything.
+    Mailbox& BecomeTheOwnersClient(const TarnexMetagame::Player& account) {
+        Engine::Reset();
+        Mailbox& mailbox = NetClient::StartOffline();
+        Spawn(R"({"extends": "Ui/Localization", "components": {"StatRegistry": {}, "EntityDB": {}, "AssetManager": {},
+            "EntityManager": {}, "GlobalEntitySpawner": {}, "PlayerLogin": {"enabled": false}}})");
+        RunFrames();
+        Singletons::MainInstance().Get<EntityDB>()->LoadPlayer(account, *title);
+        return mailbox;
+    }
+
     Ids Hand() const {
         Ids ids;
         for (const EntityPtr& card : hand->CurrentHand()) ids.push_back(card->ID());
@@ -130,12 +141,7 @@ TEST_F(HandTest, TheOwnersClientMirrorsHandAndEnergyAndKnowsWhichTowerIsItsOwn) 
     const auto account = players->Players[0]->Player();
     const auto packets = players->Players[0]->Connection->Mail().TakeOutgoing();
 
-    Engine::Reset();
-    Mailbox& mailbox = NetClient::StartOffline();
-    Spawn(R"({"extends": "Ui/Localization", "components": {"StatRegistry": {}, "EntityDB": {}, "AssetManager": {},
-        "EntityManager": {}, "GlobalEntitySpawner": {}, "PlayerLogin": {"enabled": false}}})");
-    RunFrames();
-    Singletons::MainInstance().Get<EntityDB>()->LoadPlayer(*account, *title);
+    Mailbox& mailbox = BecomeTheOwnersClient(*account);
     for (const Mailbox::Packet& packet : packets) {
         mailbox.Accept(packet.bytes);
         RunFrames();
@@ -168,12 +174,7 @@ TEST_F(HandTest, TheOwnersClientSetsAsideWhatADropCostsUntilTheServerAnswers) {
     RunFrames();
     const auto paid = serverMail.TakeOutgoing();
 
-    Engine::Reset();
-    Mailbox& mailbox = NetClient::StartOffline();
-    Spawn(R"({"extends": "Ui/Localization", "components": {"StatRegistry": {}, "EntityDB": {}, "AssetManager": {},
-        "EntityManager": {}, "GlobalEntitySpawner": {}, "PlayerLogin": {"enabled": false}}})");
-    RunFrames();
-    Singletons::MainInstance().Get<EntityDB>()->LoadPlayer(*account, *title);
+    Mailbox& mailbox = BecomeTheOwnersClient(*account);
     const auto deliver = [&](const auto& packets) {
         for (const Mailbox::Packet& packet : packets) {
             mailbox.Accept(packet.bytes);
