@@ -2,9 +2,11 @@
 
 #include "base/random.h"
 #include "battle/match/campaign_data.h"
+#include "battle/match/end_state.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/game_mode.h"
 #include "battle/match/play_fab_players.h"
+#include "battle/match/terrain/carve_manager.h"
 #include "metagame/match_rewards.h"
 #include "metagame_rules/actions/match_reward_action.h"
 #include "metagame_rules/model/player.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr float kFirstPause = 0.5F;
 constexpr float kLongestPause = 8;
 constexpr double kLastAttemptSeconds = 2;
+constexpr float kLongestCarveSeconds = 5;
 
 }  // namespace
 
@@ -67,6 +70,11 @@ Sequence MatchReporter::QuitWhenDone() {
     co_await Until([&] {
         return undelivered.empty() && (NetServer::Connections().empty() || ServerLifeCycle::WallTime() > deadline);
     });
+    // The last craters are cut first, so that the line tells what the players were last sent.
+    const auto ground = Singletons().TryGet<CarveManager>();
+    const float settled = ServerLifeCycle::WallTime() + kLongestCarveSeconds;
+    co_await Until([&] { return !ground || !ground->IsBusy() || ServerLifeCycle::WallTime() > settled; });
+    LogInfo("The match ends with %", DescribeMatchState());
     ServerLifeCycle::ServerQuit("The match is over.", "match-over", false);
 }
 

@@ -56,6 +56,8 @@ public:
     Mailbox mailbox;
     bool ready = false;
     Ref<NetObject> player;
+    /// Empty follows the server anywhere.
+    std::vector<std::string> followedScenes;
 
 private:
     void Poll();
@@ -192,6 +194,9 @@ std::string_view ClientSession::FollowScene(NetReader& reader) {
     std::uint32_t serial = 0;
     reader.Read(name, serial);
     if (!reader.Accepted()) return kMalformed;
+    if (!followedScenes.empty() && std::ranges::find(followedScenes, name) == followedScenes.end()) {
+        return "it names a scene that this client doesn't play in";
+    }
     nextScene = name;
     ready = true;
     mailbox.Post(NetMessage::Ready, PackMessage(serial));
@@ -269,13 +274,16 @@ std::string_view ClientSession::RunHandler(NetMessage number, NetReader& reader)
     return reader.Accepted() ? "" : kMalformed;
 }
 
-void NetClient::Start(const std::string& address, int port) {
-    ClientSession::Begin().transport = Transport::Connect(address, port);
+void NetClient::Start(const std::string& address, int port, std::vector<std::string> scenes) {
+    ClientSession& session = ClientSession::Begin();
+    session.transport = Transport::Connect(address, port);
+    session.followedScenes = std::move(scenes);
 }
 
-Mailbox& NetClient::StartOffline() {
+Mailbox& NetClient::StartOffline(std::vector<std::string> scenes) {
     ClientSession& session = ClientSession::Begin();
     session.state = ClientSession::State::Connected;
+    session.followedScenes = std::move(scenes);
     return session.mailbox;
 }
 

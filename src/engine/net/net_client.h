@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/net/net_component.h"
 
@@ -9,10 +10,11 @@ namespace tarnex {
 /// The client side. It belongs to the process, not to the `NetManager`, and outlives that.
 class NetClient {
 public:
-    /// Replaces any earlier connection. The manager hears of the outcome in a later frame, within a few seconds.
-    static void Start(const std::string& address, int port);
+    /// Replaces any earlier connection. The manager hears of the outcome in a later frame, within a few seconds. The
+    /// server may take the client only to `scenes`, or to any scene when there are none.
+    static void Start(const std::string& address, int port, std::vector<std::string> scenes = {});
     /// A connected client without a socket, for tests: they read and fill the mailbox, which lasts until `Stop`.
-    static Mailbox& StartOffline();
+    static Mailbox& StartOffline(std::vector<std::string> scenes = {});
     /// Leaves cleanly and forgets the handlers. The objects stay, no longer spawned.
     static void Stop();
 

@@ -21,6 +21,7 @@ void NetManager::Describe(Type<NetManager>& type) {
         .Field<&NetManager::port>("port")
         .Field<&NetManager::bindAddress>("bindAddress")
         .Field<&NetManager::maxConnections>("maxConnections")
+        .Field<&NetManager::onlineScenes>("onlineScenes")
         .Field<&NetManager::spawnTemplates>("spawnTemplates");
 }
 
@@ -36,7 +37,7 @@ bool NetManager::StartServer() { return NetServer::Start(port, bindAddress, maxC
 
 void NetManager::StartClient() {
     for (const Ref<Object>& root : spawnTemplates) NetClient::RegisterTemplate(root);
-    NetClient::Start(address, port);
+    NetClient::Start(address, port, onlineScenes);
     OnStartClient();
 }
 

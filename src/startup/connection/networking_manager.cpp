@@ -14,7 +14,8 @@ TARNEX_REGISTER(NetworkingManager);
 void NetworkingManager::Describe(Type<NetworkingManager>& type) {
     type.Field<&NetworkingManager::automaticBuild>("automaticBuild")
         .Field<&NetworkingManager::buildPipelineAddress>("buildPipelineAddress")
-        .Field<&NetworkingManager::networkInfoText>("networkInfoText");
+        .Field<&NetworkingManager::networkInfoText>("networkInfoText")
+        .Field<&NetworkingManager::onlineScenes>("onlineScenes");
 }
 
 void NetworkingManager::OnStart() {

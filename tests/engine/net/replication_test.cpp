@@ -200,6 +200,29 @@ TEST_F(ReplicationTest, AClientSurvivesAnyDamageToWhatItIsSent) {
     EXPECT_THAT(TakeWarnings(), testing::Not(IsEmpty()));
 }
 
+TEST_F(ReplicationTest, AClientGoesOnlyToTheScenesThatItPlaysIn) {
+    struct Case {
+        std::vector<std::string> playsIn;
+        std::string named;
+        std::string after;
+    };
+    WriteContent("scenes/Start.json", "{}");
+    WriteContent("scenes/Empty.json", "{}");
+    for (const auto& [playsIn, named, after] : {Case{{"Arena"}, "Arena", "Arena"}, Case{{}, "Arena", "Arena"},
+                                                Case{{"Arena"}, "Empty", "Start"}, Case{{"Arena"}, "", "Start"}}) {
+        Engine::Reset();
+        Scenes::Load("Start");
+        RunFrames();
+        Mailbox& mailbox = NetClient::StartOffline(playsIn);
+        mailbox.Accept(Framed(NetMessage::Scene, PackMessage(named, 1)));
+        mailbox.Accept(Framed(NetMessage::Snapshot, {}));
+        RunFrames(2);
+        EXPECT_EQ(Scenes::CurrentName(), after) << named;
+        EXPECT_EQ(NetClient::Ready(), after == named) << named;
+        TakeWarnings();
+    }
+}
+
 TEST(Networked, HashesThatCouldBeConfusedFail) {
     TypeInfo info(typeid(NetProbe));
     Type<NetProbe> type(info);

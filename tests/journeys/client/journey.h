@@ -53,6 +53,9 @@ struct Setup {
     /// which a journey about anything else starts from. A new player has 0 and false.
     std::optional<int> campaignLevel;
     bool menuTutorialDone = true;
+    /// The words of a net-faults program that answers the game's matchmaking in place of the backend, such as
+    /// {"relay", "loss=0.05"}. It is told the backend's address, and companions go through it too.
+    std::vector<std::string> faults;
 };
 
 /// Starts a backend, unless this script was given one, and then the game. A relaunch ignores the set-up.
@@ -66,6 +69,10 @@ void RelaunchInto(const std::string& script);
 
 /// Only for the script that started it.
 [[nodiscard]] BackendProgram& Backend();
+/// The backend's data folder, also in a companion.
+[[nodiscard]] std::filesystem::path BackendDir();
+/// The net-faults program of the set-up.
+[[nodiscard]] Program& Faults();
 /// `Admin({"membership", "Ada", "vip"})`. The game sees the change when it next loads the player.
 void Admin(std::vector<std::string> words);
 /// A call under /Client/ as this device's account, behind the game's back. Gives the answer's data.

@@ -226,6 +226,7 @@ double Run::Patience(double seconds) const {
 
 void Run::Launch(const Setup& setup) {
     if (!options.WasGiven("playfab_api_endpoint")) StartBackend(setup);
+    if (!setup.faults.empty()) StartFaults(setup);
     const bool isNewDevice = !std::filesystem::exists(options.Text("profile_dir"));
     ClientLaunch::Prepare(options);
     if (isNewDevice && !setup.name.empty()) MakeAccount(setup);
@@ -252,6 +253,24 @@ void Run::StartBackend(const Setup& setup) {
     }
     backend.emplace(backendOptions);
     options.Parse({"playfab_api_endpoint=" + backend->Url(), "backend_dir=" + backend->DataDir().string()});
+}
+
+void Run::StartFaults(const Setup& setup) {
+    std::vector<std::string> words = setup.faults;
+    words.push_back("backend=" + options.Text("playfab_api_endpoint"));
+    faults.emplace("net-faults", words);
+    constexpr std::string_view kAddress = "Matchmaking at ";
+    std::string address;
+    const bool started = WaitUntil([&] {
+        const std::string output = faults->Output();
+        const std::size_t start = output.find(kAddress);
+        const std::size_t end = output.find('\n', start);
+        if (start == std::string::npos || end == std::string::npos) return faults->Process().ExitCode().has_value();
+        address = output.substr(start + kAddress.size(), end - start - kAddress.size());
+        return true;
+    });
+    Check(started && !address.empty(), "net-faults didn't start: " + faults->Output());
+    options.Parse({"matchmaking_endpoint=" + address});
 }
 
 void Run::MakeAccount(const Setup& setup) const {
@@ -282,8 +301,8 @@ void Run::StartCompanion(const std::string& script) { companions.push_back(Spawn
 Run::Child Run::Spawn(const std::string& script, const std::filesystem::path& profileDir) const {
     std::vector<std::string> command{Paths::Programs() / "journey-client", "script=" + script,
                                      "profile_dir=" + profileDir.string()};
-    for (const std::string key :
-         {"playfab_api_endpoint", "backend_dir", "screenshot_dir", "window", "language", "patience", "verbose"}) {
+    for (const std::string key : {"playfab_api_endpoint", "matchmaking_endpoint", "backend_dir", "screenshot_dir",
+                                  "window", "language", "patience", "verbose"}) {
         if (options.WasGiven(key)) command.push_back(key + "=" + options.Text(key));
     }
     const std::filesystem::path output = folder.Path() / (NewUuid() + ".out");
@@ -316,6 +335,8 @@ Sequence StartInMenu(Setup setup, Where where) {
 void StartCompanion(const std::string& script) { Run::Current().StartCompanion(script); }
 void RelaunchInto(const std::string& script) { Run::Current().relaunchScript = script; }
 BackendProgram& Backend() { return Run::Current().backend.value(); }
+std::filesystem::path BackendDir() { return Run::Current().BackendDir(); }
+Program& Faults() { return Run::Current().faults.value(); }
 void Admin(std::vector<std::string> words) { Run::Current().Admin(std::move(words)); }
 
 Json CallAsPlayer(const std::string& call, const Json& request) {

@@ -41,8 +41,10 @@ public:
     [[nodiscard]] double Patience(double seconds) const;
     Sequence Screenshot(std::string name, float settleSeconds);
     [[nodiscard]] bool Draws() const { return window != nullptr; }
+    [[nodiscard]] std::filesystem::path BackendDir() const { return options.Text("backend_dir"); }
 
     std::optional<BackendProgram> backend;
+    std::optional<Program> faults;
     std::string relaunchScript;
     double speed = 1;
 
@@ -63,6 +65,7 @@ private:
     void Hear(LogKind kind, std::string_view text);
     void Report(const std::string& problem);
     void StartBackend(const Setup& setup);
+    void StartFaults(const Setup& setup);
     void MakeAccount(const Setup& setup) const;
     [[nodiscard]] Child Spawn(const std::string& script, const std::filesystem::path& profileDir) const;
     /// False while it runs.
