@@ -182,7 +182,8 @@ TEST_F(InputTest, AHostileClientGainsNothing) {
         user->GetComponent<SalvageMenuItem>()->CmdSalvage(target);
     }
     aim->CmdUpdateAimReliable(drill, Vec2::Up(), 10, false, Channel::Reliable);
-    user->GetComponent<UserHotbarInput>()->CmdSpawnEntity(99, {}, kTurret);
+    for (const char* card : {kTurret, "", "no-such-card"})
+        user->GetComponent<UserHotbarInput>()->CmdSpawnEntity(99, {}, card);
     Step(2);
     EXPECT_EQ(theirs->GetComponent<Aimer>()->Direction(), theirAim);
     EXPECT_EQ(theirs->GetComponent<AbilityManager>()->ActivationCount(), 0);

@@ -98,9 +98,11 @@ void UserHotbarInput::EndPlacement(bool willPlace) {
 }
 
 void UserHotbarInput::CmdSpawnEntity(int index, Vec2 position, const std::string& id) {
-    if (!handManager) return;
-    const bool spawned = static_cast<bool>(
-        handManager->TrySpawnEntity(index, position, GameGrid::PlacingNodeDistance, EntityDB::IDs().At(id)));
+    // The id comes from the client, which may name a card that doesn't exist.
+    const Ref<EntityId>* card = EntityDB::IDs().Find(id);
+    if (!handManager || !card) return;
+    const bool spawned =
+        static_cast<bool>(handManager->TrySpawnEntity(index, position, GameGrid::PlacingNodeDistance, *card));
     apmTracker->Action(spawned ? "UnitPlacement" : "FailedUnitPlacement");
 }
 
