@@ -50,6 +50,7 @@ Sequence ExpectTheServersEnd(std::string who) {
 /// Lands the ship, builds a turret and hits the other ship until it is gone.
 Sequence ShootTheOtherShipDown() {
     co_await LandShip(OnMySide(43, -6));
+    co_await DrawCard(kTurret);
     co_await BuildTower(kTurret, OnMySide(25, -5));
     const Ref<Object> turret = FindEntity(kTurret);
     const Ref<Object> enemy = FindEntity(kShip, false);
