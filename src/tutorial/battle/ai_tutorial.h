@@ -12,14 +12,20 @@ public:
 
     static constexpr int ShipBuildIconId = 0;
     static constexpr int LanternBuildIconId = 1;
+    static constexpr int TurretBuildIconId = 2;
 
 private:
     void BindContentIds() override;
     Sequence StartTutorial() override;
     void RpcDisableShipBlockers();
+    /// Shows how to build a gun and hit the opponent's ship with it, which the player can then keep doing.
+    Sequence TeachTheGun(Ref<Object> target);
+    Ref<Object> turret;
 
     Ref<Object> playerShipPlacement;
     Ref<Object> playerLanternPlacement;
+    /// Where the hand shows the first gun, which it then aims at the opponent's ship.
+    Ref<Object> playerTurretPlacement;
     /// Stand in the field while the ships are placed.
     Ref<Object> shipBlockers;
     Ref<ContentId> endScreenId;

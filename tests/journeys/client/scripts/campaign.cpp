@@ -27,8 +27,8 @@ Vec2 WorldPointOf(const PointerTarget& target) {
 /// A drag from a tower pulls it the way the hand goes, as far as the hand goes.
 Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to) {
     co_await WaitFor("the tower to be ready",
-                     [&] { return Ended() || tower->GetComponent<AbilityManager>()->Ready(); });
-    if (Ended()) co_return;
+                     [&] { return Ended() || !tower || tower->GetComponent<AbilityManager>()->Ready(); });
+    if (Ended() || !tower) co_return;
     const Vec2 pull = to - tower->Position().XY();
     co_await HoldAim(tower, -pull, std::min(pull.Length() / kFullPull, 1.0f));
     co_await LetGo();
@@ -82,6 +82,7 @@ Sequence WinByTheHand(std::string shots) {
             for (int frame = 0; frame < 600 && !movedOn(); ++frame) co_await NextFrame();
             if (!movedOn()) done.clear();
         } else if (!(hand && hand->IsShowing()) && lastTower && !TutorialDialog::Instance->ShowingDialog()) {
+            // A lost tower is gone: the hand shows what comes next.
             // The hand has shown how to hit the ship; now keep at it.
             co_await PullLikeTheHand(lastTower, lastTower->Position().XY() + lastPull);
         } else {
@@ -119,12 +120,20 @@ JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
     Expect(StoredCampaignLevel() == 2, "the next campaign level on the backend");
 }
 
+JOURNEY(FollowingTheHandWinsTheOpponentBattle) {
+    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 2});
+    SetSpeed(2);
+    co_await Press("Content/BattleButton");
+    co_await WinByTheHand("opponent");
+    Expect(StoredCampaignLevel() == 3, "the next campaign level on the backend");
+}
+
 bool ComputerPlayed() {
     return std::ranges::any_of(std::array{"lantern-building", "basic-turret-building", "machine-gun-building"},
                                [](const char* card) { return FindEntity(card, false) != nullptr; });
 }
 
-// Against a computer that plays for itself, the hand shows only where the ship and the first lantern go.
+// Against a computer that plays for itself, the hand shows where the ship and the first lantern go, and then a gun.
 JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
     co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 2});
     SetSpeed(2);
@@ -145,7 +154,15 @@ JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
         Expect(!ComputerPlayed(), "the computer waits for the player");
     }
     co_await WaitFor("the computer's first card", ComputerPlayed);
-    Expect(!Service<PointerManager>()->IsShowing(), "the hand gone");
+    const auto pointsFromAGun = [] {
+        const Ref<PointerManager> hand = Service<PointerManager>();
+        if (!hand || !hand->IsShowing() || hand->CurrentPointerType() != PointerType::Drag) return false;
+        const Ref<Object>& from = std::get<Ref<Object>>(hand->Targets().front());
+        const Ref<HotbarEntry> entry = from ? from->GetComponent<HotbarEntry>(Reach::Children) : nullptr;
+        return entry &&
+               (entry->Data()->ID() == "basic-turret-building" || entry->Data()->ID() == "machine-gun-building");
+    };
+    co_await WaitFor("the hand on a gun", pointsFromAGun);
 }
 
 }  // namespace
