@@ -112,21 +112,18 @@ JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
     RelaunchInto("TheMenuTutorialAfterTheFirstBattle");
 }
 
-JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
-    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 1});
+/// From an account that has won `level` campaign battles, wins the next by the hand alone.
+Sequence WinTheNextByTheHand(int level, std::string shots) {
+    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = level});
     SetSpeed(2);
     co_await Press("Content/BattleButton");
-    co_await WinByTheHand("shield");
-    Expect(StoredCampaignLevel() == 2, "the next campaign level on the backend");
+    co_await WinByTheHand(shots);
+    Expect(StoredCampaignLevel() == level + 1, "the next campaign level on the backend");
 }
 
-JOURNEY(FollowingTheHandWinsTheOpponentBattle) {
-    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 2});
-    SetSpeed(2);
-    co_await Press("Content/BattleButton");
-    co_await WinByTheHand("opponent");
-    Expect(StoredCampaignLevel() == 3, "the next campaign level on the backend");
-}
+JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) { co_await WinTheNextByTheHand(1, "shield"); }
+
+JOURNEY(FollowingTheHandWinsTheOpponentBattle) { co_await WinTheNextByTheHand(2, "opponent"); }
 
 bool ComputerPlayed() {
     return std::ranges::any_of(std::array{"lantern-building", "basic-turret-building", "machine-gun-building"},
