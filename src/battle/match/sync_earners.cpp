@@ -1,5 +1,7 @@
 #include "battle/match/sync_earners.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "battle/match/player_spawner.h"
@@ -9,7 +11,11 @@ namespace {
 
 constexpr float kNoticeableChange = 0.0001F;
 
-int WholePart(float number) { return static_cast<int>(std::floor(number)); }
+/// Saturates, since a value from the wire may be far outside what an int holds.
+int WholePart(float number) {
+    if (std::isnan(number)) return 0;
+    return static_cast<int>(std::clamp<double>(std::floor(number), INT_MIN, INT_MAX));
+}
 
 }  // namespace
 

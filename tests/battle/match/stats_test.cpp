@@ -194,6 +194,14 @@ TEST_F(SyncEarnersTest, ItNeverSendsPerFrame) {
     }
 }
 
+TEST_F(SyncEarnersTest, AWildValueCountsAsTheNearestWholeNumberThatThereIs) {
+    const Ref<SyncEarners> energy = Serve("OverTime");
+    std::vector<int> whole;
+    energy->IntValueUpdate.Add(energy, [&](int value) { whole.push_back(value); });
+    for (const float wild : {-1.1e34F, 3e9F, NAN, 2.5F}) energy->ForceUpdate(wild, 0);
+    EXPECT_THAT(whole, ElementsAre(INT_MIN, INT_MAX, 0, 2));
+}
+
 TEST_F(SceneTest, InfoStatsCountOnlyOnTheServerAndKeepTheirRowsInOrder) {
     const auto stats = Instantiate(Templates::Load("Battle/Statistics"))->GetComponent<InfoStats>();
     stats->Increment("Ada", "Earned Gold", 5);
