@@ -2,6 +2,7 @@
 #include "battle/entities/players/player_currency.h"
 #include "battle/entities/players/player_ship.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/info_stats.h"
 #include "battle/match/rated_player.h"
 #include "battle/match/round_timer.h"
 #include "battle/match/star_manager.h"
@@ -128,6 +129,7 @@ TEST_F(MatchTest, UntouchedShipsDraw) {
 
 TEST_F(MatchTest, ADestroyedShipEndsTheMatchAndTheServerStaysUntilTheBackendHasTheResult) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
+    EXPECT_TRUE(Singletons::MainInstance().TryGet<InfoStats>()) << "a versus match keeps counters per player";
     backend.Running().Process().Signal(SIGKILL);
     ASSERT_TRUE(backend.Running().Process().Wait(kPatienceSeconds));
     Wear(bob, 0);
@@ -198,6 +200,7 @@ TEST_F(CampaignTest, AWinBringsItsCrateAndTheNextLevelAndLeavesTheRatingsAlone) 
     ASSERT_TRUE(Join(ada));
     ASSERT_TRUE(AwaitSpawn());
     EXPECT_EQ(Side(ada), TeamID::TeamOne);
+    EXPECT_FALSE(Singletons::MainInstance().TryGet<InfoStats>()) << "nothing counts in a campaign battle";
     Service<WinConditionLogic>()->ServerEndMatch(Side(ada), "test", true);
 
     ASSERT_TRUE(Await([&] { return Stored(ada)->UserReadOnlyData.CampaignLevel.Value.Value() == 1; }));

@@ -203,7 +203,7 @@ TEST_F(SyncEarnersTest, AWildValueCountsAsTheNearestWholeNumberThatThereIs) {
 }
 
 TEST_F(SceneTest, InfoStatsCountOnlyOnTheServerAndKeepTheirRowsInOrder) {
-    const auto stats = Instantiate(Templates::Load("Battle/Statistics"))->GetComponent<InfoStats>();
+    const auto stats = Instantiate(Templates::Load("Battle/InfoStats/Table"))->GetComponent<InfoStats>();
     stats->Increment("Ada", "Earned Gold", 5);
     EXPECT_EQ(stats->GetObject().ChildCount(), 0);
 
