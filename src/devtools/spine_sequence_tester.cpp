@@ -3,6 +3,7 @@
 #include "engine/canvas/ui_text.h"
 #include "engine/input/input.h"
 #include "services/animation/spine_animation_state.h"
+#include "ui/themes/custom_elements.h"
 
 namespace tarnex {
 
@@ -41,14 +42,15 @@ private:
         std::string list;
         for (std::size_t i = 0; i < spineStates.size(); ++i)
             list += LogFormatter::Log(i, ": ", spineStates[i]->Name(), "\n");
-        Instantiate(debugCanvasPrefab, Vec3::Zero())->GetComponent<UiText>(Reach::Children)->SetText(list);
+        Instantiate(debugCanvasPrefab, Placement{.position = Vec3::Zero()})->Text()->SetText(list);
     }
 
     Ref<WorldSkeleton> skeletonAnimation;
     Ref<SpinePlayer> spinePlayer;
     std::vector<Ref<SpineAnimationState>> spineStates;
     bool showDebugCanvas = false;
-    Ref<Object> debugCanvasPrefab;
+    /// A canvas, and the label it shows.
+    Ref<TextWrapper> debugCanvasPrefab;
     Ref<SkeletonData> skeletonDataAsset;
 };
 TARNEX_REGISTER(SpineSequenceTester);
