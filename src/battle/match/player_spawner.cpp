@@ -114,6 +114,9 @@ void PlayerSpawner::RaiseAllPlayersSpawned() {
 Sequence PlayerSpawner::Reconnect(PlayerEntryPtr entry, Callback<> onUserSpawned) {
     Assert(!entry->IsAi, "An AI has had to reconnect..??? Something is weird.");
     co_await Until([&] { return IsReady(*entry); });
+    // One who comes back before their lost connection has been noticed still has a user object, which their new
+    // connection would be shown beside its own.
+    NetServer::Destroy(entry->UserObject);
     SpawnUser(*entry, entry->PlayerObject(), false);
     onUserSpawned();
     ActionExtensions::FireSlowSafe(OnPlayerReconnected, entry->PlayerObject());

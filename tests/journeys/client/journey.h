@@ -64,6 +64,11 @@ void Launch(const Setup& setup = {});
 Sequence StartInMenu(Setup setup = {}, Where where = Where::current());
 /// Runs a script as another player of the same backend. It must end well before this journey can.
 void StartCompanion(const std::string& script);
+/// The same, but its process is killed with SIGKILL once it reaches `AwaitKill`, and then `afterwards` runs on its
+/// profile, as when that player starts the game again.
+void StartCompanionToKill(const std::string& script, const std::string& afterwards);
+/// In a script that `StartCompanionToKill` started: the point at which it is killed.
+Sequence AwaitKill(Where where = Where::current());
 /// Once this script has ended and the game has quit, runs another in a new process with the same profile.
 void RelaunchInto(const std::string& script);
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 
 #include "base/clock.h"
@@ -29,6 +30,8 @@ constexpr double kSkipSpeed = 20;
 constexpr double kLongestRelaunch = 800;
 /// The asset that lists the campaign's battles, as the menu's services name it.
 constexpr const char* kCampaign = "Campaign";
+/// What a script prints when it is ready to be killed.
+constexpr const char* kKillMark = "--- kill me now ---";
 
 /// This process's CPU time so far, and the share of it in the threads of a software GL driver.
 Run::CpuTime ThreadSeconds() {
@@ -176,6 +179,7 @@ Sequence Run::Watch(SequenceHandle performance) {
     while (!failed && (performance.IsRunning() || !companions.empty())) {
         co_await NextFrame();
         now = Time::RealNow();
+        for (Child& child : companions) KillIfDue(child);
         std::erase_if(companions, [this](const Child& child) { return Reap(child); });
     }
     performance.Stop();
@@ -296,7 +300,18 @@ void Run::Admin(std::vector<std::string> words) const {
     if (admin.Process().Wait(kPatienceSeconds) != EXIT_SUCCESS) Fail(Join(words, " ") + ": " + admin.Output());
 }
 
-void Run::StartCompanion(const std::string& script) { companions.push_back(Spawn(script, folder.Path() / NewUuid())); }
+void Run::StartCompanion(const std::string& script, const std::string& afterKill) {
+    companions.push_back(Spawn(script, folder.Path() / NewUuid()));
+    companions.back().afterKill = afterKill;
+}
+
+void Run::KillIfDue(Child& child) const {
+    if (child.afterKill.empty() || !ContainsText(ReadFile(child.output).value_or(""), kKillMark)) return;
+    child.process->Signal(SIGKILL);
+    child.process->Wait(kPatienceSeconds);
+    std::cout << ReadFile(child.output).value_or("");
+    child = Spawn(std::exchange(child.afterKill, {}), child.profileDir);
+}
 
 Run::Child Run::Spawn(const std::string& script, const std::filesystem::path& profileDir) const {
     std::vector<std::string> command{Paths::Programs() / "journey-client", "script=" + script,
@@ -306,7 +321,7 @@ Run::Child Run::Spawn(const std::string& script, const std::filesystem::path& pr
         if (options.WasGiven(key)) command.push_back(key + "=" + options.Text(key));
     }
     const std::filesystem::path output = folder.Path() / (NewUuid() + ".out");
-    return {script, output, std::make_unique<ChildProcess>(command, output)};
+    return {script, output, std::make_unique<ChildProcess>(command, output), profileDir};
 }
 
 bool Run::Reap(const Child& child) {
@@ -333,6 +348,14 @@ Sequence StartInMenu(Setup setup, Where where) {
 }
 
 void StartCompanion(const std::string& script) { Run::Current().StartCompanion(script); }
+void StartCompanionToKill(const std::string& script, const std::string& afterwards) {
+    Run::Current().StartCompanion(script, afterwards);
+}
+
+Sequence AwaitKill(Where where) {
+    std::cout << kKillMark << std::endl;
+    co_await WaitFor("to be killed", [] { return false; }, kPatienceSeconds, where);
+}
 void RelaunchInto(const std::string& script) { Run::Current().relaunchScript = script; }
 BackendProgram& Backend() { return Run::Current().backend.value(); }
 std::filesystem::path BackendDir() { return Run::Current().BackendDir(); }

@@ -33,7 +33,7 @@ public:
     int Play();
 
     void Launch(const Setup& setup);
-    void StartCompanion(const std::string& script);
+    void StartCompanion(const std::string& script, const std::string& afterKill = {});
     void Admin(std::vector<std::string> words) const;
     void AllowError(std::string part, bool required);
     [[nodiscard]] std::vector<float> TimesLogged(const std::string& part);
@@ -54,6 +54,9 @@ private:
         std::string script;
         std::filesystem::path output;
         std::unique_ptr<ChildProcess> process;
+        std::filesystem::path profileDir;
+        /// What runs on its profile once it has been killed.
+        std::string afterKill;
     };
     struct AllowedError {
         std::string part;
@@ -73,6 +76,8 @@ private:
     static void StartFrame();
     static void EndFrame();
     void ReportTimings() const;
+    /// Kills a child that has reached `AwaitKill`, and starts what follows in its place.
+    void KillIfDue(Child& child) const;
 
     static inline Run* current = nullptr;
     ProgramOptions options;
