@@ -3,6 +3,7 @@
 #include "battle/entities/healable.h"
 #include "battle/entities/health.h"
 #include "battle/towers/displays/health_bars.h"
+#include "battle/towers/displays/health_popups.h"
 #include "battle/towers/displays/timer_displays.h"
 #include "battle/towers/displays/tower_buttons.h"
 #include "engine/canvas/canvas.h"
@@ -149,6 +150,7 @@ TEST_F(TowerDisplayTest, DamageShowsRoundedAtOnceAndHealingAddsUpForASecond) {
     Tune(kTurret, "MaxHealth", 1000);
     Start();
     const Ref<Object> tower = Build(kLeft, kTurret, -25);
+    const std::uint32_t id = IdOf(tower);
     const std::size_t before = FrameNumber();
     for (const float damage : {2.5f, 3.5f, 40.0f}) {
         tower->GetComponent<Health>()->TakeDamage(damage, Vec2::Right(), true);
@@ -165,6 +167,14 @@ TEST_F(TowerDisplayTest, DamageShowsRoundedAtOnceAndHealingAddsUpForASecond) {
         EXPECT_THAT(numbers, ElementsAre("-2", "-4", "-40", "+10", "+10", "+10"));
         ForgetNumbers();
     }
+
+    // What a server names may be far beyond any health, and a negative damage heals.
+    const auto display = Find(id)->GetComponent<HealthChangedPopupDisplay>(Reach::Children);
+    for (const float damage : {3e9f, -3e9f}) display->DoDamagePopup(damage);
+    WatchNumbers(0.1f);
+    ASSERT_EQ(numbers.size(), 2U);
+    EXPECT_EQ(numbers[0].front(), '-');
+    EXPECT_EQ(numbers[1].front(), '+');
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class HealthChangedPopupDisplay : public ZBBehaviour {
 public:
     static void Describe(Type<HealthChangedPopupDisplay>& type);
 
-    void DoDamagePopup(float damage) { ShowPopup(-RoundToInt(damage)); }
+    void DoDamagePopup(float damage) { ShowPopup(RoundToInt(-damage)); }
 
 private:
     void OnCreate() override;

@@ -118,16 +118,20 @@ JOURNEY(AHostilePlayerDoesNotDisturbTheMatch) {
     co_await LeaveBattle();
 }
 
-/// TARNEX_HOSTILE_MESSAGES=1000000 sends more, by hand.
-std::string HostileMessages() {
-    const char* given = std::getenv("TARNEX_HOSTILE_MESSAGES");
-    return std::string("messages=") + (given ? given : "20000");
+/// By hand, TARNEX_HOSTILE_MESSAGES=1000000 sends more, and TARNEX_HOSTILE_SEED=2 others.
+std::vector<std::string> HostileServer() {
+    const auto given = [](const char* variable, const char* fallback) {
+        const char* value = std::getenv(variable);
+        return std::string(value ? value : fallback);
+    };
+    return {"server", "messages=" + given("TARNEX_HOSTILE_MESSAGES", "20000"),
+            "seed=" + given("TARNEX_HOSTILE_SEED", "1"), "rate=4000"};
 }
 
 JOURNEY(AHostileServerDoesNotBreakTheGame) {
     // What such a server makes of the game may be logged as any kind of error, but the game must stand.
     AllowError("");
-    co_await StartInMenu({.faults = {"server", HostileMessages(), "rate=4000"}});
+    co_await StartInMenu({.faults = HostileServer()});
     co_await Press("Content/BattleButton");
     co_await WaitFor(
         "the hostile server to finish", [] { return Faults().Process().ExitCode().has_value(); }, kWholeMatchSeconds);
