@@ -214,6 +214,32 @@ TEST_F(WidgetsTest, ASelectionGroupKeepsAtMostOneSelectableElementSelected) {
     EXPECT_TRUE(!b->selected && !selection->Current());
 }
 
+TEST_F(WidgetsTest, ASpriteButtonClicksOnlyWhenPressedAndReleasedOnItselfWithNoInterfaceOverIt) {
+    const Ref<Object> button = Spawn(
+        R"({"layer": "UI", "components": {"CircleCollider": {"radius": 50}, "ButtonSprite": {"buttonMask": ["UI"]}}})");
+    int clicks = 0;
+    button->GetComponent<ButtonSprite>()->OnClick.Add(button, [&clicks] { ++clicks; });
+    const Vec2 on = camera->WorldToScreen(Vec3::Zero()).XY();
+    const Vec2 off = camera->WorldToScreen(Vec3(200, 0, 0)).XY();
+    const auto press = [](Vec2 down, Vec2 up) {
+        Input::FeedPointerDown(down);
+        RunFrames();
+        Input::FeedPointerMove(up);
+        Input::FeedPointerUp(up);
+        RunFrames();
+    };
+
+    press(on, on);
+    EXPECT_EQ(clicks, 1);
+    press(on, off);
+    press(off, on);
+    EXPECT_EQ(clicks, 1) << "a press or a release elsewhere";
+
+    Show(R"("Dialog": {"components": {"UiRect": {"size": 400}, "UiImage": {}}})");
+    press(on, on);
+    EXPECT_EQ(clicks, 1) << "through a window drawn over it";
+}
+
 TEST_F(WidgetsTest, AnInstantiatorKeepsItsInactiveTemplate) {
     Show(
         R"("List": {"components": {"PrefabInstantiator": {"prefab": "Row"}}, "children": {"Row": {"extends": "Kit/Row"}}})");

@@ -1,5 +1,6 @@
 #include "ui/widgets/selection.h"
 
+#include "engine/canvas/event_system.h"
 #include "engine/graphics/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -66,10 +67,12 @@ void ButtonSprite::OnFrame() {
     if (Input::PointerUp() && std::exchange(pressed, false) && IsUnderPointer()) OnClick.Invoke();
 }
 
-bool ButtonSprite::IsUnderPointer() const {
-    std::array<Ref<Collider>, 1> first;
+bool ButtonSprite::IsUnderPointer() {
+    // The interface is drawn over the world, so a press on it is never the world's.
+    if (EventSystem::TopHit(Input::PointerPosition())) return false;
     const Vec2 point = Camera::Main()->ScreenToWorld(Input::PointerPosition()).XY();
-    return Physics::OverlapPoint(point, buttonMask, first) > 0 && &first[0]->GetObject() == &GetObject();
+    return Physics::OverlapPoint(point, buttonMask, collisionResults) > 0 &&
+           &collisionResults[0]->GetObject() == &GetObject();
 }
 
 }  // namespace tarnex

@@ -6,6 +6,7 @@
 namespace tarnex {
 
 class ButtonTheme;
+class Collider;
 class ThemedButton;
 
 /// A row of buttons, each of which shows its own menu. It starts on the first.
@@ -63,11 +64,14 @@ public:
     EmptyEvent OnClick;
 
 private:
+    static constexpr std::size_t NON_ALLOC_SIZE = 10;
+
     void OnFrame() override;
-    [[nodiscard]] bool IsUnderPointer() const;
+    [[nodiscard]] bool IsUnderPointer();
 
     LayerMask buttonMask = LayerMask::All();
     bool pressed = false;
+    std::array<Ref<Collider>, NON_ALLOC_SIZE> collisionResults;
 };
 
 }  // namespace tarnex

@@ -5,6 +5,7 @@
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/local_side.h"
 #include "battle/towers/aiming/aimer.h"
+#include "battle/towers/displays/tower_buttons.h"
 #include "engine/canvas/canvas.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/holdings.h"
@@ -13,6 +14,7 @@
 #include "metagame/crates/crate_slot.h"
 #include "metagame_rules/model/player.h"
 #include "services/game_configuration.h"
+#include "ui/widgets/selection.h"
 
 // Whole battles, played by hand.
 
@@ -80,6 +82,10 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await LetGo();
     co_await WaitFor("the turret", [] { return FindEntity(kTurret) != nullptr; });
     const Ref<Object> turret = FindEntity(kTurret);
+    const Ref<CancelButton> cancel = turret->GetComponent<CancelButton>(Reach::Children);
+    Expect(cancel && cancel->GetComponent<ButtonSprite>() && cancel->GetObject().ActiveInHierarchy(),
+           "the button that takes the turret back while it is being built");
+    co_await Screenshot("a-turret-being-built");
     co_await WaitFor("the turret to be ready", [&] { return turret->GetComponent<Aimer>()->Ready(); });
 
     const Ref<Object> enemy = FindEntity(kShip, false);
