@@ -1,5 +1,7 @@
 #include "battle/presentation/camera_manager.h"
 
+#include <algorithm>
+
 #include "battle/match/map/map_data.h"
 #include "battle/presentation/camera_flip.h"
 #include "battle/presentation/screen_shake.h"
@@ -36,7 +38,9 @@ void CameraZoom::Describe(Type<CameraZoom>& type) {
         .SingletonRef<&CameraZoom::mapData>("mapData");
 }
 
-float CameraZoom::GetAspectModifiedZoom(float zoom) { return zoom / Screen::Aspect(); }
+// Wider than 16:9 the view keeps the height that 16:9 shows and gains field at the sides. Kept to the width, the field
+// would grow with the screen's width while the interface keeps to its height, and the bottom bar would cover the land.
+float CameraZoom::GetAspectModifiedZoom(float zoom) { return zoom / std::min(Screen::Aspect(), kWidestAspect); }
 
 void CameraZoom::SetToEntranceZoom() {
     currentLerpSpeed = lerpSpeed;

@@ -16,9 +16,12 @@ class SpriteRenderer;
 class WorldSkeleton;
 
 /// The zoom of the entrance, the match and the ending, and the zoom and pan while a tower is aimed. Levels are half the
-/// visible width, so that every shape of screen shows the same stretch of the field.
+/// visible width, so that every shape of screen shows the same stretch of the field; a screen wider than 16:9 shows the
+/// height that 16:9 does, and so a little more at the sides.
 class CameraZoom : public ZBBehaviour {
 public:
+    static constexpr float kWidestAspect = 16.0f / 9;
+
     static void Describe(Type<CameraZoom>& type);
 
     /// The camera size that shows this level.

@@ -129,7 +129,6 @@ int Run::Play() {
         if (!Reap(next)) Report(next.script + " did not end.");
     }
     if (failed && backend) std::cout << "--- The backend's output ---\n" << backend->Running().Output();
-    for (const std::string& problem : problems) std::cout << problem << '\n';
     std::cout << script->name << (failed ? " FAILED\n" : " passed\n");
     return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
@@ -205,8 +204,9 @@ void Run::Hear(LogKind kind, std::string_view text) {
 }
 
 void Run::Report(const std::string& problem) {
+    // At once, so that a failure is seen even if the process then dies.
     const std::lock_guard lock(mutex);
-    problems.push_back(problem);
+    std::cout << problem << std::endl;
     failed = true;
 }
 

@@ -95,7 +95,6 @@ private:
     std::recursive_mutex mutex;
     std::vector<std::pair<float, std::string>> lines;
     std::vector<AllowedError> allowedErrors;
-    std::vector<std::string> problems;
     std::atomic<bool> failed = false;
     std::atomic<float> now = 0;
     EngineLogListener listener;

@@ -174,6 +174,8 @@ TARNEX_REGISTER(EntityGhostSpellVisual);
 
 void EntityGhostSpellVisual::Describe(Type<EntityGhostSpellVisual>& type) {
     type.Field<&EntityGhostSpellVisual::aoeRangeVisual>("aoeRangeVisual")
+        .Field<&EntityGhostSpellVisual::label>("label")
+        .Field<&EntityGhostSpellVisual::labelGap>("labelGap")
         .ComponentRef<&EntityGhostSpellVisual::ghost>("ghost");
 }
 
@@ -184,6 +186,7 @@ void EntityGhostSpellVisual::OnDisable() { ghost->OnNewEntity -= {this, &EntityG
 void EntityGhostSpellVisual::OnNewEntity(const EntityPtr& card) {
     aoe = card ? card->Prefab()->GetComponent<AoeSpellData>() : nullptr;
     aoeRangeVisual->SetActive(static_cast<bool>(aoe));
+    if (label) label->SetLocalPosition(Vec3::Zero());
     if (!aoe) return;
     GetObject().SetPosition(PlayerInput::MousePosition());
     const StatValuePtr radius = ghost->EntityStats->Get(card->ID(), aoe->RadiusStat());
@@ -191,6 +194,9 @@ void EntityGhostSpellVisual::OnNewEntity(const EntityPtr& card) {
            "Radius was null. You probably forgot to add it to the synchronized stats list on the Player's "
            "StaticEntityStatLoader.");
     aoeRangeVisual->SetLocalScale({radius->Value(), radius->Value(), 1});
+    // A spell is cast on towers and ships, whose own plates would hide a label at the pointer: it goes above the
+    // circle.
+    if (label) label->SetLocalPosition({0, radius->Value() + labelGap, 0});
     aoeRangeVisual->GetComponent<SpriteRenderer>()->SetColor(aoe->EntityGhostVisualColor());
 }
 

@@ -113,6 +113,10 @@ private:
     void OnNewEntity(const EntityPtr& card);
 
     Ref<Object> aoeRangeVisual;
+    /// The card's name and level, which stand above the circle while a spell is dragged.
+    Ref<Object> label;
+    /// From the circle's top to the label's root.
+    float labelGap = 0;
     Ref<EntityGhost> ghost;
     Ref<AoeSpellData> aoe;
 };
