@@ -87,6 +87,19 @@ TEST_F(HudTest, AnAimedTowerStaysPutWhileTheCameraZoomsAndOneAtTheEdgeMakesItPan
     }
 }
 
+// A level is half the width seen up to 16:9; wider, the height of 16:9 is kept, so that the land grows no taller.
+TEST(CameraZoomTest, EveryScreenShowsTheLevelsWidthAndNoLessThanTheHeightOf16By9) {
+    constexpr float kLevel = 48;
+    for (const auto& [width, height, halfWidth] : std::vector<std::tuple<int, int, float>>{
+             {960, 720, kLevel}, {1280, 720, kLevel}, {1680, 720, kLevel * 1.3125f}, {2520, 1080, kLevel * 1.3125f}}) {
+        Screen::Set(width, height);
+        const float size = CameraZoom::GetAspectModifiedZoom(kLevel);
+        EXPECT_NEAR(size * Screen::Aspect(), halfWidth, 0.01f) << width << "x" << height;
+        EXPECT_GE(size, kLevel * 9 / 16 - 0.01f) << width << "x" << height;
+    }
+    Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
 TEST_F(HudTest, CardsShowTheMissingEnergyTheirLockAndTheirSuccessor) {
     Tune("machine-gun-building", "Cost", 4);
     Tune("lantern-building", "Cost", 0);
