@@ -80,6 +80,9 @@ public:
     static Json ParseAuthored(std::string_view text);
     /// On one line when `indent` is 0. Always valid JSON: bad UTF-8 becomes U+FFFD, and NaN or infinity null.
     std::string Dump(int indent = 0) const;
+    /// As Dump on one line, but empty when the text would not read back as this very value, that is when it holds bad
+    /// UTF-8, NaN or infinity. Numbers keep their kind, and doubles their exact value.
+    std::optional<std::string> DumpExactly() const;
 
     Kind GetKind() const { return static_cast<Kind>(value.index()); }
     bool IsNull() const { return GetKind() == Kind::Null; }

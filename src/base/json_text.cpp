@@ -1,4 +1,5 @@
 // Reading and writing Json as text. The only file that sees the JSON library.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,10 +41,14 @@ public:
     bool key(std::string& name) {
         Level& level = open.back();
         auto& members = level.container.Members();
-        const auto [place, added] = level.places.try_emplace(name, members.size());
-        if (!added && authored) throw JsonError("\"" + name + "\" is given twice");
-        if (added) members.emplace_back(std::move(name), Json());
-        level.current = place->second;
+        const std::size_t found = level.Find(name);
+        if (found < members.size()) {
+            if (authored) throw JsonError("\"" + name + "\" is given twice");
+        } else {
+            if (!level.places.empty()) level.places.emplace(name, found);
+            members.emplace_back(std::move(name), Json());
+        }
+        level.current = found;
         return true;
     }
 
@@ -56,6 +61,23 @@ public:
 
 private:
     struct Level {
+        /// Up to this many members a search is quicker than an index.
+        static constexpr std::size_t kSearched = 16;
+
+        /// The place of the member of that name, or the number of members when there is none.
+        std::size_t Find(const std::string& name) {
+            const auto& members = container.Members();
+            if (members.size() < kSearched) {
+                return static_cast<std::size_t>(std::ranges::find(members, name, &Json::Member::first) -
+                                                members.begin());
+            }
+            if (places.empty()) {
+                for (std::size_t i = 0; i < members.size(); ++i) places.emplace(members[i].first, i);
+            }
+            const auto place = places.find(name);
+            return place == places.end() ? members.size() : place->second;
+        }
+
         Json container;
         /// Keeps an object of very many members from taking quadratic time.
         std::unordered_map<std::string, std::size_t> places;
@@ -99,7 +121,7 @@ public:
         switch (json.GetKind()) {
             case Json::Kind::Null: text += "null"; break;
             case Json::Kind::Bool: text += json.AsBool() ? "true" : "false"; break;
-            case Json::Kind::Int: text += std::to_string(json.AsInt64()); break;
+            case Json::Kind::Int: WriteInt(json.AsInt64()); break;
             case Json::Kind::Double: WriteDouble(json.AsDouble()); break;
             case Json::Kind::String: WriteString(json.AsString()); break;
             case Json::Kind::Array: WriteAll('[', json.Items(), ']', depth); break;
@@ -108,6 +130,8 @@ public:
     }
 
     std::string text;
+    /// Whether the text reads back as the very value written.
+    bool exact = true;
 
 private:
     void Write(const Json::Member& member, int depth) {
@@ -133,21 +157,47 @@ private:
     }
 
     void WriteDouble(double number) {
-        if (!std::isfinite(number)) return Write(Json(), 0);
+        if (!std::isfinite(number)) {
+            exact = false;
+            return Write(Json(), 0);
+        }
         const std::string digits = NumberToString(number);
         text += digits;
         // It must read back as the same kind.
         if (digits.find_first_of(".e") == std::string::npos) text += ".0";
     }
 
+    void WriteInt(std::int64_t number) {
+        char digits[24];
+        text.append(digits, std::to_chars(digits, std::end(digits), number).ptr);
+    }
+
     void WriteString(std::string_view rest) {
         constexpr std::string_view kSpecial = "\"\\\b\f\n\r\t", kEscaped = "\"\\bfnrt";
         text += '"';
         while (!rest.empty()) {
+            // Most texts are plain ASCII: copy each run of it at once.
+            const auto plain = std::ranges::find_if(rest, [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\';
+            });
+            const auto length = static_cast<std::size_t>(plain - rest.begin());
+            text.append(rest.substr(0, length));
+            rest.remove_prefix(length);
+            if (rest.empty()) break;
+
             const char first = rest.front();
+            const std::string_view whole = rest;
             const char32_t character = TakeUtf8(rest);
-            if (character >= 0x20 && first != '"' && first != '\\') {
-                AppendUtf8(text, character);
+            if (static_cast<unsigned char>(first) >= 0x80) {
+                // A valid sequence is kept as it is; the decoder refuses every other encoding of its character.
+                const std::string_view taken = whole.substr(0, whole.size() - rest.size());
+                if (character == kReplacementCharacter && taken != "\xEF\xBF\xBD") {
+                    exact = false;
+                    AppendUtf8(text, character);
+                } else {
+                    text.append(taken);
+                }
             } else if (const auto special = kSpecial.find(first); special != std::string_view::npos) {
                 text += {'\\', kEscaped[special]};
             } else {
@@ -177,6 +227,12 @@ std::string Json::Dump(int indent) const {
     JsonWriter writer(indent);
     writer.Write(*this, 0);
     return std::move(writer.text);
+}
+
+std::optional<std::string> Json::DumpExactly() const {
+    JsonWriter writer(0);
+    writer.Write(*this, 0);
+    return writer.exact ? std::optional(std::move(writer.text)) : std::nullopt;
 }
 
 }  // namespace tarnex

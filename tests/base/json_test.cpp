@@ -37,10 +37,35 @@ TEST(Json, AuthoredTextMayHaveCommentsButNoRepeatedKey) {
     EXPECT_EQ(Json::ParseAuthored("// why\n{\"a\": 1}").GetInt("a"), 1);
     EXPECT_THROW(Json::ParseAuthored(R"({"a": 1, "a": 2})"), JsonError);
     EXPECT_EQ(Json::Parse(R"({"a": 1, "b": 0, "a": 2})").Dump(), R"({"a":2,"b":0})");
+
+    // Large objects find their keys through an index.
+    std::string large = "{";
+    for (int key = 0; key < 40; ++key) large += "\"k" + std::to_string(key) + "\": " + std::to_string(key) + ", ";
+    large += R"("k3": "again", "k39": "last"})";
+    const Json parsed = Json::Parse(large);
+    EXPECT_EQ(parsed.Size(), 40u);
+    EXPECT_EQ(parsed["k3"], "again");
+    EXPECT_EQ(parsed["k39"], "last");
+    EXPECT_EQ(parsed["k38"], 38);
+    EXPECT_THROW(Json::ParseAuthored(large), JsonError);
 }
 
 TEST(Json, AlwaysWritesValidText) {
     EXPECT_EQ(Json::Array({0.1f, std::nan(""), "a\xFFz"}).Dump(), "[0.1,null,\"a\uFFFDz\"]");
+}
+
+TEST(Json, SaysWhetherItsTextReadsBackAsTheVeryValue) {
+    const Json exact = Json::Object({{"f", 0.1f}, {"d", 1e-300}, {"whole", 3.0}, {"n", -7}, {"t", "é\uFFFD\"\u0001"}});
+    ASSERT_TRUE(exact.DumpExactly().has_value());
+    EXPECT_EQ(*exact.DumpExactly(), exact.Dump());
+    const Json back = Json::Parse(*exact.DumpExactly());
+    EXPECT_TRUE(back["whole"].IsDouble());
+    EXPECT_EQ(back["f"].AsDouble(), exact["f"].AsDouble());
+    EXPECT_EQ(back["d"].AsDouble(), 1e-300);
+    for (const Json& lossy : {Json::Array({std::nan("")}), Json(std::numeric_limits<double>::infinity()),
+                              Json("a\xFFz"), Json("\xED\xA0\x80")}) {
+        EXPECT_FALSE(lossy.DumpExactly().has_value()) << lossy.Dump();
+    }
 }
 
 TEST(Json, AccessIsCheckedAndNamesTheFault) {
