@@ -29,6 +29,30 @@ std::vector<Account::Ranking> RankingsOf(const rules::Player& player) {
 
 }  // namespace
 
+const Json& ParsedStates::Parse(const std::string& playerId, const std::string& text) {
+    Entry& entry = Place(playerId);
+    if (entry.text != text) {
+        entry.document = Json::Parse(text);
+        entry.text = text;
+    }
+    return entry.document;
+}
+
+void ParsedStates::Remember(const std::string& playerId, const std::string& text, Json document) {
+    Entry& entry = Place(playerId);
+    entry.text = text;
+    entry.document = std::move(document);
+}
+
+ParsedStates::Entry& ParsedStates::Place(const std::string& playerId) {
+    if (entries.size() >= kCapacity && !entries.contains(playerId)) {
+        entries.erase(std::ranges::min_element(entries, {}, [](const auto& entry) { return entry.second.used; }));
+    }
+    Entry& entry = entries[playerId];
+    entry.used = ++uses;
+    return entry;
+}
+
 World::World(BackendContent loaded, const std::filesystem::path& dataFolder)
     : content(std::move(loaded)),
       keys(MakePrivateFolder(dataFolder)),
@@ -109,7 +133,7 @@ Account World::Load(const std::string& playerId) {
     if (account.storedState.empty()) {
         account.player = rules::Player::New(content.newAccount, title);
     } else {
-        account.player = rules::Player::New(Json::Parse(account.storedState), title);
+        account.player = rules::Player::New(parsedStates.Parse(playerId, account.storedState), title);
         account.storedRankings = RankingsOf(*account.player);
     }
     const std::string created = IsoTime(row.Long(2));
@@ -142,9 +166,11 @@ void World::Save(Account& account) {
     Json stored = account->Write(rules::Form::Stored);
     stored.Remove("AccountInfo");  // these two live in the player's row
     stored.Remove("UserDataVersion");
-    std::string state = stored.Dump();
+    std::optional<std::string> exact = stored.DumpExactly();
+    std::string state = exact ? std::move(*exact) : stored.Dump();
     if (state == account.storedState) return;
     database.Run("INSERT INTO states VALUES (?1, ?2) ON CONFLICT DO UPDATE SET state = ?2", account.Id(), state);
+    if (exact) parsedStates.Remember(account.Id(), state, std::move(stored));
     account.storedState = std::move(state);
 
     std::vector<Account::Ranking> rankings = RankingsOf(*account.player);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "backend/calendar.h"
 #include "backend/content.h"
 #include "backend/database.h"
@@ -40,6 +42,31 @@ struct Account {
     std::vector<Ranking> storedRankings;
 };
 
+/// The parsed form of the states that were read or written last. An entry serves only while the database holds the
+/// very text that it was read from or written as, so that a transaction undone, an admin command from another
+/// process or a restart can't leave it stale.
+class ParsedStates {
+public:
+    static constexpr std::size_t kCapacity = 256;
+
+    /// `text` is the state of that player as the database holds it now.
+    const Json& Parse(const std::string& playerId, const std::string& text);
+    /// `document` must be what `text`, just written, reads back as.
+    void Remember(const std::string& playerId, const std::string& text, Json document);
+
+private:
+    struct Entry {
+        std::string text;
+        Json document;
+        std::uint64_t used = 0;
+    };
+
+    Entry& Place(const std::string& playerId);
+
+    std::unordered_map<std::string, Entry> entries;
+    std::uint64_t uses = 0;
+};
+
 /// What every request works on. It binds the rules' process-wide hooks, so keep one at a time, on one thread.
 class World {
 public:
@@ -74,6 +101,7 @@ private:
     Calendar today;
     std::shared_ptr<const rules::TitleData> title;
     std::vector<LogStatement> rulesLog;
+    ParsedStates parsedStates;
 };
 
 }  // namespace tarnex::backend

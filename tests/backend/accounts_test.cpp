@@ -89,6 +89,26 @@ TEST_F(Accounts, RefusedWriteLeavesNothingBehind) {
     EXPECT_EQ(Call(who, "GetUserData", {})["data"], R"({"Data": {}, "DataVersion": 0})"_json);
 }
 
+TEST_F(Accounts, StateIsReadAfreshWhenAnotherProcessWroteItOrAChangeWasUndone) {
+    const Session who = Login();
+    const int gold = PlayerOf(who)->SoftCurrency().Value();
+
+    world->CatchUp();
+    {
+        const Transaction undone(world->database);
+        Account account = world->Load(who.id);
+        account->SoftCurrency().Add(5, "Test");
+        world->Save(account);
+    }
+    EXPECT_EQ(PlayerOf(who)->SoftCurrency().Value(), gold);
+
+    Database other(folder.Path() / World::kDatabaseFile);
+    Json state = Json::Parse(other.FindText("SELECT state FROM states WHERE player = ?", who.id).value());
+    state["UserVirtualCurrency"]["SO"] = gold + 7;
+    other.Run("UPDATE states SET state = ? WHERE player = ?", state.Dump(), who.id);
+    EXPECT_EQ(PlayerOf(who)->SoftCurrency().Value(), gold + 7);
+}
+
 TEST_F(Accounts, NamesAreChecked) {
     const auto name = [&](const Session& who, const std::string& text) {
         return Call(who, "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", text}})).GetInt("errorCode");
