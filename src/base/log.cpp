@@ -46,6 +46,8 @@ void EngineLog::Write(LogKind kind, std::string_view text) {
             listener->callback(kind, text);
         } catch (const std::exception& error) {
             Echo(LogKind::Exception, error.what());
+        } catch (...) {
+            Echo(LogKind::Exception, "a log listener threw something that is not an exception");
         }
     }
     state.notifying = false;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "base/clock.h"
 #include "base/files.h"
 #include "base/log.h"
@@ -69,6 +71,21 @@ TEST(EngineLog, AListenerThatLogsDoesNotLoop) {
     EngineLog::Info("one");
     EngineLog::Info("two");
     EXPECT_THAT(heard, ElementsAre("one", "two"));
+}
+
+TEST(EngineLog, AListenerThatThrowsLeavesTheOthersListening) {
+    const bool echo = EngineLog::SetEcho(false);
+    std::vector<std::string> heard;
+    const EngineLogListener thrower([](LogKind, std::string_view text) {
+        if (text == "one") throw 7;
+        if (text == "two") throw std::runtime_error("two");
+    });
+    const EngineLogListener listener([&](LogKind, std::string_view text) { heard.emplace_back(text); });
+    EngineLog::Info("one");
+    EngineLog::Info("two");
+    EngineLog::Info("three");
+    EngineLog::SetEcho(echo);
+    EXPECT_THAT(heard, ElementsAre("one", "two", "three"));
 }
 
 TEST(ProgramOptions, NamesTheOptionThatIsWrong) {
