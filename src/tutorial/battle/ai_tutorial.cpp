@@ -61,20 +61,38 @@ Sequence AITutorial::TeachTheGun(Ref<Object> target) {
     co_await Until([&] { return held() != kGuns.end() || !target; });
     if (!target) co_return;
     turret = nullptr;
+    gunLesson = GunLesson::Card;
     co_await TeachCard({.cardId = *held(),
                         .spot = playerTurretPlacement->Position().XY(),
                         .buildIconId = TurretBuildIconId,
                         .darken = false},
                        [this](const Ref<Object>& placed) { turret = placed; });
+    gunLesson = GunLesson::None;
     co_await WaitForBuilt(turret);
     if (!turret || !target) co_return;
 
     SetTutorialShotTarget(turret, target);
     ShowTarget(target, TargetScale::Ship);
     ShowPointer(turret, turret->Position().XY() - HighArcTo(*turret, target->Position().XY()) * kFullPull);
+    gunLesson = GunLesson::Shot;
     co_await WaitForActivation(turret);
+    gunLesson = GunLesson::None;
     HidePointer();
     if (target) HideTarget(target);
+}
+
+Sequence AITutorial::TeachGuns(Ref<Object> target) {
+    while (playerTurretPlacement && target) {
+        co_await TeachTheGun(target);
+        co_await Until([this, &target] { return !turret || !turret->GetComponent<Health>()->Alive() || !target; });
+    }
+}
+
+void AITutorial::EndGunLesson(const Ref<Object>& target) {
+    if (gunLesson == GunLesson::Card) HideBuildIcon(TurretBuildIconId);
+    if (gunLesson != GunLesson::None) HidePointer();
+    if (gunLesson == GunLesson::Shot && target) HideTarget(target);
+    gunLesson = GunLesson::None;
 }
 
 Sequence AITutorial::StartTutorial() {
@@ -102,15 +120,10 @@ Sequence AITutorial::StartTutorial() {
     for (int slot = 1; slot < 5; ++slot) SetCardLock(player, slot, false);
     computer->DisabledAfterShipPlaced = false;
     const Ref<Object> aiShip = AIPlayer()->GetComponent<PlayerShip>()->Ship();
-    // Whenever the gun is lost, the hand shows the next one.
-    while (playerTurretPlacement && aiShip && aiShip->GetComponent<Health>()->Alive()) {
-        co_await TeachTheGun(aiShip);
-        co_await Until([this, aiShip] {
-            return !turret || !turret->GetComponent<Health>()->Alive() || !aiShip ||
-                   !aiShip->GetComponent<Health>()->Alive();
-        });
-    }
+    const SequenceHandle guns = StartSequence(TeachGuns(aiShip));
     co_await WaitForDead(aiShip);
+    guns.Stop();
+    EndGunLesson(aiShip);
 
     PushDialog(endScreenId);
     FlushDialogs();

@@ -20,7 +20,14 @@ private:
     void RpcDisableShipBlockers();
     /// Shows how to build a gun and hit the opponent's ship with it, which the player can then keep doing.
     Sequence TeachTheGun(Ref<Object> target);
+    /// Shows the next gun whenever one is lost. It runs beside the script's wait for the ship's death, which alone
+    /// decides when the script goes on.
+    Sequence TeachGuns(Ref<Object> target);
+    /// Takes away whatever a gun lesson that was cut short still shows.
+    void EndGunLesson(const Ref<Object>& target);
     Ref<Object> turret;
+    enum class GunLesson { None, Card, Shot };
+    GunLesson gunLesson = GunLesson::None;
 
     Ref<Object> playerShipPlacement;
     Ref<Object> playerLanternPlacement;

@@ -1,11 +1,13 @@
 #include "tutorial/battle/ai_tutorial.h"
 #include "battle/entities/entity_db.h"
+#include "battle/entities/health.h"
 #include "battle/entities/players/ai_definitions.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/player_ship.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/match/win_condition_logic.h"
+#include "localization/localization_ids.h"
 #include "server/server_test.h"
 
 namespace tarnex {
@@ -16,14 +18,20 @@ protected:
     AITutorialTest() {
         WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["AiBattle"]})");
     }
+
+    void SetUp() override {
+        ServerTest::SetUp();
+        ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
+        ASSERT_TRUE(Join(ada));
+        ASSERT_TRUE(AwaitSpawn());
+        tutorial = Scenes::FindAll<AITutorial>().at(0);
+        ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(tutorial->RealPlayer()); }));
+    }
+
+    Ref<AITutorial> tutorial;
 };
 
 TEST_F(AITutorialTest, TheComputerWaitsForThePlayersFirstCardAndTheBlockersGoOnceTheShipsStand) {
-    ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
-    ASSERT_TRUE(Join(ada));
-    ASSERT_TRUE(AwaitSpawn());
-    const Ref<AITutorial> tutorial = Scenes::FindAll<AITutorial>().at(0);
-    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(tutorial->RealPlayer()); }));
     EXPECT_EQ(TeamOf(EntryOf(ada.id)), TeamID::TeamTwo) << "the computer plays for itself, on the left";
     const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
     const Ref<Object> blockers = tutorial->GetObject().FindChild("Tutorial/ShipBlockers");
@@ -49,6 +57,28 @@ TEST_F(AITutorialTest, TheComputerWaitsForThePlayersFirstCardAndTheBlockersGoOnc
     const Vec2 lantern = tutorial->GetObject().FindChild("Tutorial/PlayerLantern")->Position().XY();
     ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"), lantern, 2, EntityDB::LanternId()));
     ASSERT_TRUE(RunUntil([&] { return !ai->DisabledAfterShipPlaced; }));
+}
+
+TEST_F(AITutorialTest, TheClosingLineComesWhenTheComputersShipFallsWhateverTheGunLessonIsWaitingFor) {
+    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+    ASSERT_TRUE(RunUntil([&] { return match->OnAllowPlacingShips.Fired(); }));
+    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+    RunFrames(5);
+    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("ship-building"),
+                                     tutorial->GetObject().FindChild("Tutorial/PlayerShip")->Position().XY(), 2,
+                                     EntityDB::ShipId()));
+    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
+    RunFrames(5);
+    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"),
+                                     tutorial->GetObject().FindChild("Tutorial/PlayerLantern")->Position().XY(), 2,
+                                     EntityDB::LanternId()));
+    RunFrames(30);
+    EXPECT_TRUE(tutorial->ActiveDialogs().empty()) << "nothing is said while the ship stands";
+
+    // The hand now waits for the player to build a gun, which this player never does.
+    tutorial->AIPlayer()->GetComponent<PlayerShip>()->Ship()->GetComponent<Health>()->Kill();
+    ASSERT_TRUE(RunUntil([&] { return !tutorial->ActiveDialogs().empty(); }));
+    EXPECT_EQ(tutorial->ActiveDialogs().at(0).ContentId->Name(), "Tutorial_AiVictory");
 }
 
 }  // namespace
