@@ -63,12 +63,19 @@ Sequence UpToTheUpgrade() {
     co_await FollowHand("TransitionToRoster");
 }
 
+// The game is killed at the card's stage, as a phone kills an app in the background, and started again.
 JOURNEY(ANewPlayerFollowsTheHandThroughTheMenu) {
-    co_await StartInMenu({.editNewAccount = WonTheFirstBattle, .campaignLevel = 1, .menuTutorialDone = false});
+    // A new account's crate is the backend's, so it is set here for the companion's account too.
+    co_await StartInMenu({.editNewAccount = WonTheFirstBattle});
+    StartCompanionToKill("BobIsKilledAtTheCard", "TheTutorialResumesAtTheRoster");
+}
+
+JOURNEY_PART(BobIsKilledAtTheCard) {
+    co_await StartInMenu({.name = "Bob", .campaignLevel = 1, .menuTutorialDone = false});
     Expect(!Find("ShopButton")->GetComponent<UiButton>()->Interactable(), "the shop to wait for the tutorial");
     co_await UpToTheUpgrade();
     co_await WaitForStage("UpgradeTurretCard");
-    RelaunchInto("TheTutorialResumesAtTheRoster");
+    co_await AwaitKill();
 }
 
 /// After a first battle won by following the hand, from the start of the menu tutorial.
