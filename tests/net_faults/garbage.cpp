@@ -110,8 +110,9 @@ std::vector<std::uint8_t> Garbage::Message() {
         if (!OneIn(4)) Mutate(bytes);
         return bytes;
     }
-    const std::uint16_t number =
-        OneIn(10) ? static_cast<std::uint16_t>(random()) : numbers[Below(static_cast<std::uint32_t>(numbers.size()))];
+    std::uint16_t number = numbers[Below(static_cast<std::uint32_t>(numbers.size()))];
+    if (number == avoided) number = numbers.front();
+    if (OneIn(10)) number = static_cast<std::uint16_t>(random());
     const std::vector<std::uint8_t> payload = Payload(number);
     // Now and then a size that lies.
     const std::size_t size = OneIn(20) ? Below(1 << 16) : payload.size();

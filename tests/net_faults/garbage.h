@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void AddSamples(const std::vector<WirePacket>& packets);
     /// Object ids that the other side knows, such as the sender's player object.
     void AddObjectId(std::uint32_t id) { objectIds.push_back(id); }
+    /// Leaves out a message number from those that are chosen on purpose, or with none puts every one back.
+    void Avoid(std::optional<std::uint16_t> number) { avoided = number; }
 
     /// A packet of up to `most` messages, at least one. `count` gets how many it holds.
     WirePacket Next(int most, int& count);
@@ -48,6 +51,7 @@ private:
     std::vector<std::uint16_t> numbers;
     std::vector<std::uint32_t> hashes;
     std::vector<std::uint32_t> objectIds;
+    std::optional<std::uint16_t> avoided;
     /// Single messages of the samples, with their headers.
     std::vector<std::vector<std::uint8_t>> samples;
 };

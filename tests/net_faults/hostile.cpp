@@ -156,6 +156,9 @@ int RunHostileClient(const HostileClient& settings) {
         ++connections;
         if (!visit->AwaitOpen()) continue;
         const bool admitting = sent >= before;
+        // Before admission a request to cancel ends the connection, which would leave the rest of its packet unread.
+        garbage.Avoid(admitting ? std::nullopt
+                                : std::optional(static_cast<std::uint16_t>(TarnexMessages::CancelRequest)));
         if (admitting) {
             if (seat()) continue;
             visit->Join(ticket);
