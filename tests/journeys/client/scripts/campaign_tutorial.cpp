@@ -1,3 +1,6 @@
+#include <cmath>
+#include <variant>
+
 #include "battle/presentation/local_side.h"
 #include "journeys/client/battle_steps.h"
 #include "platform/analytics.h"
@@ -82,6 +85,20 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
 
     co_await WaitForState(6);
     co_await Screenshot("guide-energy", 1);
+
+    // The hand shows a shield dropped in front of the tower, on the enemy's side of it.
+    co_await WaitForState(7);
+    co_await WaitForPointer();
+    co_await Screenshot("guide-defend", 1);
+    const Vec2* drop = std::get_if<Vec2>(&Service<PointerManager>()->Targets().back());
+    Expect(drop != nullptr, "the hand's drop at a point");
+    const Vec2 shieldSpot = *drop;
+    Expect(frost != nullptr, "the tower still standing");
+    Expect(std::abs(shieldSpot.x - (frost->Position().x - 2)) < 0.01f &&
+               std::abs(shieldSpot.y - frost->Position().y) < 0.01f,
+           "the hand's drop two units in front of the tower");
+    co_await DrawCard("shield-building");
+    co_await BuildTower("shield-building", shieldSpot);
     SetSpeed(6);
     co_await WaitFor("the end of the tutorial", [] { return State() == -1; }, 120);
     Expect(Recorded("Tutorial:Start:TutorialFrost"), "the battle's start in analytics");
