@@ -98,6 +98,11 @@ JOURNEY_PART(TheTutorialResumesAtTheRoster) {
     co_await FollowHand("UpgradeButton");
     co_await FollowHand("TransitionToBattleScreen");
     co_await FollowHand("TransitionToBattleScreen");
+    // A player who wanders off to the roster instead finds the hand back on the battle tab.
+    co_await WaitForStage("ClickBattleButton");
+    co_await Press("NavBar/RosterButton");
+    co_await WaitUntilShown("Tabs/Roster");
+    co_await Press("NavBar/BattleButton");
     co_await FollowHand("ClickBattleButton");
     co_await WaitFor("the tutorial to finish", [] { return Tutorial()->CompletedTutorials; });
     co_await WaitFor("the backend to know", [] {
