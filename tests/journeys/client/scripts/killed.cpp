@@ -42,9 +42,9 @@ int CratesIn(const Player& player) {
     return crates;
 }
 
-Sequence WaitForSeat(Where where = Where::current()) {
+Sequence WaitForSeat(std::size_t times = 1, Where where = Where::current()) {
     return WaitFor(
-        "the server's confirmation", [] { return !TimesLogged("message confirmation recieved").empty(); },
+        "the server's confirmation", [times] { return TimesLogged("message confirmation recieved").size() >= times; },
         kPatienceSeconds, where);
 }
 
@@ -177,6 +177,21 @@ JOURNEY_PART(BobHasOneCrateOrItsLoot) {
     Expect(!stored->FindItem("VideoCrate") && !Me().FindItem("VideoCrate"), "the crate to be opened");
     Expect(stored->SoftCurrency().Value() == Me().SoftCurrency().Value(), "the gold that the backend has");
     Expect(Me().SoftCurrency().Value() > Preferences::GetInt("gold-before-the-crate"), "the crate's gold, once");
+}
+
+// The server.
+
+JOURNEY(AServerKilledDuringASearchLeavesAWayBack) {
+    ExpectError("Disconnected during gameplay");
+    co_await StartInMenu(kNoComputer);
+    co_await Press("Foreground/BattleButton");
+    co_await WaitForSeat();
+    for (const int server : MatchServers()) kill(server, SIGKILL);
+    co_await WaitForText("Connection lost");
+    co_await Press("Dialog/Close");
+    co_await WaitForMenu();
+    co_await Press("Foreground/BattleButton");
+    co_await WaitForSeat(2);
 }
 
 // The backend.
