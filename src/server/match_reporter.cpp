@@ -20,6 +20,8 @@ namespace {
 constexpr float kFirstPause = 0.5F;
 constexpr float kLongestPause = 8;
 constexpr double kLastAttemptSeconds = 2;
+// A backend that stays away this long is not coming back for this match: the server gives up and ends.
+constexpr float kGiveUpSeconds = 600;
 constexpr float kLongestCarveSeconds = 5;
 
 }  // namespace
@@ -51,11 +53,16 @@ ReportMatchRequest MatchReporter::MakeReport(const PlayerEntry& entry, TeamID wi
 }
 
 Sequence MatchReporter::Deliver(ReportMatchRequest report) {
+    const float giveUp = ServerLifeCycle::WallTime() + kGiveUpSeconds;
     for (float pause = kFirstPause;; pause = std::min(2 * pause, kLongestPause)) {
         ServerCall call{report};
         co_await call;
         if (call.Answered()) {
             if (!call.Result()) LogError("The backend refused the report for %: %", report.PlayFabId, call.Error());
+            break;
+        }
+        if (ServerLifeCycle::WallTime() > giveUp) {
+            LogError("The result of % is lost (%): %", report.PlayFabId, call.Error(), report.Reward);
             break;
         }
         LogWarning("Can't report the match for % yet: %", report.PlayFabId, call.Error());
