@@ -5,6 +5,7 @@
 #include "utilities/coroutine_utils.h"
 #include "utilities/game_math.h"
 #include "utilities/json_web_request.h"
+#include "utilities/scene_components.h"
 #include "utilities/scene_elements.h"
 #include "utilities/text_utilities.h"
 #include "utilities/timers.h"
@@ -168,6 +169,17 @@ TEST_F(UtilitiesTest, OnlyAReadableSuccessReachesOnDoneAndItsSecretIsNotLogged) 
     EXPECT_EQ(outcomeOf(200, R"({"Secret": "hunter2)"), "error");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Unable to convert downloaded to Ticket")));
     EXPECT_THAT(logged, testing::Not(HasSubstr("hunter2")));
+}
+
+TEST_F(UtilitiesTest, DestroyCallbacksShareOneComponentAndRunOnceInTheOrderAdded) {
+    const Ref<Object> target = Object::Create("Target"), listener = Object::Create("Listener");
+    std::vector<int> calls;
+    OnDestroyEvent::QuickAdd(target, Callback<>(listener, [&] { calls.push_back(1); }));
+    OnDestroyEvent::QuickAdd(target, Callback<>(listener, [&] { calls.push_back(2); }));
+    EXPECT_EQ(target->GetComponents<OnDestroyEvent>().size(), 1u);
+    EXPECT_TRUE(calls.empty());
+    DestroyNow(target);
+    EXPECT_THAT(calls, ElementsAre(1, 2));
 }
 
 TEST(TextUtilities, HashesSplitsAndShortens) {

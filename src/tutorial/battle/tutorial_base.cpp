@@ -30,6 +30,7 @@
 #include "tutorial/battle/tutorial_dialog.h"
 #include "tutorial/battle/user_tutorial_input.h"
 #include "tutorial/scene/pointer_manager.h"
+#include "utilities/scene_components.h"
 
 namespace tarnex {
 namespace {
@@ -379,9 +380,13 @@ Sequence TutorialBase::WaitForPlacedAnything(Ref<Object> player) {
 }
 
 Sequence TutorialBase::WaitForDead(Ref<Object> object) {
+    if (!object) co_return;
+    auto destroyed = std::make_shared<bool>(false);
+    OnDestroyEvent::QuickAdd(object, Callback<>(this, [destroyed] { *destroyed = true; }));
     co_await Until([&] {
+        if (*destroyed) return true;
         const Ref<Health> health = object ? object->GetComponent<Health>() : nullptr;
-        return !object || !health || !health->Alive();
+        return !health || !health->Alive();
     });
 }
 

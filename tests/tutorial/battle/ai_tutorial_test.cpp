@@ -7,6 +7,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/match/win_condition_logic.h"
+#include "engine/net/net_server.h"
 #include "localization/localization_ids.h"
 #include "server/server_test.h"
 
@@ -77,6 +78,29 @@ TEST_F(AITutorialTest, TheClosingLineComesWhenTheComputersShipFallsWhateverTheGu
 
     // The hand now waits for the player to build a gun, which this player never does.
     tutorial->AIPlayer()->GetComponent<PlayerShip>()->Ship()->GetComponent<Health>()->Kill();
+    ASSERT_TRUE(RunUntil([&] { return !tutorial->ActiveDialogs().empty(); }));
+    EXPECT_EQ(tutorial->ActiveDialogs().at(0).ContentId->Name(), "Tutorial_AiVictory");
+}
+
+TEST_F(AITutorialTest, TheClosingLineAlsoComesWhenTheComputersShipIsRemovedWithoutDying) {
+    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+    ASSERT_TRUE(RunUntil([&] { return match->OnAllowPlacingShips.Fired(); }));
+    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+    RunFrames(5);
+    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("ship-building"),
+                                     tutorial->GetObject().FindChild("Tutorial/PlayerShip")->Position().XY(), 2,
+                                     EntityDB::ShipId()));
+    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
+    RunFrames(5);
+    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"),
+                                     tutorial->GetObject().FindChild("Tutorial/PlayerLantern")->Position().XY(), 2,
+                                     EntityDB::LanternId()));
+    RunFrames(30);
+    EXPECT_TRUE(tutorial->ActiveDialogs().empty()) << "nothing is said while the ship stands";
+
+    const Ref<Object> ship = tutorial->AIPlayer()->GetComponent<PlayerShip>()->Ship();
+    ASSERT_TRUE(ship->GetComponent<Health>()->Alive());
+    NetServer::Destroy(ship);
     ASSERT_TRUE(RunUntil([&] { return !tutorial->ActiveDialogs().empty(); }));
     EXPECT_EQ(tutorial->ActiveDialogs().at(0).ContentId->Name(), "Tutorial_AiVictory");
 }
