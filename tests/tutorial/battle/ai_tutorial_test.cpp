@@ -29,6 +29,24 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(tutorial->RealPlayer()); }));
     }
 
+    // Lands the player's ship and builds the lantern, as the hand shows, and lets the match run on a little.
+    void PlaceShipAndLantern() {
+        const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+        ASSERT_TRUE(RunUntil([&] { return match->OnAllowPlacingShips.Fired(); }));
+        const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+        RunFrames(5);
+        ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("ship-building"),
+                                         tutorial->GetObject().FindChild("Tutorial/PlayerShip")->Position().XY(), 2,
+                                         EntityDB::ShipId()));
+        ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
+        RunFrames(5);
+        ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"),
+                                         tutorial->GetObject().FindChild("Tutorial/PlayerLantern")->Position().XY(), 2,
+                                         EntityDB::LanternId()));
+        RunFrames(30);
+        EXPECT_TRUE(tutorial->ActiveDialogs().empty()) << "nothing is said while the ship stands";
+    }
+
     Ref<AITutorial> tutorial;
 };
 
@@ -61,20 +79,8 @@ TEST_F(AITutorialTest, TheComputerWaitsForThePlayersFirstCardAndTheBlockersGoOnc
 }
 
 TEST_F(AITutorialTest, TheClosingLineComesWhenTheComputersShipFallsWhateverTheGunLessonIsWaitingFor) {
-    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
-    ASSERT_TRUE(RunUntil([&] { return match->OnAllowPlacingShips.Fired(); }));
-    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
-    RunFrames(5);
-    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("ship-building"),
-                                     tutorial->GetObject().FindChild("Tutorial/PlayerShip")->Position().XY(), 2,
-                                     EntityDB::ShipId()));
-    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
-    RunFrames(5);
-    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"),
-                                     tutorial->GetObject().FindChild("Tutorial/PlayerLantern")->Position().XY(), 2,
-                                     EntityDB::LanternId()));
-    RunFrames(30);
-    EXPECT_TRUE(tutorial->ActiveDialogs().empty()) << "nothing is said while the ship stands";
+    PlaceShipAndLantern();
+    if (HasFatalFailure()) return;
 
     // The hand now waits for the player to build a gun, which this player never does.
     tutorial->AIPlayer()->GetComponent<PlayerShip>()->Ship()->GetComponent<Health>()->Kill();
@@ -83,20 +89,8 @@ TEST_F(AITutorialTest, TheClosingLineComesWhenTheComputersShipFallsWhateverTheGu
 }
 
 TEST_F(AITutorialTest, TheClosingLineAlsoComesWhenTheComputersShipIsRemovedWithoutDying) {
-    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
-    ASSERT_TRUE(RunUntil([&] { return match->OnAllowPlacingShips.Fired(); }));
-    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
-    RunFrames(5);
-    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("ship-building"),
-                                     tutorial->GetObject().FindChild("Tutorial/PlayerShip")->Position().XY(), 2,
-                                     EntityDB::ShipId()));
-    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
-    RunFrames(5);
-    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("lantern-building"),
-                                     tutorial->GetObject().FindChild("Tutorial/PlayerLantern")->Position().XY(), 2,
-                                     EntityDB::LanternId()));
-    RunFrames(30);
-    EXPECT_TRUE(tutorial->ActiveDialogs().empty()) << "nothing is said while the ship stands";
+    PlaceShipAndLantern();
+    if (HasFatalFailure()) return;
 
     const Ref<Object> ship = tutorial->AIPlayer()->GetComponent<PlayerShip>()->Ship();
     ASSERT_TRUE(ship->GetComponent<Health>()->Alive());
