@@ -1,4 +1,6 @@
+#include "battle/entities/bootstrapper.h"
 #include "battle/entities/entity_manager.h"
+#include "battle/entities/entity_tags.h"
 #include "battle/entities/healable.h"
 #include "battle/entities/movement.h"
 #include "battle/entities/state_manager.h"
@@ -184,6 +186,27 @@ TEST_F(SceneTest, ChildrenAreCreatedWhateverTheOrderAndDressedForTheViewer) {
 
     mine->GetComponent<StateManager>()->SetState(Assets::Load<StateId>("Hidden"));
     EXPECT_FALSE(mine->SkelAnimation()->GetObject().ActiveSelf());
+}
+
+TEST_F(SceneTest, ASlotHandsOverItsStandInUnderTheParentOrElseAFreshCopy) {
+    WriteContent("templates/Slotted.json", R"({"position": [1, 2], "components": {"EntityTags": {}}})");
+    const Ref<Object> parent = Spawn(R"({"position": [10, 0]})");
+    const auto slot =
+        Spawn(R"({"components": {"BootstrapSlot": {"prefab": "@Slotted"}}})")->GetComponent<BootstrapSlot>();
+
+    const Ref<Object> first = slot->GetInstance(parent), second = slot->GetInstance(parent);
+    EXPECT_NE(first, second);
+    for (const Ref<Object>& copy : {first, second}) {
+        EXPECT_EQ(copy->Parent(), parent);
+        EXPECT_EQ(copy->Position(), Vec3(11, 2, 0));
+        EXPECT_TRUE(copy->GetComponent<EntityTags>());
+    }
+
+    const Ref<Object> standIn = Spawn(R"({"position": [3, 4]})", "StandIn");
+    slot->InstanceOverride = standIn;
+    EXPECT_EQ(slot->GetInstance(parent), standIn);
+    EXPECT_EQ(standIn->Parent(), parent);
+    EXPECT_EQ(standIn->LocalPosition(), Vec3(3, 4, 0)) << "kept its world place instead of its local one";
 }
 
 }  // namespace
