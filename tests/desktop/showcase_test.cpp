@@ -31,7 +31,6 @@ protected:
 TEST_P(Showcase, EveryKindOfThingIsWhereItBelongs) {
     const auto isBlue = testing::MatchesRegex("#[12][78][de]");
     EXPECT_THAT(ColorIn("Portrait", {0.15f, 0.8f}), isBlue);
-    EXPECT_THAT(ColorIn("Portrait", {0.05f, 0.95f}), testing::Not(isBlue)) << "the mask is round";
     EXPECT_EQ(ColorIn("Dial", {0.7f, 0.3f}), "#1c9");
     EXPECT_NE(ColorIn("Dial", {0.3f, 0.7f}), "#1c9") << "the last quarter is not filled";
     EXPECT_THAT(ColorAt({0, -2.45f}), testing::StartsWith("#f")) << "the flame is already burning";

@@ -15,7 +15,6 @@ namespace {
 
 constexpr float kCanvasDistance = 10;
 constexpr float kCanvasScaleWithoutCamera = 0.01f;
-constexpr float kUiMaskCutoff = 0.5f;
 /// How far outlines, shadows and overflowing text may reach beyond a rectangle, in canvas units.
 constexpr float kOverhang = 64;
 
@@ -63,10 +62,7 @@ void DrawUiTree(DrawList& list, const Object& object, float alpha, std::optional
     alpha *= GroupAlpha(object);
     if (alpha <= 0 || object.LocalScale().XY() == Vec2{}) return;
 
-    const UiMask* mask = FindEnabled<UiMask>(object);
-    if (!mask || mask->showGraphic) {
-        ForEachEnabled<UiGraphic>(object, [&](UiGraphic& graphic) { DrawGraphic(list, graphic, alpha, clip); });
-    }
+    ForEachEnabled<UiGraphic>(object, [&](UiGraphic& graphic) { DrawGraphic(list, graphic, alpha, clip); });
     if (object.Children().empty()) return;
 
     const UiClip* clipper = FindEnabled<UiClip>(object);
@@ -75,16 +71,9 @@ void DrawUiTree(DrawList& list, const Object& object, float alpha, std::optional
         clip = clip ? clip->Intersection(area) : area;
         list.PushClip(area);
     }
-    if (mask) {
-        list.BeginMask(kUiMaskCutoff);
-        const UiDrawing shape{Affine2::From(object.LocalToWorld()), mask->GetRect().LocalRect(), Color::White()};
-        ForEachEnabled<UiGraphic>(object, [&](UiGraphic& graphic) { graphic.Draw(list, shape); });
-        list.EndMask();
-    }
     for (const Object* child : object.Children()) {
         if (StaysInCanvas(*child)) DrawUiTree(list, *child, alpha, clip);
     }
-    if (mask) list.PopMask();
     if (clipper) list.PopClip();
 }
 
@@ -94,9 +83,8 @@ void RaycastUiTree(const Object& object, Vec2 point, std::vector<Ref<UiGraphic>>
     ForEachEnabled<UiGraphic>(object, [&](UiGraphic& graphic) {
         if (graphic.raycastTarget && graphic.GetRect().ContainsWorldPoint(point)) hits.emplace_back(graphic);
     });
-    const UiComponent* cutter = FindEnabled<UiClip>(object);
-    if (!cutter) cutter = FindEnabled<UiMask>(object);
-    if (cutter && !cutter->GetRect().ContainsWorldPoint(point)) return;
+    const UiClip* clipper = FindEnabled<UiClip>(object);
+    if (clipper && !clipper->GetRect().ContainsWorldPoint(point)) return;
     for (const Object* child : object.Children()) {
         if (StaysInCanvas(*child)) RaycastUiTree(*child, point, hits);
     }
@@ -108,7 +96,6 @@ TARNEX_REGISTER(Canvas);
 TARNEX_REGISTER(Raycaster);
 TARNEX_REGISTER(CanvasGroup);
 TARNEX_REGISTER(UiClip);
-TARNEX_REGISTER(UiMask);
 
 void Canvas::Describe(Type<Canvas>& type) {
     type.Field<&Canvas::world>("world")
@@ -245,7 +232,5 @@ void CanvasGroup::RefreshControls() const {
         if (control) control->RefreshState();
     }
 }
-
-void UiMask::Describe(Type<UiMask>& type) { type.Field<&UiMask::showGraphic>("showGraphic"); }
 
 }  // namespace tarnex

@@ -85,12 +85,4 @@ private:
 /// Cuts what is below its object to its rectangle, for the eye and for the pointer.
 class UiClip final : public UiComponent {};
 
-/// Shows what is below its object only where the object's own graphic is solid. Prefer `UiClip` for rectangles.
-class UiMask final : public UiComponent {
-public:
-    static void Describe(Type<UiMask>& type);
-
-    bool showGraphic = false;
-};
-
 }  // namespace tarnex

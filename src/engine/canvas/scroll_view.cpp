@@ -50,7 +50,7 @@ void ScrollView::OnValidate() {
 
 void ScrollView::OnEnable() {
     Object& window = Viewport().GetObject();
-    if (!window.GetComponent<UiClip>() && !window.GetComponent<UiMask>()) window.AddComponent<UiClip>();
+    if (!window.GetComponent<UiClip>()) window.AddComponent<UiClip>();
     if (!window.GetComponent<UiGraphic>()) window.AddComponent<HitArea>();
 }
 
