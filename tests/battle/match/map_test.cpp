@@ -16,6 +16,7 @@
 #include "battle/match/terrain/carve_destructible.h"
 #include "battle/match/terrain/carve_manager.h"
 #include "engine/net/net_manager.h"
+#include "engine/scene/content.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/title_content.h"
 #include "support/allocations.h"
@@ -208,6 +209,27 @@ TEST_F(MapTest, FlatGroundGivesANodeAColumnAndACraterLowersThem) {
     Settle();
     EXPECT_TRUE(HasNodeNear(card, {0, kFoot - 2.85f}, 0.2f));
     EXPECT_FALSE(HasNodeNear(card, {0, kFoot}, 1));
+}
+
+TEST_F(MapTest, AnEntitysNoteOfItsRoomIsHeldToItsCollider) {
+    WriteContent("templates/Noted/Round.json", R"({"components": {"CircleCollider": {"radius": 1.4, "offset": [0, 0.5]},
+        "EntityGridSettings": {"Volume": [2.8, 2.8], "Offset": [0, 0.5]}}})");
+    WriteContent("templates/Noted/Roof.json", R"({"components": {
+        "PolygonCollider": {"paths": [[[-1.9, -3], [1.9, -3], [1.9, 0.9], [0, 2.4], [-1.9, 0.9]]]},
+        "EntityGridSettings": {"Volume": [3.8, 5.4], "Offset": [0, -0.3]}}})");
+    WriteContent("templates/Noted/Grown.json",
+                 R"({"extends": "Noted/Round", "components": {"CircleCollider": {"radius": 2}}})");
+    WriteContent("templates/Noted/Bodiless.json", R"({"components": {"EntityGridSettings": {"Volume": [1, 1]}}})");
+    std::vector<std::string> faults = ContentCheck::Run();
+    TakeErrors();
+    std::erase_if(faults,
+                  [](const std::string& fault) { return fault.find("EntityGridSettings") == std::string::npos; });
+    EXPECT_THAT(
+        faults,
+        testing::UnorderedElementsAre(
+            HasSubstr("Grown:EntityGridSettings: the collider takes a Volume of (4, 4) at an Offset of (0, 0.5)"),
+            HasSubstr("Bodiless:EntityGridSettings: there is no collider")))
+        << "the game's own entities note their room truly";
 }
 
 TEST_F(MapTest, AirAndLanternNodesAvoidRockAndBadStepsGiveNone) {

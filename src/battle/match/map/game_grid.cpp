@@ -7,6 +7,7 @@
 #include "battle/match/stats/stat_loader.h"
 #include "battle/match/terrain/terrain_manager.h"
 #include "battle/towers/building/building_offset.h"
+#include "engine/physics/collider.h"
 #include "utilities/draw_utils.h"
 
 namespace tarnex {
@@ -16,6 +17,8 @@ constexpr std::size_t kInitialNodes = 200;
 constexpr float kCastHeight = 100;
 constexpr float kCastRadius = 0.1f;
 constexpr float kDebugSeconds = 10;
+/// How far a size noted by hand may lie from the collider's, in world units.
+constexpr float kNoteTolerance = 0.01f;
 
 }  // namespace
 
@@ -36,6 +39,18 @@ TARNEX_REGISTER(EntityGridSettings);
 
 void EntityGridSettings::Describe(Type<EntityGridSettings>& type) {
     type.Field<&EntityGridSettings::Volume>("Volume").Field<&EntityGridSettings::Offset>("Offset");
+}
+
+void EntityGridSettings::OnValidate() {
+    ZBBehaviour::OnValidate();
+    const Ref<Collider> body = GetComponent<Collider>();
+    Check(body, "there is no collider beside it whose room it could note");
+    const Bounds box = body->WorldBounds();
+    const Vec2 volume = box.Size().XY();
+    const Vec2 offset = box.center.XY() - GetObject().Position().XY();
+    Check(Distance(volume, Volume) <= kNoteTolerance && Distance(offset, Offset) <= kNoteTolerance,
+          "the collider takes a Volume of " + ::tarnex::ToString(volume) + " at an Offset of " +
+              ::tarnex::ToString(offset));
 }
 
 TARNEX_REGISTER(GameGrid);

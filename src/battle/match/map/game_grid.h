@@ -33,13 +33,17 @@ public:
     float SpaceBetweenNodes = 1;
 };
 
-/// An entity's own note of its size. The grid doesn't read it.
+/// An entity's own note of the room that its body takes: the size of its collider's box and that box's centre, from
+/// the entity's origin. The grid doesn't read it; the content check holds it to the collider on the same object.
 class EntityGridSettings : public ZBBehaviour {
 public:
     static void Describe(Type<EntityGridSettings>& type);
 
     Vec2 Volume;
     Vec2 Offset;
+
+private:
+    void OnValidate() override;
 };
 
 /// The places where the selected card's entity could stand. Each peer works them out for itself.
