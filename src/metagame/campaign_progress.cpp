@@ -27,6 +27,7 @@ TARNEX_REGISTER(CampaignTutorialProgress);
 TARNEX_REGISTER(CampaignProgressUI);
 TARNEX_REGISTER(CampaignTutorialLocalization);
 TARNEX_REGISTER(CampaignSelectionEntry);
+TARNEX_REGISTER(CampaignLevelList);
 
 void CampaignTutorialProgress::Describe(Type<CampaignTutorialProgress>& type) {
     using Self = CampaignTutorialProgress;
@@ -80,15 +81,17 @@ void CampaignProgressUI::Describe(Type<CampaignProgressUI>& type) {
         .Field<&CampaignProgressUI::forceTutorials>("forceTutorials");
 }
 
-void CampaignProgressUI::OnStart() { FollowProgress(lifetime, {this, &CampaignProgressUI::HandleProgress}); }
+void CampaignProgressUI::OnStart() {
+    maxTutorialLevel = Singletons().Get<CampaignTutorialProgress>()->MaxTutorialLevel();
+    FollowProgress(lifetime, {this, &CampaignProgressUI::HandleProgress});
+}
 
 void CampaignProgressUI::HandleProgress(int progress) {
-    const int levels = Singletons().Get<CampaignTutorialProgress>()->MaxTutorialLevel();
-    const bool inCampaign = progress < levels && forceTutorials->Value();
+    const bool inCampaign = progress < maxTutorialLevel && forceTutorials->Value();
     if (inCampaign) {
-        progressBar->SetFillAmount(static_cast<float>(progress) / static_cast<float>(levels));
+        progressBar->SetFillAmount(static_cast<float>(progress) / static_cast<float>(maxTutorialLevel));
         ratioTextSetter->SetValue(firstNumber, progress);
-        ratioTextSetter->SetValue(secondsNumber, levels);
+        ratioTextSetter->SetValue(secondsNumber, maxTutorialLevel);
     }
     objectToEnableDuringTutorial->SetActive(inCampaign);
     for (const Ref<Object>& object : objectsToDisableDuringTutorial) object->SetActive(!inCampaign);
@@ -107,8 +110,11 @@ void CampaignTutorialLocalization::OnDisable() {
     ClientPlayerLoader::OnPlayerLoaded -= {this, &CampaignTutorialLocalization::PlayerLoaded};
 }
 
+// The menu is made anew at every visit, and each visit registers again what the last one left.
 void CampaignTutorialLocalization::PlayerLoaded(const std::shared_ptr<TarnexMetagame::Player>& player) {
     const Ref<LocalizationManager> localization = Singletons().Get<LocalizationManager>();
+    localization->UnregisterReplacement(numTutorialsCompletedId);
+    if (maxNumTutorialsId) localization->UnregisterReplacement(maxNumTutorialsId);
     localization->RegisterReplacement(numTutorialsCompletedId,
                                       CampaignTutorialProgress::GetCampaignLevelForPlayer(*player));
     if (maxNumTutorialsId) localization->RegisterReplacement(maxNumTutorialsId, [] { return std::string(); });
@@ -125,6 +131,28 @@ void CampaignSelectionEntry::Select(bool selected) { background->SetColor(select
 
 void CampaignSelectionEntry::Set(const Ref<TutorialId>& campaignTitle) {
     title->SetText(ReplaceAll(campaignTitle->Name(), "Tutorial", ""));
+}
+
+void CampaignLevelList::Describe(Type<CampaignLevelList>& type) {
+    type.Field<&CampaignLevelList::tutorialCollection>("tutorialCollection")
+        .Field<&CampaignLevelList::entryPrefab>("entryPrefab")
+        .Field<&CampaignLevelList::parent>("parent");
+}
+
+void CampaignLevelList::OnStart() {
+    for (const Ref<TutorialId>& level : tutorialCollection->Tutorials()) {
+        const Ref<CampaignSelectionEntry> entry = Instantiate(entryPrefab, parent ? parent : Ref<Object>(&GetObject()));
+        entry->Set(level);
+        entries.push_back(entry);
+    }
+    FollowProgress(lifetime, {this, [this](int progress) { pendingProgress = progress; }});
+}
+
+// The player's level counts the battles won, so it is also the index of the next one.
+void CampaignLevelList::OnLateFrame() {
+    if (!pendingProgress) return;
+    for (int index = 0; const Ref<CampaignSelectionEntry>& entry : entries) entry->Select(index++ == *pendingProgress);
+    pendingProgress.reset();
 }
 
 }  // namespace tarnex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "events/serializable_event.h"
@@ -63,6 +64,8 @@ private:
     std::vector<Ref<Object>> objectsToDisableDuringTutorial;
     Ref<Object> objectToEnableDuringTutorial;
     Ref<UiImage> progressBar;
+    /// Read from the campaign when the bar first shows.
+    int maxTutorialLevel = 0;
     Ref<LocalizedTextSetter> ratioTextSetter;
     Ref<PlaceholderId> firstNumber;
     Ref<PlaceholderId> secondsNumber;
@@ -99,6 +102,25 @@ private:
     Color selectedColor;
     Ref<UiImage> background;
     Ref<UiText> title;
+};
+
+/// Lists the campaign's battles, one row each, with the next one to fight selected.
+class CampaignLevelList : public ZBBehaviour {
+public:
+    static void Describe(Type<CampaignLevelList>& type);
+
+private:
+    void OnStart() override;
+    void OnLateFrame() override;
+
+    Ref<TutorialCollection> tutorialCollection;
+    Ref<CampaignSelectionEntry> entryPrefab;
+    /// Where the rows go; this object when empty.
+    Ref<Object> parent;
+    std::vector<Ref<CampaignSelectionEntry>> entries;
+    /// Applied late in the frame, once the new rows have deselected themselves.
+    std::optional<int> pendingProgress;
+    TarnexMetagame::Lifetime lifetime;
 };
 
 }  // namespace tarnex

@@ -17,7 +17,7 @@ namespace {
 class AITutorialTest : public ServerTest {
 protected:
     AITutorialTest() {
-        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["AiBattle"]})");
+        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["Tutorial3"]})");
     }
 
     void SetUp() override {

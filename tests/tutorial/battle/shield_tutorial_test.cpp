@@ -17,7 +17,7 @@ namespace {
 class ShieldTutorialTest : public ServerTest {
 protected:
     ShieldTutorialTest() {
-        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["ShieldBattle"]})");
+        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["Tutorial2"]})");
     }
 
     void SetUp() override {

@@ -2,6 +2,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "engine/canvas/ui_image.h"
 #include "journeys/client/battle_steps.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
@@ -112,12 +113,25 @@ JOURNEY(ANewPlayerWhoFollowsTheHandWinsTheFirstCampaignBattle) {
     RelaunchInto("TheMenuTutorialAfterTheFirstBattle");
 }
 
+/// The battle tab's training bar, which stands in the league button's place while campaign battles are left.
+Sequence ExpectTheTrainingBarAt(int won) {
+    co_await WaitUntilShown("Foreground/Training");
+    Expect(!IsShown("Foreground/League"), "no league button beside the training bar");
+    const std::string label = TextAt("Foreground/Training/Label");
+    Expect(label == "TRAINING " + std::to_string(won) + "/4", "the battles won over the bar, not " + label);
+    const float fill = Find("Foreground/Training/Bar/Fill")->GetComponent<UiImage>()->FillAmount();
+    Expect(std::abs(fill - won / 4.0f) < 1e-4f, "the bar filled to " + std::to_string(fill));
+}
+
 /// From an account that has won `level` campaign battles, wins the next by the hand alone.
 Sequence WinTheNextByTheHand(int level, std::string shots) {
     co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = level});
+    co_await ExpectTheTrainingBarAt(level);
+    co_await Screenshot(shots + "-training-bar");
     SetSpeed(2);
     co_await Press("Content/BattleButton");
     co_await WinByTheHand(shots);
+    co_await ExpectTheTrainingBarAt(level + 1);
     Expect(StoredCampaignLevel() == level + 1, "the next campaign level on the backend");
 }
 

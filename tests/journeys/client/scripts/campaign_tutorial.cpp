@@ -101,7 +101,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await BuildTower("shield-building", shieldSpot);
     SetSpeed(6);
     co_await WaitFor("the end of the tutorial", [] { return State() == -1; }, 120);
-    Expect(Recorded("Tutorial:Start:TutorialFrost"), "the battle's start in analytics");
+    Expect(Recorded("Tutorial:Start:Tutorial4"), "the battle's start in analytics");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ Sequence LookAtTheMenu(std::pair<int, int> screen) {
     if (!Draws()) Screen::Set(screen.first, screen.second);
     co_await StartInMenu();
     ExpectTheNavBarFitsTheScreen();
+    Expect(IsShown("Foreground/League") && !Find("Foreground/Training"),
+           "the league button, since the training is won");
     co_await Screenshot("battle-tab");
 
     co_await Press("ShopButton");
