@@ -49,6 +49,7 @@ protected:
 
 // Each row is a new value, reached from the row before through the value's change event.
 TEST_F(CampaignProgressTest, TheTrainingBarFollowsTheBattlesWonAndGivesWayToTheLeagueAfterTheLast) {
+    EXPECT_EQ(Steps(), "[1] 2  3  4 ") << "as the tab opens, before any change";
     struct Case {
         int won;
         bool training;
