@@ -73,6 +73,7 @@ void StarCountDisplay::UpdateStarCount(TeamID teamToUpdate, int count) {
     for (int i = 0; i < newStars; ++i) {
         const Ref<UiImage>& star = At(row, AddVisibleStar(teamToUpdate) - 1);
         star->SetEnabled(true);
+        if (const Ref<AnimatedStar> animated = star->GetComponent<AnimatedStar>()) animated->Init(teamToUpdate);
         const float x = (i - (newStars - 1) / 2.0f) * multiStarDistance;
         StartSequence(ShowSingleStar(star->GetObject(), {x, 0}, 1 + 0.5f * i));
     }

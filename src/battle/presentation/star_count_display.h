@@ -75,7 +75,8 @@ private:
     Ref<StarManager> starManager;
 };
 
-/// Tells its animator, by the flag "teamOne" or "teamTwo", which side of the screen a star is for.
+/// Tells its animator, by the flag "teamOne" or "teamTwo", which side of the screen a star is for. The HUD tells a
+/// star that carries one when the star is won.
 class AnimatedStar : public ZBBehaviour {
 public:
     static void Describe(Type<AnimatedStar>& type);

@@ -14,6 +14,7 @@
 #include "battle/presentation/quick_chat.h"
 #include "battle/presentation/star_count_display.h"
 #include "battle/view_test.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/sound_engine.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
@@ -58,6 +59,14 @@ TEST_F(HudTest, EitherTeamSeesItsShipNameStarsAndBlueOnTheRight) {
         EXPECT_TRUE(star->GetComponent<UiImage>()->Enabled());
         EXPECT_NEAR(UiRect::Of(*star)->AnchoredPosition().Length(), 0, 0.01f);
         EXPECT_FALSE(Part("Hud/LeftPlate/Panel/Stars/Second/Star")->GetComponent<UiImage>()->Enabled());
+
+        const Ref<Animator> won = star->GetComponent<Animator>();
+        EXPECT_TRUE(won->GetBool("teamTwo") && !won->GetBool("teamOne")) << "the right side's star";
+        EXPECT_TRUE(star->FindChild("Glint")->ActiveSelf()) << "a won star twinkles";
+        EXPECT_TRUE(Part("Hud/LeftPlate/Panel/Stars/First/Star")->GetComponent<Animator>()->GetBool("teamOne"));
+        const Ref<Object> unwon = Part("Hud/RightPlate/Panel/Stars/Third/Star");
+        EXPECT_FALSE(unwon->GetComponent<Animator>()->GetBool("teamTwo"));
+        EXPECT_FALSE(unwon->FindChild("Glint")->ActiveSelf());
     }
 }
 
