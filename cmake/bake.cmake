@@ -24,6 +24,6 @@ endforeach()
 # For the developers' display. It is a file, not a compile flag, so that a new commit rebuilds nothing.
 add_custom_target(commit_text
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/baked
-    COMMAND sh -c "git describe --always >${CMAKE_BINARY_DIR}/baked/commit 2>/dev/null || true"
+    COMMAND sh -c "git describe --always >${CMAKE_BINARY_DIR}/baked/commit 2>/dev/null || echo unknown >${CMAKE_BINARY_DIR}/baked/commit"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
 add_dependencies(baked commit_text)

@@ -1,5 +1,6 @@
 #include "devtools/displays/debug_displays.h"
 
+#include "base/files.h"
 #include "base/log.h"
 #include "battle/entities/players/local_player.h"
 #include "battle/entities/players/player_currency.h"
@@ -99,6 +100,16 @@ void FormatDisplay::OnCreate() {
 }
 
 void FormatDisplay::SetFormatText(std::string_view value) { text->SetText(ReplaceAll(formatText, "{0}", value)); }
+
+void BuildHashDisplay::OnCreate() {
+    FormatDisplay::OnCreate();
+    SetFormatText(BuildDescription());
+}
+
+std::string BuildDescription() {
+    const std::string description = Trim(ReadFile(Paths::Baked() / "commit").value_or(""));
+    return description.empty() ? "unknown" : description;
+}
 
 void IncomeDisplay::OnEnable() {
     if (const auto player = Singletons().TryGet<LocalPlayer>()) currency = player->GetComponent<SyncCurrency>();

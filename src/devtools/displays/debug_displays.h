@@ -82,7 +82,14 @@ class MapDisplay final : public FormatDisplay {
     void OnEnable() override;
 };
 
-class BuildHashDisplay final : public FormatDisplay {};
+/// Shows what the game was built from, so that a report from a tester or a player names the build.
+class BuildHashDisplay final : public FormatDisplay {
+    void OnCreate() override;
+};
+
+/// What this build was made from, as version control describes it: a tag or a commit. "unknown" for a build made
+/// outside a repository.
+[[nodiscard]] std::string BuildDescription();
 
 class FpsDisplay final : public ZBBehaviour {
 public:

@@ -1,7 +1,7 @@
 // One-purpose components for developers, which only content refers to.
 
-#include "base/files.h"
 #include "base/log.h"
+#include "devtools/displays/debug_displays.h"
 #include "engine/canvas/controls.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/input/input.h"
@@ -39,7 +39,7 @@ public:
 private:
     void OnCreate() override {
         ZBBehaviour::OnCreate();
-        text->SetText(Trim(ReadFile(Paths::Baked() / "commit").value_or("")));
+        text->SetText(BuildDescription());
     }
 
     Ref<UiText> text;
