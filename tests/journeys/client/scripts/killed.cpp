@@ -1,7 +1,10 @@
 #include <csignal>
+#include <set>
 
 #include "base/files.h"
 #include "base/preferences.h"
+#include "base/strings.h"
+#include "battle/match/game_life_cycle.h"
 #include "battle/match/player_spawner.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/holdings.h"
@@ -75,6 +78,70 @@ bool AnyMatchLogged(const std::string& text) {
         if (file.path().extension() == ".log" && ContainsText(ReadFile(file.path()).value_or(""), text)) return true;
     }
     return false;
+}
+
+/// Whether this player has been told that the match is over.
+bool MatchEnded() {
+    const auto match = Singletons::MainInstance().TryGet<GameLifeCycle>();
+    return match && match->OnMatchEnd.Fired();
+}
+
+/// The rewards of the matches so far, as the game shows them or as the backend has them.
+auto Results(const Player& player) {
+    return std::tuple(player.Statistic("Games Played").Value(), player.Statistic("Skill Rating").Value(),
+                      player.UserReadOnlyData.CrateSlots.Value.Write(Form::Stored));
+}
+
+struct TcpEnd {
+    int localPort;
+    int remotePort;
+    bool established;
+    long unreadBytes;
+    std::string inode;
+};
+
+/// Every TCP socket of this machine, from the kernel's tables.
+std::vector<TcpEnd> TcpEnds() {
+    const auto port = [](const std::string& address) {
+        return std::stoi(address.substr(address.rfind(':') + 1), nullptr, 16);
+    };
+    std::vector<TcpEnd> ends;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        const std::vector<std::string> lines = Split(ReadFile(table).value_or(""), '\n');
+        // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode ...
+        for (std::size_t line = 1; line < lines.size(); ++line) {
+            const std::vector<std::string> words = SplitWords(lines[line]);
+            if (words.size() < 10) continue;
+            const std::string& queues = words[4];
+            ends.push_back({.localPort = port(words[1]),
+                            .remotePort = port(words[2]),
+                            .established = words[3] == "01",
+                            .unreadBytes = std::stol(queues.substr(queues.find(':') + 1), nullptr, 16),
+                            .inode = words[9]});
+        }
+    }
+    return ends;
+}
+
+/// Whether a request of this process has reached the backend, which hasn't yet read it.
+bool RequestWaitsAtTheBackend(int process) {
+    std::set<std::string> sockets;
+    std::error_code error;
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(process) + "/fd";
+    for (auto file = std::filesystem::directory_iterator(descriptors, error);
+         !error && file != std::filesystem::directory_iterator(); file.increment(error)) {
+        const std::string target = std::filesystem::read_symlink(file->path(), error).string();
+        if (target.starts_with("socket:[")) sockets.insert(target.substr(8, target.size() - 9));
+    }
+    const std::vector<TcpEnd> ends = TcpEnds();
+    const int backend = Backend().Port();
+    std::set<int> callers;
+    for (const TcpEnd& end : ends) {
+        if (sockets.contains(end.inode) && end.remotePort == backend) callers.insert(end.localPort);
+    }
+    return std::ranges::any_of(ends, [&](const TcpEnd& end) {
+        return end.localPort == backend && callers.contains(end.remotePort) && end.established && end.unreadBytes > 0;
+    });
 }
 
 Sequence KillTheBackend() {
@@ -192,6 +259,41 @@ JOURNEY(AServerKilledDuringASearchLeavesAWayBack) {
     co_await WaitForMenu();
     co_await Press("Foreground/BattleButton");
     co_await WaitForSeat(2);
+}
+
+JOURNEY(AServerKilledAtTheReportLeavesTheResultTakenOnce) {
+    for (const char* error : {"Failed to update Active Device", "Failed to load time"}) AllowError(error);
+    co_await StartInMenu(kQuickMatch);
+
+    // Killed with its report at the backend, unanswered: the backend is held still until then.
+    co_await EnterBattle();
+    Backend().Running().Process().Signal(SIGSTOP);
+    co_await WaitFor(
+        "the report to reach the backend",
+        [] {
+            const std::vector<int> servers = MatchServers();
+            return MatchEnded() && servers.size() == 1 && RequestWaitsAtTheBackend(servers.front());
+        },
+        3 * kPatienceSeconds);
+    for (const int server : MatchServers()) kill(server, SIGKILL);
+    Backend().Running().Process().Signal(SIGCONT);
+    co_await WaitForEndScreen();
+    co_await Screenshot("end-screen-of-a-killed-server");
+    co_await LeaveBattle();
+    co_await WaitFor("the report", [] { return StoredMatches() == 1; });
+    Expect(Results(*Stored()) == Results(Me()), "the backend to have what was shown");
+
+    // Killed once the backend has answered the report.
+    co_await EnterBattle();
+    co_await WaitFor("the backend's answer", [] { return MatchEnded() && StoredMatches() == 2; }, 3 * kPatienceSeconds);
+    for (const int server : MatchServers()) kill(server, SIGKILL);
+    co_await WaitForEndScreen();
+    co_await LeaveBattle();
+    const auto shown = Results(Me());
+    Expect(std::get<0>(shown) == 2 && Results(*Stored()) == shown, "the backend to have what was shown");
+    co_await LogInAgain();
+    Expect(Results(Me()) == shown, "the same after a new login");
+    co_await EnterBattle();
 }
 
 // The backend.
