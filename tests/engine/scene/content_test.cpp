@@ -137,6 +137,8 @@ TEST_F(ContentFiles, TheCheckNamesFileAndFieldOfEachFault) {
         {"templates/A.json", R"({"components": {"Gadget": {"cuont": 1}}})", "Gadget.cuont"},
         {"templates/B.json", R"({"components": {"Gagdet": {}}})", "Gagdet: there is no such class"},
         {"templates/C.json", R"({"components": {"Gadget": {"slots": [{"target": "Lmap"}]}}})", "slots[0].target"},
+        {"templates/O.json", R"({"extends": "Base", "components": {"Gadget": {"slots": [{"target": "Tail"}]}}})",
+         "O/Tail has no"},
         {"templates/D.json", R"({"components": {"Gadget": {"onUse": "Ad"}}})", "no member \"Ad\""},
         {"templates/E.json", R"({"components": {"Gadget": {"onUse": "Take"}}})", "Gadget.onUse"},
         {"templates/F.json", R"({"components": {"Gadget": {"mood": "Clam"}}})", "none of Angry, Calm"},
