@@ -1,5 +1,6 @@
 #include "battle/entities/build_icon_manager.h"
 
+#include "battle/entities/input/entity_ghost.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "services/pools.h"
 
@@ -26,6 +27,8 @@ Ref<SpriteRenderer> BuildIconManager::ShowIcon(Vec2 position, const Ref<Sprite>&
     if (!icon) {
         icon = pool->DequeueGameObject()->GetComponent<SpriteRenderer>();
         icon->GetObject().SetActive(true);
+        // A lesson may have grown this one before it went back to the pool.
+        if (const auto visual = icon->GetComponent<BuildIconVisual>()) visual->SetEmphasis(1);
     }
     icon->GetObject().SetPosition(position);
     icon->SetSprite(spriteOverride ? spriteOverride : buildDotSprite);

@@ -100,7 +100,6 @@ Sequence PlacementTutorial::StartTutorial() {
     NextDialog();
     co_await WaitForDialog(aoiId);
 
-    HideTarget(aiShip);
     SetBlockInput(true);
     co_await WaitForDialogFinishedScrolling(aoiId);
 

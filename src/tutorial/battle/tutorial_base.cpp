@@ -4,6 +4,7 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
 #include "battle/entities/health.h"
+#include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/local_player.h"
 #include "battle/entities/players/player_currency.h"
@@ -531,6 +532,10 @@ void TutorialBase::RpcShowBuildIcon(Vec2 position, int id, bool lantern) {
         if (iconOverride) sprite = iconOverride->Sprite();
     }
     const Ref<SpriteRenderer> icon = icons->ShowIcon(position, sprite);
+    // A field's icons are specks; the one spot that the lesson names has to be seen from across the map.
+    constexpr float kLessonSpotEmphasis = 4;
+    if (const auto visual = icon ? icon->GetComponent<BuildIconVisual>() : nullptr)
+        visual->SetEmphasis(kLessonSpotEmphasis);
     icons->StartTutorialLock();
     buildIconMap[id] = icon;
 }

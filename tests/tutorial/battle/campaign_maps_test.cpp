@@ -1,6 +1,7 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
 #include "battle/entities/input/placement_rules.h"
+#include "battle/entities/players/ai_definitions.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/match/stats/stat.h"
@@ -9,6 +10,7 @@
 #include "battle/towers/missiles/missile_collision.h"
 #include "support/battle_test.h"
 #include "tutorial/battle/tutorial_base.h"
+#include "tutorial/tutorial_id.h"
 
 namespace tarnex {
 namespace {
@@ -140,6 +142,19 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                              return info.param.map.substr(8) + info.param.shooter.spot + "At" +
                                     info.param.field.back().spot;
                          });
+
+// A hand always holds a lantern and deals the rest from what else the deck has, so a deck of lanterns alone can't be
+// dealt.
+class CampaignDeckTest : public BattleTest {};
+
+TEST_F(CampaignDeckTest, EachOpponentDeckHoldsACardBesidesTheLantern) {
+    for (const Ref<TutorialId>& battle : Assets::Load<TutorialCollection>("Campaign")->Tutorials()) {
+        if (!battle->AIDeck) continue;
+        const std::vector<Ref<EntityId>>& ids = battle->AIDeck->Ids();
+        EXPECT_TRUE(std::ranges::any_of(ids, [](const Ref<EntityId>& id) { return id != EntityDB::LanternId(); }))
+            << battle->Name();
+    }
+}
 
 }  // namespace
 }  // namespace tarnex

@@ -1,4 +1,5 @@
 #include "battle/entities/build_icon_manager.h"
+#include "battle/entities/input/entity_ghost.h"
 #include "battle/match/map/map_selector.h"
 #include "battle/presentation/energy_bar.h"
 #include "battle/presentation/match_entrance.h"
@@ -109,8 +110,15 @@ TEST_F(TutorialRemoteCallsTest, EachCallHasItsEffectOnTheClientAndAHideOfNothing
          [=](TutorialBase& t) { t.HideTarget(lantern); },
          [](const TutorialBase& t) { EXPECT_TRUE(t.ShowingTargets().empty()); },
          {"No target spawned for object"}},
-        {"a build icon holds back the game's own", [](TutorialBase& t) { t.ShowBuildIcon(Vec2(-30, 0), 3, true); },
-         [](const TutorialBase&) { EXPECT_TRUE(Service<BuildIconManager>()->TutorialLock); }},
+        {"a build icon holds back the game's own and stands out from them",
+         [](TutorialBase& t) { t.ShowBuildIcon(Vec2(-30, 0), 3, true); },
+         [](const TutorialBase&) {
+             EXPECT_TRUE(Service<BuildIconManager>()->TutorialLock);
+             const std::vector<Ref<BuildIconVisual>> icons = Scenes::FindAll<BuildIconVisual>();
+             ASSERT_EQ(icons.size(), 1u);
+             EXPECT_LT(Distance(icons[0]->GetObject().Position().XY(), Vec2(-30, 0)), 0.01f);
+             EXPECT_GE(icons[0]->GetObject().LocalScale().x, 4 - 0.001f);
+         }},
         {"hiding it lets them back", [](TutorialBase& t) { t.HideBuildIcon(3); },
          [](const TutorialBase&) { EXPECT_FALSE(Service<BuildIconManager>()->TutorialLock); }},
         {"the tint dims the screen and swallows taps",

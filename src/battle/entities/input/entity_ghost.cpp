@@ -265,7 +265,7 @@ void BuildIconVisual::Describe(Type<BuildIconVisual>& type) {
 }
 
 void BuildIconVisual::OnFrame() {
-    const float scale = LerpUnclamped(minScale, maxScale, pulseCurve.Evaluate(std::fmod(Time::Now(), 1.0f)));
+    const float scale = emphasis * LerpUnclamped(minScale, maxScale, pulseCurve.Evaluate(std::fmod(Time::Now(), 1.0f)));
     GetObject().SetLocalScale({scale, scale, 1});
 }
 

@@ -146,12 +146,16 @@ class BuildIconVisual : public ZBBehaviour {
 public:
     static void Describe(Type<BuildIconVisual>& type);
 
+    /// Grows the pulse by `factor`, for a spot that a lesson points out among a field's worth of icons.
+    void SetEmphasis(float factor) { emphasis = factor; }
+
 private:
     void OnFrame() override;
 
     Curve pulseCurve;
     float minScale = 1;
     float maxScale = 1.5f;
+    float emphasis = 1;
 };
 
 }  // namespace tarnex
