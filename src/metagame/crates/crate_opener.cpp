@@ -48,6 +48,9 @@ void CrateOpener::OnCreate() {
     ZBBehaviour::OnCreate();
     Singletons().Register(this);
     VIPManager::TryGetVIPCrate();
+    // A crate that waits in the inventory as the menu starts was left unopened by a game that ended mid-opening.
+    if (const auto crate = ClientPlayerLoader::Player()->UserInventory.Find(IsCrate))
+        LogWarning("Opening crate because we forgot something: %", crate->ItemInstanceId);
     OpenAvailableCrates();
 }
 
@@ -59,7 +62,6 @@ bool CrateOpener::IsCrate(const TarnexMetagame::EntityItem& item) {
 void CrateOpener::OpenAvailableCrates() {
     const auto crate = ClientPlayerLoader::Player()->UserInventory.Find(IsCrate);
     if (!crate) return;
-    LogWarning("Opening crate because we forgot something: %", crate->ItemInstanceId);
     OpenCrates(crate->ItemId, true);
 }
 

@@ -174,8 +174,7 @@ Sequence ShieldTutorial::StartTutorial() {
                         .slot = 1},
                        [this](const Ref<Object>& placed) { playerTurret = placed; });
 
-    // Slot 5 was never locked; the client only warns about it.
-    for (int slot = 2; slot <= 5; ++slot) SetCardLock(player, slot, false);
+    for (int slot = 2; slot < 5; ++slot) SetCardLock(player, slot, false);
     ShowPointer(playerTurret, At(playerTurret) - Vec2(5, 0));
     ShowTarget(aiShip, TargetScale::Ship);
     co_await WaitForActivation(playerTurret);
