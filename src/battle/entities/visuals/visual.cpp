@@ -2,6 +2,7 @@
 
 #include "battle/entities/child_handles.h"
 #include "battle/entities/team.h"
+#include "engine/animation/ui_skeleton.h"
 #include "engine/animation/world_skeleton.h"
 #include "engine/graphics/sprite_renderer.h"
 
@@ -76,7 +77,24 @@ void AlternateVisual::Describe(Type<AlternateVisual>& type) {
 
 void AlternateVisual::OnCreate() {
     ZBBehaviour::OnCreate();
-    team->OnOwnershipSet.Add(this, [this](Ownership owner) { friendly = owner == Ownership::Mine; });
+    team->OnOwnershipSet.Add(this, [this](Ownership owner) {
+        friendly = owner == Ownership::Mine;
+        // The server draws nothing.
+        if (friendly || NetServer::Active()) return;
+        bootstrapper->Depend(visualID, {this, [this](const Ref<Object>& visual) { Dress(*visual); }});
+    });
+}
+
+void AlternateVisual::Dress(Object& visual) const {
+    Ref<Skeleton> skeleton;
+    if (const auto world = visual.GetComponent<SkeletonObject>()) skeleton = world->SkeletonChildObject;
+    if (const auto ui = visual.GetComponent<SkeletonObjectUI>()) skeleton = ui->SkeletonChildObject;
+    Assert(skeleton, "AlternateVisual: bootstrapped GameObject '%' on % has no skeleton", visualID->Name(),
+           GetObject().Path());
+    // The creator of the visual may not have dressed it for its side yet, and that builds the skeleton anew: as the
+    // initial skin, the alternative outlasts it.
+    skeleton->initialSkin = alternativeSkin;
+    if (skeleton->HasSkin(alternativeSkin)) skeleton->SetSkin(alternativeSkin);
 }
 
 }  // namespace tarnex

@@ -66,15 +66,18 @@ private:
     Ref<Bootstrapper> boot;
 };
 
-/// Notes whose an entity is. The alternative skin is not applied.
+/// Dresses the skeleton of one child in another skin when the entity is not the viewer's, for an entity whose visual
+/// draws both sides from the same skeleton data. A visual that sets a skin of its own wins over this one.
 class AlternateVisual : public ZBBehaviour {
 public:
     static void Describe(Type<AlternateVisual>& type);
 
+    /// Whether the entity is the viewer's; true until its side is known.
     [[nodiscard]] bool Friendly() const { return friendly; }
 
 private:
     void OnCreate() override;
+    void Dress(Object& visual) const;
 
     Ref<BootstrapId> visualID;
     std::string alternativeSkin;
