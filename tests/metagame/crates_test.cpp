@@ -2,7 +2,9 @@
 #include "localization/localized_text_setter.h"
 #include "metagame/crates/countdown.h"
 #include "metagame/crates/free_crates.h"
+#include "metagame/player_league.h"
 #include "metagame_rules/host.h"
+#include "metagame_ui/crates/crate_contents.h"
 #include "metagame_ui/crates/crate_stage.h"
 #include "support/player_test.h"
 
@@ -19,6 +21,17 @@ TEST_F(CratesTest, ACountdownReturnsToHoursOnlyAtTwo) {
         ShowCountdown(text, {.Hours = left, .Minutes = 30}, hours, minutes);
         EXPECT_EQ(text->GetContentId(), form) << left;
     }
+}
+
+TEST_F(CratesTest, ACrateThatAlwaysHoldsTheSameGoldSaysOneAmount) {
+    const Ref<Object> contents = Instantiate(Templates::Load("Crates/Contents"));
+    contents->GetComponent<CrateContentsTooltipContent>()->Initialize(
+        CrateDisplayMetadata{.GoldMin = 60, .GoldMax = 60, .GemsMin = 1, .GemsMax = 5});
+    const auto textOf = [&](const std::string& row) {
+        return contents->FindChild("Currencies/" + row)->GetComponent<LocalizedTextSetter>()->GetContentId();
+    };
+    EXPECT_EQ(textOf("Gold"), Assets::Load<ContentId>("Crate_GoldExact"));
+    EXPECT_EQ(textOf("Gems"), Assets::Load<ContentId>("Crate_GemRange"));
 }
 
 TEST_F(CratesTest, ThePlanetCrateNeedsStarsAndRoomInThePeriod) {

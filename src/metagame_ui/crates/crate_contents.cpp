@@ -35,6 +35,10 @@ void CrateContentsTooltipContent::Describe(Type<CrateContentsTooltipContent>& ty
         .Field<&CrateContentsTooltipContent::gemRoot>("gemRoot")
         .Field<&CrateContentsTooltipContent::coinAmount>("coinAmount")
         .Field<&CrateContentsTooltipContent::gemAmount>("gemAmount")
+        .Field<&CrateContentsTooltipContent::goldRangeId>("goldRangeId")
+        .Field<&CrateContentsTooltipContent::goldExactId>("goldExactId")
+        .Field<&CrateContentsTooltipContent::gemRangeId>("gemRangeId")
+        .Field<&CrateContentsTooltipContent::gemExactId>("gemExactId")
         .Field<&CrateContentsTooltipContent::totalCardCount>("totalCardCount")
         .Field<&CrateContentsTooltipContent::verboseCardCounts>("verboseCardCounts")
         .Field<&CrateContentsTooltipContent::minValue>("minValue")
@@ -46,8 +50,8 @@ void CrateContentsTooltipContent::Describe(Type<CrateContentsTooltipContent>& ty
 void CrateContentsTooltipContent::Initialize(const CrateDisplayMetadata& data) {
     totalCardCount->SetValue(spriteId, kCardSymbol);
     totalCardCount->SetValue(PlaceholderId::Dynamic, TotalCards(data));
-    ShowRange(*coinRoot, *coinAmount, data.GoldMin, data.GoldMax);
-    ShowRange(*gemRoot, *gemAmount, data.GemsMin, data.GemsMax);
+    ShowRange(*coinRoot, *coinAmount, data.GoldMin, data.GoldMax, goldRangeId, goldExactId);
+    ShowRange(*gemRoot, *gemAmount, data.GemsMin, data.GemsMax, gemRangeId, gemExactId);
     currencyRoot->SetActive(coinRoot->ActiveSelf() || gemRoot->ActiveSelf());
 
     const auto localization = Singletons().Get<LocalizationManager>();
@@ -64,8 +68,11 @@ void CrateContentsTooltipContent::Initialize(const CrateDisplayMetadata& data) {
     }
 }
 
-void CrateContentsTooltipContent::ShowRange(Object& row, LocalizedTextSetter& text, int min, int max) const {
+void CrateContentsTooltipContent::ShowRange(Object& row, LocalizedTextSetter& text, int min, int max,
+                                            const Ref<ContentId>& rangeId, const Ref<ContentId>& exactId) const {
     row.SetActive(min != 0 || max != 0);
+    // Before the values, which a change of text clears.
+    text.SetContentId(min == max ? exactId : rangeId);
     text.SetValue(minValue, min);
     text.SetValue(maxValue, max);
 }

@@ -32,7 +32,9 @@ public:
 
 private:
     void Initialize(CrateContentsTooltipTemplate& tooltip) override { Initialize(tooltip.Metadata); }
-    void ShowRange(Object& row, LocalizedTextSetter& text, int min, int max) const;
+    /// A range whose ends meet is shown as one amount.
+    void ShowRange(Object& row, LocalizedTextSetter& text, int min, int max, const Ref<ContentId>& rangeId,
+                   const Ref<ContentId>& exactId) const;
 
     Ref<RarityFrameMapping> rarityMap;
     Ref<Object> currencyRoot;
@@ -40,6 +42,10 @@ private:
     Ref<Object> gemRoot;
     Ref<LocalizedTextSetter> coinAmount;
     Ref<LocalizedTextSetter> gemAmount;
+    Ref<ContentId> goldRangeId;
+    Ref<ContentId> goldExactId;
+    Ref<ContentId> gemRangeId;
+    Ref<ContentId> gemExactId;
     Ref<LocalizedTextSetter> totalCardCount;
     /// By rarity.
     std::vector<Ref<LocalizedTextSetter>> verboseCardCounts;
