@@ -42,10 +42,26 @@ Sequence MovePointerTo(Vec2 point) {
     }
 }
 
+/// A card let go over the field waits, lifted out of the hand, for the server's answer; with it the new card of that
+/// slot flies in from the preview, over the cards on its way, and a press on one of those as it comes picks up the
+/// newcomer instead. The look before a press is a frame older than the press, so a press waits until no card is
+/// coming or flying over the one it is for.
+bool UnderAComingCard(const Object& card) {
+    const Ref<Object> preview = Find("BottomBar/Next/Preview");
+    if (!preview) return false;
+    const float from = ScreenPointOf(*preview).x;
+    const float x = ScreenPointOf(card).x;
+    return std::ranges::any_of(Service<HotbarManager>()->Entries(), [&](const Ref<HotbarEntry>& entry) {
+        const float to = ScreenPointOf(*entry->Container).x;
+        const bool coming = !entry->Interactable() || Tweens::IsTweening(entry->GetObject());
+        return coming && std::min(from, to) < x && x < std::max(from, to);
+    });
+}
+
 bool CanPickUp(const std::string& cardId) {
     const Ref<Object> card = FindCard(cardId);
     if (!card || Tweens::IsTweening(card) || card->GetComponent<CanvasGroup>()->Alpha() < 1) return false;
-    if (Tweens::IsTweening(Service<HotbarManager>()->GetObject())) return false;
+    if (Tweens::IsTweening(Service<HotbarManager>()->GetObject()) || UnderAComingCard(*card)) return false;
     const Ref<Object> hit = EventSystem::TopHit(ScreenPointOf(*card));
     return hit && hit->IsInside(*card) && Mine<PlayerCurrency>()->CanAfford(*card->GetComponent<HotbarEntry>()->Data());
 }
@@ -91,6 +107,8 @@ Sequence HoldCard(std::string cardId, Vec2 point, Where where) {
     co_await NextFrame();
     const Ref<EntityGhost> ghost = Service<EntityGhost>();
     Expect(ghost->CurrentEntity != nullptr, "the card to be picked up", where);
+    Expect(ghost->CurrentEntity->ID() == cardId, "the card " + cardId + " in hand, not " + ghost->CurrentEntity->ID(),
+           where);
     constexpr float kAnywhere = 200;
     ghost->GameGrid->GetClosestPlaceableNode(ghost->CurrentEntity->Prefab(), point, point, ghost->Restrictor,
                                              kAnywhere);
