@@ -188,7 +188,7 @@ TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
     EXPECT_TRUE(WaitFor([] { return Part("EndScreen/Screen")->ActiveSelf(); }, 3));
     Wait(4);
     EXPECT_EQ(Part("EndScreen/Screen/Continue")->LocalScale().x, 1);
-    EXPECT_EQ(TextOf("EndScreen/Screen/Right/Badge"), "Defeat");
+    EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Right/Badge"), ">Defeat<"));
     EXPECT_EQ(Part("EndScreen/Screen/Left/Badge")->LocalScale().x, 0);
 }
 

@@ -32,16 +32,6 @@ constexpr float kStraightShotGravity = 0.001f;
 
 bool MatchEnded() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
 
-/// Follows a world point while the camera moves.
-Sequence MovePointerTo(Vec2 point) {
-    constexpr int kSteps = 6;
-    const Vec2 from = Input::PointerPosition();
-    for (int step = 1; step <= 2 * kSteps; ++step) {
-        Input::FeedPointerMove(Lerp(from, ScreenPointOf(Vec3(point)), static_cast<float>(step) / kSteps));
-        co_await NextFrame();
-    }
-}
-
 /// A card let go over the field waits, lifted out of the hand, for the server's answer; with it the new card of that
 /// slot flies in from the preview, over the cards on its way, and a press on one of those as it comes picks up the
 /// newcomer instead. The look before a press is a frame older than the press, so a press waits until no card is
@@ -67,6 +57,15 @@ bool CanPickUp(const std::string& cardId) {
 }
 
 }  // namespace
+
+Sequence MovePointerTo(Vec2 point) {
+    constexpr int kSteps = 6;
+    const Vec2 from = Input::PointerPosition();
+    for (int step = 1; step <= 2 * kSteps; ++step) {
+        Input::FeedPointerMove(Lerp(from, ScreenPointOf(Vec3(point)), static_cast<float>(step) / kSteps));
+        co_await NextFrame();
+    }
+}
 
 Vec2 OnMySide(float x, float y) { return {LocalSide() == TeamID::TeamOne ? -x : x, y}; }
 

@@ -37,6 +37,8 @@ Sequence EnterBattle(Where where = Where::current());
 Sequence LandShip(Vec2 point, Where where = Where::current());
 /// Waits for the card and its energy, picks it up and holds it over the node nearest `point`.
 Sequence HoldCard(std::string cardId, Vec2 point, Where where = Where::current());
+/// Moves the pointer to a world point, and follows it while the camera moves.
+Sequence MovePointerTo(Vec2 point);
 /// Lets go of the pointer where it is.
 Sequence LetGo();
 Sequence PlayCard(std::string cardId, Vec2 point, Where where = Where::current());

@@ -122,7 +122,7 @@ JOURNEY_PART(StandStillAndLose) {
     co_await Screenshot("losing");
     co_await WaitForEndScreen(kWholeMatchSeconds);
     co_await Screenshot("end-screen-of-a-loss");
-    Expect(TextAt("EndScreen/Right/Badge") == "Defeat", "a defeat");
+    Expect(ContainsText(TextAt("EndScreen/Right/Badge"), ">Defeat<"), "a defeat");
     co_await LeaveBattle();
 }
 
@@ -138,7 +138,7 @@ Sequence SitOutADrawAndMeetAgain(std::string side) {
     co_await Screenshot("overtime-" + side, 1);
     co_await WaitForEndScreen(kWholeMatchSeconds);
     co_await Screenshot("end-screen-of-a-draw-" + side);
-    Expect(TextAt("EndScreen/" + side + "/Badge") == "Draw", "a draw");
+    Expect(ContainsText(TextAt("EndScreen/" + side + "/Badge"), ">Draw<"), "a draw");
     co_await LeaveBattle();
     co_await Press("Content/BattleButton");
     co_await WaitForHand();

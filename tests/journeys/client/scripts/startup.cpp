@@ -49,7 +49,8 @@ JOURNEY(FirstStartAsksForLanguageThenOffersTraining) {
     co_await Press("SettingsButton");
     co_await Screenshot("settings");
     co_await Press("Settings/Music/Button");
-    co_await WaitFor("the music to be off", [] { return TextAt("Settings/Music/Button") == "Off"; });
+    co_await WaitFor("the music to be off", [] { return ContainsText(TextAt("Settings/Music/Button"), ">Off<"); });
+    co_await Screenshot("settings-music-off");
     co_await Press("Settings/Credits");
     co_await WaitUntilShown("Credits/Roll");
     co_await Screenshot("credits", 6);
@@ -76,6 +77,8 @@ JOURNEY_PART(PastTheTutorialsANameIsAsked) {
     co_await TryName("Bastard");
     co_await WaitForText("isn't allowed");
     co_await Screenshot("name-refused");
+    co_await Press("NamePrompt/Input");
+    co_await Screenshot("name-typing", 0.2f);
     co_await TryName("Commander Ada");
     co_await WaitUntilGone("NamePrompt");
     Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the name in the top bar");
@@ -88,7 +91,8 @@ JOURNEY_PART(SecondStartRemembers) {
     Expect(SelectedDeck() == 2, "the last action before quitting to have arrived");
     Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the same account");
     co_await Press("SettingsButton");
-    co_await WaitFor("the music to be still off", [] { return TextAt("Settings/Music/Button") == "Off"; });
+    co_await WaitFor("the music to be still off",
+                     [] { return ContainsText(TextAt("Settings/Music/Button"), ">Off<"); });
 }
 
 JOURNEY(EveryTabOpens) {
