@@ -1,5 +1,7 @@
 #include "battle/entities/freezeable.h"
 
+#include <utility>
+
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/displays/spine_player.h"
 #include "battle/towers/ground/ground_checker.h"
@@ -43,10 +45,15 @@ void Freezeable::Freeze(float time) {
 
 Sequence Freezeable::FreezeCoroutine(float time) {
     enabler->SetActive(freezeVisual, true);
-    if (spinePlayer) {
-        spinePlayer->SetAnimation(freezeBuildState);
-        spineColouring->color.a = 1;
-    }
+    // The ice of a tower that this peer doesn't show yet has no skeleton until the tower comes into view; it then
+    // plays what it would have played by then.
+    Ref<SpineAnimationState> unplayed = freezeBuildState;
+    const auto playWhenShown = [&] {
+        if (!unplayed || !spinePlayer || !spinePlayer->IsCreated()) return;
+        spinePlayer->SetAnimation(std::exchange(unplayed, nullptr));
+        if (spineColouring) spineColouring->color.a = 1;
+    };
+    playWhenShown();
     curFreezeTime += time;
     if (NetServer::Active()) ability->AddCooldown(time);
 
@@ -55,8 +62,9 @@ Sequence Freezeable::FreezeCoroutine(float time) {
         curFreezeTime -= Time::Delta();
         if (!triggeredEndFreeze && std::min(curFreezeTime, ability->TimeLeft()) < timeBeforeTriggerEndFreeze) {
             triggeredEndFreeze = true;
-            if (spinePlayer) spinePlayer->SetAnimation(endFreezeState);
+            unplayed = endFreezeState;
         }
+        playWhenShown();
         co_await NextFrame();
     }
     enabler->SetActive(freezeVisual, false);

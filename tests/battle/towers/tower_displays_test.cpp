@@ -1,11 +1,14 @@
 #include <set>
 
+#include "battle/entities/freezeable.h"
 #include "battle/entities/healable.h"
 #include "battle/entities/health.h"
 #include "battle/towers/displays/health_bars.h"
 #include "battle/towers/displays/health_popups.h"
+#include "battle/towers/displays/spine_player.h"
 #include "battle/towers/displays/timer_displays.h"
 #include "battle/towers/displays/tower_buttons.h"
+#include "engine/animation/world_skeleton.h"
 #include "engine/canvas/canvas.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/text/world_text.h"
@@ -24,6 +27,15 @@ protected:
     static Ref<Object> Child(const Ref<Object>& entity, std::string_view templatePath) {
         for (Object* child : entity->Children()) {
             if (child->TemplatePath() == templatePath) return child;
+        }
+        return nullptr;
+    }
+
+    /// Anywhere below the entity.
+    static Ref<Object> Descendant(const Ref<Object>& entity, std::string_view templatePath) {
+        for (Object* child : entity->Children()) {
+            if (child->TemplatePath() == templatePath) return child;
+            if (Ref<Object> found = Descendant(child, templatePath)) return found;
         }
         return nullptr;
     }
@@ -175,6 +187,30 @@ TEST_F(TowerDisplayTest, DamageShowsRoundedAtOnceAndHealingAddsUpForASecond) {
     ASSERT_EQ(numbers.size(), 2U);
     EXPECT_EQ(numbers[0].front(), '-');
     EXPECT_EQ(numbers[1].front(), '+');
+}
+
+TEST_F(TowerDisplayTest, TheIceOnATowerFrozenBeforeTheOpponentSeesItFormsOnceItComesIntoView) {
+    Start();
+    const Ref<Object> tower = Place(kRight, kTurret, OnGround(25));
+    const std::uint32_t id = IdOf(tower);
+    const std::size_t placed = FrameNumber();
+    tower->GetComponent<Freezeable>()->Freeze(2);
+    Wait(3);
+
+    BecomeClient(kLeft, placed);
+    Step();
+    const Ref<Object> ice = Descendant(Find(id), "Towers/Parts/Ice");
+    ASSERT_TRUE(ice);
+    EXPECT_FALSE(ice->ActiveInHierarchy()) << "the opponent doesn't see the tower yet";
+    ASSERT_TRUE(WaitFor([&] { return ice->ActiveInHierarchy(); }, 1));
+    Step();
+    const auto& playing = ice->GetComponent<SpinePlayer>()->SkeletonAnimation()->Current();
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(playing->animationName, "start") << "the ice forms as the tower comes into view";
+    Wait(1.4f);
+    EXPECT_EQ(ice->GetComponent<SpinePlayer>()->SkeletonAnimation()->Current()->animationName, "end");
+    Wait(0.5f);
+    EXPECT_FALSE(ice->ActiveSelf()) << "it thaws when the freeze is over";
 }
 
 }  // namespace
