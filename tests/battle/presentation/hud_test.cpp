@@ -188,8 +188,8 @@ TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
     EXPECT_TRUE(WaitFor([] { return Part("EndScreen/Screen")->ActiveSelf(); }, 3));
     Wait(4);
     EXPECT_EQ(Part("EndScreen/Screen/Continue")->LocalScale().x, 1);
-    EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Right/Badge"), ">Defeat<"));
-    EXPECT_EQ(Part("EndScreen/Screen/Left/Badge")->LocalScale().x, 0);
+    EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Outcome"), ">Defeat<"));
+    EXPECT_EQ(Part("EndScreen/Screen/Outcome")->LocalScale().x, 1);
 }
 
 TEST_F(HudTest, TheEndScreenShowsTheOpponentsCardsInTheirColours) {

@@ -102,7 +102,7 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await WaitForEndScreen();
     co_await Screenshot("end-screen-of-a-win");
     Expect(Time::Scale() == 1, "the end screen at full speed");
-    Expect(TextAt("EndScreen/Score") == "0 : 3", "three stars on my side");
+    Expect(TextAt("EndScreen/Score").starts_with("0 : 3"), "three stars on my side");
     Expect(TextAt("EndScreen/Right/Rating").starts_with("+") && IsShown("EndScreen/Crate"), "trophies and a crate");
     co_await LeaveBattle();
     co_await OpenTheWonCrateAndUpgrade();
@@ -122,7 +122,7 @@ JOURNEY_PART(StandStillAndLose) {
     co_await Screenshot("losing");
     co_await WaitForEndScreen(kWholeMatchSeconds);
     co_await Screenshot("end-screen-of-a-loss");
-    Expect(ContainsText(TextAt("EndScreen/Right/Badge"), ">Defeat<"), "a defeat");
+    Expect(ContainsText(TextAt("EndScreen/Outcome"), ">Defeat<"), "a defeat");
     co_await LeaveBattle();
 }
 
@@ -138,7 +138,7 @@ Sequence SitOutADrawAndMeetAgain(std::string side) {
     co_await Screenshot("overtime-" + side, 1);
     co_await WaitForEndScreen(kWholeMatchSeconds);
     co_await Screenshot("end-screen-of-a-draw-" + side);
-    Expect(ContainsText(TextAt("EndScreen/" + side + "/Badge"), ">Draw<"), "a draw");
+    Expect(ContainsText(TextAt("EndScreen/Outcome"), ">Draw<"), "a draw");
     co_await LeaveBattle();
     co_await Press("Content/BattleButton");
     co_await WaitForHand();

@@ -111,7 +111,7 @@ JOURNEY(AHostilePlayerDoesNotDisturbTheMatch) {
     co_await WaitFor("Mallory's name", [] { return ShowsText("Mallory"); });
     co_await ShootTheOtherShipDown();
     co_await WaitForEndScreen();
-    Expect(TextAt("EndScreen/Score") == "0 : 3", "three stars, all won by shooting");
+    Expect(TextAt("EndScreen/Score").starts_with("0 : 3"), "three stars, all won by shooting");
     co_await WaitFor("Mallory to finish", [&] { return mallory.Process().ExitCode().has_value(); });
     Expect(mallory.Process().ExitCode() == 0, "Mallory to send every message: " + mallory.Output());
     std::cout << mallory.Output();
