@@ -103,9 +103,11 @@ void ExitGamePopup::Describe(Type<ExitGamePopup>& type) {
 void ExitGamePopup::OnFrame() {
     const auto pressed = static_cast<KeyCode>(key);
     // A back press that closes the keyboard, or a developer's console, isn't one to leave by.
-    if (Input::KeyUp(pressed) && !Input::PressedWhileTyping(pressed)) {
-        PopupManager::Confirm(title, message, {this, [] { Engine::Quit(); }});
-    }
+    if (!Input::KeyUp(pressed) || Input::PressedWhileTyping(pressed)) return;
+    // A back press over a popup means that popup, as a click beside it would.
+    const Ref<PopupManager> popups = tarnex::Singletons::MainInstance().TryGet<PopupManager>();
+    if (popups && popups->IsPopupVisible()) return popups->ModalAction();
+    PopupManager::Confirm(title, message, {this, [] { Engine::Quit(); }});
 }
 
 }  // namespace tarnex

@@ -77,5 +77,22 @@ JOURNEY(EveryDialogKindShowsWholeInBothLanguagesOnNarrowAndWideScreens) {
     }
 }
 
+// The back key takes back the topmost popup first, and asks to leave only over the bare menu.
+JOURNEY(EscapeClosesTheTopPopupBeforeAskingToLeave) {
+    co_await StartInMenu();
+    const auto leaveAsked = [] { return ShowsText("Leave Tarnex?"); };
+    co_await Press("SettingsButton");
+    co_await WaitUntilShown("Settings/Music/Button");
+    co_await Skip(0.5f);
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitUntilGone("Settings/Music/Button");
+    Expect(!leaveAsked(), "no question yet");
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitFor("the question", leaveAsked);
+    co_await Skip(0.5f);
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitFor("the question gone", [=] { return !leaveAsked(); });
+}
+
 }  // namespace
 }  // namespace tarnex::journey
