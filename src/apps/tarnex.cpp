@@ -3,11 +3,13 @@
 #include "desktop/desktop_window.h"
 #include "engine/scene/engine.h"
 #include "foundation/logging/scrivel.h"
+#include "foundation/logging/terminal_log.h"
 #include "startup/client_launch.h"
 
 int main(int argc, char** argv) {
     using namespace tarnex;
     Engine::Flags().development = TARNEX_DEVELOPMENT;
+    const TerminalLog terminal(TARNEX_DEVELOPMENT);
     ProgramOptions options("tarnex", "The game. It needs a backend: ./play starts both.");
     ClientLaunch::AddOptions(options);
     return options.Run(argc, argv, [&] {

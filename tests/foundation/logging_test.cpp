@@ -4,6 +4,7 @@
 #include "foundation/logging/command_line_args.h"
 #include "foundation/logging/developer_option.h"
 #include "foundation/logging/log_appenders.h"
+#include "foundation/logging/terminal_log.h"
 #include "platform/analytics.h"
 #include "platform/logging/appenders.h"
 #include "support/allocations.h"
@@ -111,6 +112,26 @@ TEST_F(LoggingTest, ADeveloperOptionCanBeChangedInDevelopmentBuildsOnly) {
     EXPECT_TRUE(option->Value());
     Engine::Flags().development = true;
     EXPECT_FALSE(option->Value());
+}
+
+TEST(TerminalLogTest, APlayersTerminalShowsWarningsAndErrorsButNeverAPrivateLine) {
+    struct Case {
+        LogKind kind;
+        std::string text;
+        bool everything;
+        bool shown;
+    };
+    const std::string secret = std::string(ScrivelUtil::PRIVATE_PREFIX) + " Final Args: token=1";
+    for (const auto& [kind, text, everything, shown] : std::vector<Case>{
+             {LogKind::Info, "In AndroidPushNotificationRegistration.Start", false, false},
+             {LogKind::Info, "In AndroidPushNotificationRegistration.Start", true, true},
+             {LogKind::Warning, "The backend is slow", false, true},
+             {LogKind::Error, "The backend is gone", false, true},
+             {LogKind::Info, secret, true, false},
+             {LogKind::Error, secret, false, false},
+         }) {
+        EXPECT_EQ(TerminalLog::Shows(kind, text, everything), shown) << text << " everything=" << everything;
+    }
 }
 
 }  // namespace
