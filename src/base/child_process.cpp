@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <list>
 #include <system_error>
 #include <thread>
 
@@ -85,11 +85,16 @@ int ChildProcess::Stop(double graceSeconds) {
 bool OpenLink(std::string_view url) {
     if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("mailto:")) return false;
 
-    // An opener may run for as long as the browser does, so each is reaped on a later call.
-    static std::list<ChildProcess> openers;
-    openers.remove_if([](ChildProcess& opener) { return opener.ExitCode().has_value(); });
     try {
-        openers.emplace_back(std::vector<std::string>{"xdg-open", std::string(url)}, "/dev/null").Detach();
+        ChildProcess opener(std::vector<std::string>{"xdg-open", std::string(url)}, "/dev/null");
+        opener.Detach();
+        // An opener may run for as long as the browser does, and is reaped as soon as it ends, so that it never
+        // lingers as a zombie.
+        std::thread([id = opener.Id()] {
+            int status = 0;
+            while (waitpid(id, &status, 0) == -1 && errno == EINTR) {
+            }
+        }).detach();
         return true;
     } catch (const Failure& failure) {
         EngineLog::Warning(failure.what());

@@ -28,6 +28,7 @@ public:
     int Stop(double graceSeconds = 5);
     /// Lets it outlive this object.
     void Detach() { detached = true; }
+    [[nodiscard]] int Id() const { return id; }
 
 private:
     int id = 0;

@@ -35,14 +35,21 @@ std::string OpenEmailSupportTicket::MailLink(std::string_view email, std::string
     return "mailto:" + std::string(email) + "?subject=" + PercentEncode(subject) + PercentEncode(playerId);
 }
 
+std::string OpenEmailSupportTicket::Address() { return CommandLineArgs::Get("support_email", true).value_or(""); }
+
+void OpenEmailSupportTicket::OnCreate() {
+    ZBBehaviour::OnCreate();
+    // A button that offers to write to nobody would open nothing.
+    if (Address().empty()) GetObject().SetActive(false);
+}
+
 void OpenEmailSupportTicket::Open() {
     sender->SendPlayerPrefs();
     ShowInformationModal(InformationModalType::OpenEmailSupport, {{this, &OpenEmailSupportTicket::OpenEmail}, {}});
 }
 
 void OpenEmailSupportTicket::OpenEmail() {
-    const std::string link = MailLink(CommandLineArgs::Get("support_email", true).value_or(""), subject,
-                                      ClientPlayerLoader::Player()->AccountInfo.PlayFabId);
+    const std::string link = MailLink(Address(), subject, ClientPlayerLoader::Player()->AccountInfo.PlayFabId);
     LogInfo("%", link);
     if (!OpenLink(link)) LogWarning("There is no mail program to open.");
 }

@@ -6,7 +6,7 @@ namespace tarnex {
 
 class PlayerPrefsSender;
 
-/// Offers to write to the address of the option "support_email".
+/// Offers to write to the address of the option "support_email". Without one, its object is hidden.
 class OpenEmailSupportTicket final : public ZBBehaviour {
 public:
     static void Describe(Type<OpenEmailSupportTicket>& type);
@@ -14,6 +14,8 @@ public:
                                               std::string_view playerId);
 
 private:
+    [[nodiscard]] static std::string Address();
+    void OnCreate() override;
     void Open();
     void OpenEmail();
 

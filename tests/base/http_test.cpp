@@ -3,8 +3,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <future>
+#include <sstream>
 #include <thread>
 
 #include "base/child_process.h"
@@ -180,6 +183,25 @@ TEST(ChildProcess, ReportsHowItEnded) {
     EXPECT_THROW(ChildProcess({"/no/such/program"}, "/dev/null"), Failure);
 }
 
+/// Children of this process that have ended and are still waiting to be reaped.
+int ZombieChildren() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream file(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(file, line)) continue;
+        // "pid (name) state parent ...", where the name may hold spaces and parentheses.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (state == 'Z' && parent == getpid()) ++count;
+    }
+    return count;
+}
+
 TEST(OpenLink, RefusesAnythingButAWebOrMailLink) {
     for (const char* url : {"", "--help", "/etc/passwd", "file:///etc/passwd"}) EXPECT_FALSE(OpenLink(url)) << url;
 
@@ -189,6 +211,12 @@ TEST(OpenLink, RefusesAnythingButAWebOrMailLink) {
     setenv("PATH", programs.Path().c_str(), 1);
     for (const char* url : {"https://example.org", "mailto:help@example.org"}) EXPECT_TRUE(OpenLink(url)) << url;
     setenv("PATH", path.c_str(), 1);
+    // Each opener is reaped once it ends, not left as a zombie until the game quits.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ZombieChildren() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ZombieChildren(), 0);
 }
 
 }  // namespace
