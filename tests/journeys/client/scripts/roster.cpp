@@ -74,6 +74,26 @@ JOURNEY(DecksAreEditedByDragging) {
     RelaunchInto("DecksWereKept");
 }
 
+// Drop after drop, each card goes to the slot it was let go over, never to the one beside it.
+JOURNEY(EachDropLandsOnTheSlotUnderIt) {
+    co_await StartInMenu({.editNewAccount = [](Json& account) { SetCopies(account, kFlame, 4); }});
+    co_await OpenRoster();
+    for (const int position : {0, 5, 2, 3, 1, 4, 2, 2, 5, 0}) {
+        std::string owned;
+        for (const Object* child : Find("Cards/Owned")->Children()) {
+            // The lantern comes into every deck by itself, and is never dragged.
+            if (child->ActiveSelf() && child->Name() != "lantern-building") {
+                owned = child->Name();
+                break;
+            }
+        }
+        Expect(!owned.empty(), "a card in the collection to drop");
+        co_await DragCard("Owned/" + owned, "Slots/" + DeckCard(0, position));
+        Expect(DeckCard(0, position) == owned,
+               "slot " + std::to_string(position) + " to hold " + owned + ", not " + DeckCard(0, position));
+    }
+}
+
 JOURNEY_PART(DecksWereKept) {
     co_await StartInMenu();
     Expect(DeckCard(0, 0) == kCannon && DeckCard(0, 2) == kFlame && DeckCard(1, 2) == kLaser,
