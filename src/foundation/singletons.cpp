@@ -58,7 +58,29 @@ void Singletons::Depend(const std::type_info& key, Waiter callback) {
     }
 }
 
-SingletonDependencies Singletons::MultiDepend() { return SingletonDependencies(*this); }
+SingletonDependencies Singletons::MultiDepend(Callback<> onAllMet) {
+    return SingletonDependencies(*this, std::move(onAllMet));
+}
+
+void SingletonDependencies::State::RefuseWhenFinished() const {
+    if (finished) Fail("Already finished!");
+}
+
+void SingletonDependencies::State::Arrived(const std::type_info& key) {
+    const auto found =
+        std::ranges::find_if(dependencies, [&](const std::type_info* awaited) { return *awaited == key; });
+    if (found != dependencies.end()) dependencies.erase(found);
+    RefuseWhenFinished();
+    if (!dependencies.empty()) return;
+    if (callback.IsEmpty()) {
+        dependenciesMet = true;
+        return;
+    }
+    callback();
+    singletons = nullptr;
+    callback = {};
+    finished = true;
+}
 
 void Singletons::ClearDepends() {
     for (const auto& [key, holder] : singletons) holder->onReady.Clear();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/zb_event.h"
 
@@ -66,12 +67,14 @@ public:
         Depend<T>(Callback<Ref<T>>(owner, std::move(function)));
     }
     void Depend(const std::type_info& key, Waiter callback);
-    [[nodiscard]] SingletonDependencies MultiDepend();
+    [[nodiscard]] SingletonDependencies MultiDepend(Callback<> onAllMet = {});
 
     void Clear() { singletons.clear(); }
     void ClearDepends();
 
 private:
+    friend class SingletonDependencies;
+
     struct SingletonHolder {
         Ref<Referable> singleton;
         ZBEvent<const Ref<Referable>&> onReady;
@@ -97,14 +100,26 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<SingletonHolder>> singletons;
 };
 
-/// A chain of waits, each independent of the others: `MultiDepend().Depend<A>(...).Depend<B>(...)`.
+/// A chain of waits, each independent of the others: `MultiDepend().Depend<A>(...).Depend<B>(...)`. It records when
+/// every service it asked for has arrived, and runs `onAllMet`, if it has one, at that moment; after that it is
+/// finished and takes no further waits.
 class SingletonDependencies {
 public:
-    explicit SingletonDependencies(Singletons& singletons) : singletons(singletons) {}
+    explicit SingletonDependencies(Singletons& singletons, Callback<> onAllMet = {})
+        : state(std::make_shared<State>(&singletons, std::move(onAllMet))) {}
 
     template <class T>
     SingletonDependencies& Depend(Callback<Ref<T>> callback) {
-        singletons.Depend<T>(std::move(callback));
+        state->RefuseWhenFinished();
+        state->dependencies.push_back(&typeid(T));
+        auto arrive = [state = state, callback](const Ref<Referable>& service) {
+            state->RefuseWhenFinished();
+            callback(Singletons::Cast<T>(service.Get()));
+            state->Arrived(typeid(T));
+        };
+        Referable* owner = callback.Target().Target();
+        state->singletons->Depend(typeid(T), owner ? Singletons::Waiter(owner, std::move(arrive))
+                                                   : Singletons::Waiter::Unowned(std::move(arrive)));
         return *this;
     }
     template <class T, class Owner, class F>
@@ -112,8 +127,26 @@ public:
         return Depend<T>(Callback<Ref<T>>(owner, std::move(function)));
     }
 
+    /// Every service asked for has arrived, and there was nothing to run for it.
+    [[nodiscard]] bool DependenciesMet() const { return state->dependenciesMet; }
+    /// Every service asked for has arrived and `onAllMet` has run.
+    [[nodiscard]] bool Finished() const { return state->finished; }
+
 private:
-    Singletons& singletons;
+    // Shared with the waits, which may outlive the chain that asked for them.
+    struct State {
+        State(Singletons* singletons, Callback<> callback) : singletons(singletons), callback(std::move(callback)) {}
+        void RefuseWhenFinished() const;
+        void Arrived(const std::type_info& key);
+
+        Singletons* singletons;
+        std::vector<const std::type_info*> dependencies;  ///< Still awaited, in the order they were asked for.
+        Callback<> callback;
+        bool finished = false;
+        bool dependenciesMet = false;
+    };
+
+    std::shared_ptr<State> state;
 };
 
 }  // namespace tarnex

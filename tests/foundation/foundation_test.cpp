@@ -13,6 +13,9 @@ class Bell : public Singleton {};
 class Belfry : public ZBBehaviour, public Bell {};
 TARNEX_REGISTER(Belfry);
 
+class Clock : public ZBBehaviour, public Singleton {};
+TARNEX_REGISTER(Clock);
+
 class Rope : public ZBBehaviour {};
 TARNEX_REGISTER(Rope);
 
@@ -67,6 +70,25 @@ TEST_F(Foundation, ASecondRegistrationReplacesAndThenThrows) {
     services.Remove<Belfry>();
     EXPECT_THAT([&] { (void)services.Get<Belfry>(); }, ThrowsMessage<Failure>(HasSubstr("not currently registered")));
     EXPECT_TRUE(services.IsRegistered<Bell>());
+}
+
+TEST_F(Foundation, AChainOfWaitsFinishesOnceEveryServiceHasArrived) {
+    const Ref<Object> tower = Object::Create("Tower");
+    SingletonDependencies chain = services.MultiDepend(Note('!'));
+    chain.Depend<Belfry>(&owner, [this] { calls += 'b'; }).Depend<Clock>(&owner, [this] { calls += 'c'; });
+    services.Register(tower->AddComponent<Clock>().Get());
+    EXPECT_EQ(calls, "c");
+    EXPECT_FALSE(chain.Finished());
+    services.Register(tower->AddComponent<Belfry>().Get());
+    EXPECT_EQ(calls, "cb!");
+    EXPECT_TRUE(chain.Finished());
+    EXPECT_THAT([&] { chain.Depend<Belfry>(&owner, [] {}); }, ThrowsMessage<Failure>("Already finished!"));
+
+    SingletonDependencies quiet = services.MultiDepend();
+    quiet.Depend<Clock>(&owner, [] {});
+    EXPECT_TRUE(quiet.DependenciesMet());
+    EXPECT_FALSE(quiet.Finished());
+    services.Remove<Clock>();
 }
 
 TEST_F(Foundation, ARequiredComponentOnAChildDoesNotCount) {
