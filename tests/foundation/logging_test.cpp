@@ -78,7 +78,9 @@ TEST_F(LoggingTest, AnObjectFiltersForFreeAndErrorsReachTheFileAndTheEngineOnce)
     component->LogDebug("kept");
     EXPECT_EQ(CountAllocations([&] { component->LogTrace("filtered %", 1.5f); }), 0);
     component->LogError("jammed");
+    EXPECT_EQ(Logger::PreviousLog()->releaseCallStack, "");
     EngineLog::Error("from the engine");
+    EXPECT_THAT(Logger::PreviousLog()->releaseCallStack, HasSubstr("\n"));
 
     EXPECT_THAT(TakeErrors(), ElementsAre("jammed", "from the engine"));
     EXPECT_THAT(Read(), AllOf(HasSubstr("[DEBUG] - [Turret] - kept"), Not(HasSubstr("filtered")),

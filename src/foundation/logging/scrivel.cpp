@@ -43,9 +43,13 @@ std::optional<EngineLogListener>& EngineCapture() {
 void OnLogCallback(LogKind kind, std::string_view text) {
     if (ScrivelManager::CallingAppenders() || Logger::BudgetIsSpent()) return;
     const Levels level = kind == LogKind::Info ? Levels::Info : kind == LogKind::Warning ? Levels::Warn : Levels::Error;
+    if (!ScrivelManager::Instance().IsEnabledFor(level)) return;
+    LoggingEvent event = ScrivelUtil::CreateEvent(level, text, nullptr);
+    // Still inside the engine's write, so this is the stack of whoever logged.
+    event.releaseCallStack = CurrentStack();
     // The appenders would show the message a second time.
     const bool echoed = EngineLog::SetEcho(false);
-    ScrivelManager::Log(level, text);
+    ScrivelManager::Log(event);
     EngineLog::SetEcho(echoed);
 }
 

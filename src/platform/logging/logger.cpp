@@ -21,6 +21,8 @@ Repository& TheRepository() {
     return *repository;
 }
 
+}  // namespace
+
 std::string CurrentStack() {
     std::array<void*, 32> frames{};
     const int count = backtrace(frames.data(), frames.size());
@@ -29,8 +31,6 @@ std::string CurrentStack() {
     for (int i = 0; lines && i < count; ++i) text.append(lines.get()[i]).append("\n");
     return text;
 }
-
-}  // namespace
 
 std::string LoggingEvent::GetPossibleStackTrace() const {
     if (Level < LogLevel::Error) return {};

@@ -34,6 +34,9 @@ inline constexpr LogLevel LogLevel::All{INT_MIN, "ALL"}, LogLevel::Finest{10000,
     LogLevel::Severe{80000, "SEVERE"}, LogLevel::Critical{90000, "CRITICAL"}, LogLevel::Alert{100000, "ALERT"},
     LogLevel::Fatal{110000, "FATAL"}, LogLevel::Emergency{120000, "EMERGENCY"}, LogLevel::Off{INT_MAX, "OFF"};
 
+/// The calling thread's stack, one frame a line.
+[[nodiscard]] std::string CurrentStack();
+
 struct LoggingEvent {
     /// Empty below Error. Otherwise the release call stack, or without one the stack of this call.
     [[nodiscard]] std::string GetPossibleStackTrace() const;
