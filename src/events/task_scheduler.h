@@ -16,9 +16,11 @@ public:
 
     /// Refused, with an error, once this is destroyed.
     SequenceHandle StartCoroutine(Sequence routine);
-    void StopCoroutine(const SequenceHandle& handle) { handle.Stop(); }
-    /// Stops the oldest running sequence that was made by the same function as `routine`.
+    /// The handle stands for the routine, which its sequence has taken over: it stops, and is no longer tracked.
+    void StopCoroutine(const SequenceHandle& handle);
+    /// Stops the oldest tracked sequence that was made by the same function as `routine`.
     void StopCoroutineOfType(const Sequence& routine);
+    /// Sequences that this component runs but did not start through `StartCoroutine` are left alone.
     void StopAllCoroutinesOfType(const Sequence& routine);
 
 private:

@@ -1,5 +1,7 @@
 #include "events/variant.h"
 
+#include <cmath>
+
 #include "base/strings.h"
 
 namespace tarnex {
@@ -100,6 +102,20 @@ double Variant::ToDouble() const {
         }
         default: return 0;
     }
+}
+
+double Variant::RoundChecked(double least, double most) const {
+    const double rounded = std::nearbyint(ToDouble());
+    // `most` of a 64-bit type rounds up to a power of two, which the type itself can't hold.
+    if (rounded < least || rounded > most || (most >= 0x1p63 && rounded >= most)) {
+        Fail("\"" + ToString() + "\" is out of range.");
+    }
+    return rounded;
+}
+
+char32_t Variant::ToChar() const {
+    if (value.Kind() == ValueKind::String && String().size() == 1) return static_cast<unsigned char>(String()[0]);
+    return static_cast<char32_t>(RoundChecked(0, 0x10FFFF));
 }
 
 std::string Variant::GetType() const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/scene/scene.h"
 
 namespace tarnex {
@@ -49,11 +52,21 @@ public:
     [[nodiscard]] tarnex::Color Color() const { return Or(tarnex::Color()); }
     [[nodiscard]] Quat Quaternion() const { return Or(Quat(0, 0, 0, 0)); }
 
-    // These convert truth values, numbers, texts and enumeration members, and give zero for anything else.
+    // These convert truth values, numbers, texts and enumeration members, and give zero for anything else. A number
+    // that the target can't hold, or a text that is no number, throws; fractions round half to even.
     [[nodiscard]] bool ToBoolean() const;
-    [[nodiscard]] int ToInt32() const { return RoundToInt(ToDouble()); }
-    [[nodiscard]] float ToSingle() const { return static_cast<float>(ToDouble()); }
     [[nodiscard]] double ToDouble() const;
+    [[nodiscard]] float ToSingle() const { return static_cast<float>(ToDouble()); }
+    [[nodiscard]] std::int8_t ToSByte() const { return ToWhole<std::int8_t>(); }
+    [[nodiscard]] std::uint8_t ToByte() const { return ToWhole<std::uint8_t>(); }
+    [[nodiscard]] std::int16_t ToInt16() const { return ToWhole<std::int16_t>(); }
+    [[nodiscard]] std::uint16_t ToUInt16() const { return ToWhole<std::uint16_t>(); }
+    [[nodiscard]] std::int32_t ToInt32() const { return ToWhole<std::int32_t>(); }
+    [[nodiscard]] std::uint32_t ToUInt32() const { return ToWhole<std::uint32_t>(); }
+    [[nodiscard]] std::int64_t ToInt64() const { return ToWhole<std::int64_t>(); }
+    [[nodiscard]] std::uint64_t ToUInt64() const { return ToWhole<std::uint64_t>(); }
+    /// A one-letter text gives its letter; a number gives the character of that code.
+    [[nodiscard]] char32_t ToChar() const;
     [[nodiscard]] std::string ToString() const { return value.ToString(); }
 
     /// The name of the held value's type; for an object its declared type if it has one. Empty for Null.
@@ -63,6 +76,8 @@ public:
 
     /// Floats, vectors and rotations are compared approximately.
     bool operator==(const Variant& other) const;
+    /// Against a plain value, as if it were held by a Variant: nothing equals only a Null.
+    [[nodiscard]] bool Equals(const Any& other) const { return *this == Variant(other); }
     [[nodiscard]] std::size_t GetHashCode() const;
 
     /// The stored form: `{"_serializedType": 4, "_int": 7}`.
@@ -70,6 +85,13 @@ public:
     void CopyContent(const Variant& from);
 
 private:
+    template <class T>
+    [[nodiscard]] T ToWhole() const {
+        return static_cast<T>(RoundChecked(static_cast<double>(std::numeric_limits<T>::min()),
+                                           static_cast<double>(std::numeric_limits<T>::max())));
+    }
+    [[nodiscard]] double RoundChecked(double least, double most) const;
+
     template <class T>
     [[nodiscard]] T Or(T zero) const {
         return value.Kind() == KindOf<T>() ? value.As<T>() : zero;

@@ -1,4 +1,5 @@
 #include "events/serializable_event.h"
+#include "events/task_scheduler.h"
 
 #include "support/allocations.h"
 #include "support/scene_test.h"
@@ -31,6 +32,13 @@ public:
     std::string heard;
 };
 TARNEX_REGISTER(Chime);
+
+class Bellringer : public QEBS::Component {
+public:
+    Sequence Peal() { co_await Seconds(100); }
+    Sequence Toll() { co_await Seconds(100); }
+};
+TARNEX_REGISTER(Bellringer);
 
 class SerializableEvents : public SceneTest {
 protected:
@@ -104,6 +112,25 @@ TEST_F(SerializableEvents, ADelayedCallOutlivesScenesAndRestartsButNotItsTarget)
     EXPECT_EQ(kept->heard, "193");
 }
 
+TEST_F(SerializableEvents, StopsByKindReachOnlyTheSequencesStartedThroughTheComponent) {
+    const Ref<Bellringer> ringer = Object::Create("Tower")->AddComponent<Bellringer>();
+    std::vector<SequenceHandle> peals;
+    for (int i = 0; i < 3; ++i) peals.push_back(ringer->StartCoroutine(ringer->Peal()));
+    const SequenceHandle firstToll = ringer->StartCoroutine(ringer->Toll());
+    const SequenceHandle secondToll = ringer->StartCoroutine(ringer->Toll());
+    const SequenceHandle untracked = ringer->StartSequence(ringer->Peal());
+
+    ringer->StopAllCoroutinesOfType(ringer->Peal());
+    EXPECT_TRUE(std::ranges::none_of(peals, &SequenceHandle::IsRunning));
+    EXPECT_TRUE(untracked.IsRunning());
+    ringer->StopCoroutineOfType(ringer->Toll());
+    EXPECT_FALSE(firstToll.IsRunning());
+    EXPECT_TRUE(secondToll.IsRunning());
+    ringer->StopCoroutine(secondToll);
+    EXPECT_FALSE(secondToll.IsRunning());
+    EXPECT_TRUE(untracked.IsRunning());
+}
+
 TEST_F(SerializableEvents, AFieldAdapterReadsTheLiveValueAndLeavesADeadObjectAlone) {
     const Ref<Chime> chime = Wire(R"("read": {"_object": ":Chime", "_memberName": "heard"})");
     ActionAdapter<std::string> write(chime, chime->GetType().FindField("heard"));
@@ -126,6 +153,26 @@ TEST(Variants, CompareApproximatelyWithinOneKind) {
     EXPECT_NE(Variant(1), Variant(1.0F));
     EXPECT_EQ(Variant("12").ToInt32(), 12);
     EXPECT_FALSE(Variant(5).Bool());
+
+    EXPECT_TRUE(Variant(100.0F).Equals(100.00005F));
+    EXPECT_FALSE(Variant(1).Equals(1.0F));
+    EXPECT_FALSE(Variant(0).Equals(Any()));
+    EXPECT_TRUE(Variant().Equals(Any()));
+}
+
+TEST(Variants, ConvertToEachWidthAndRefuseWhatItCannotHold) {
+    EXPECT_EQ(Variant(true).ToByte(), 1);
+    EXPECT_EQ(Variant(2.5F).ToInt16(), 2);
+    EXPECT_EQ(Variant(-3.5F).ToSByte(), -4);
+    EXPECT_EQ(Variant("4000000000").ToUInt32(), 4000000000U);
+    EXPECT_EQ(Variant("-9000000000").ToInt64(), -9000000000);
+    EXPECT_EQ(Variant(Vec2(1, 2)).ToUInt64(), 0U);
+    EXPECT_EQ(Variant("a").ToChar(), U'a');
+    EXPECT_EQ(Variant(65).ToChar(), U'A');
+    EXPECT_THROW((void)Variant(300).ToByte(), Failure);
+    EXPECT_THROW((void)Variant(-1).ToUInt64(), Failure);
+    EXPECT_THROW((void)Variant("1e19").ToInt64(), Failure);
+    EXPECT_THROW((void)Variant("twelve").ToInt32(), Failure);
 }
 
 }  // namespace
