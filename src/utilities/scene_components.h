@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -11,6 +12,7 @@ class UiText;
 
 /// Keeps its object across scene loads.
 class DontDestroyOnLoad final : public ZBBehaviour {
+    using Filters = ComponentFilters<UtilityTag>;
     void OnCreate() override { GetObject().KeepAcrossScenes(); }
 };
 

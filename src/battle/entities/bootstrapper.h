@@ -4,6 +4,7 @@
 #include "foundation/zb_behaviour.h"
 #include "foundation/zb_scriptable_object.h"
 #include "utilities/activator.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -35,6 +36,8 @@ public:
 
 /// The registry through which a battle object's components find the children that the others create.
 class Bootstrapper : public ZBBehaviour {
+    using Filters = ComponentFilters<ObjectBuildingTag>;
+
 public:
     static void Describe(Type<Bootstrapper>& type);
 

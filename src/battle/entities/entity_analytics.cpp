@@ -13,6 +13,7 @@
 #include "battle/towers/missiles/status_reactions.h"
 #include "platform/analytics.h"
 #include "startup/hosting/server_settings.h"
+#include "utilities/component_filters.h"
 
 // The server's statistics about towers, energy and the outcome. Only content names these classes.
 
@@ -32,6 +33,7 @@ GameLifeCycle& Match() { return *Singletons::MainInstance().Get<GameLifeCycle>()
 
 /// Records how a tower ended: destroyed, or still standing at the end of the match.
 class HealthAnalytics : public Analyzer<Health> {
+    using Filters = ComponentFilters<AnalyticsTag>;
     void Setup() override {
         birth = Time::Now();
         nameCache = ObjectName();
@@ -89,6 +91,7 @@ class PortalAnalytics : public Analyzer<Portal> {
 };
 
 class PlayerCurrencyAnalytics : public Analyzer<PlayerCurrency> {
+    using Filters = ComponentFilters<AnalyticsTag>;
     void Setup() override {
         Subject->OnCurrencyDelta.Add(this, [this](float change) {
             Stats->Increment(PlayerID, change > 0 ? "Earned Gold" : "Spent Gold", std::abs(change));
@@ -128,6 +131,7 @@ class PlayerGameEndAnalytics : public Analyzer<PlayerCurrency> {
 };
 
 class EntityDropperAnalytics : public Analyzer<EntitySpawner> {
+    using Filters = ComponentFilters<AnalyticsTag>;
     void Setup() override {
         Match().OnMatchStart.Add(this, [this] { startTime = Time::Now(); });
         Subject->OnEntitySpawned.Add(this, [this](const Ref<Object>& entity) {

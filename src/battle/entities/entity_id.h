@@ -1,5 +1,6 @@
 #pragma once
 
+#include "events/serializable_event.h"
 #include "foundation/zb_scriptable_object.h"
 
 namespace tarnex {
@@ -54,5 +55,7 @@ private:
     Ref<ContentId> playfabId;
     std::vector<DisplayStatEntry> statsToDisplay;
 };
+using EntityIdBoolEvent = SerializableEvent<Ref<EntityId>, bool>;
+using EngineEvent_EntityId = WiredEvent<Ref<EntityId>>;
 
 }  // namespace tarnex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -8,6 +9,8 @@ class PoolId;
 
 /// Takes its object off the network when a wired event says so. Does nothing on a client.
 class NetworkDestroyOnDeath : public ZBBehaviour {
+    using Filters = ComponentFilters<UtilityTag>;
+
 public:
     static void Describe(Type<NetworkDestroyOnDeath>& type);
 

@@ -2,6 +2,7 @@
 
 #include "battle/entities/bootstrapper.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -13,6 +14,8 @@ class SpinePlayer;
 
 /// Freezes a tower by lengthening its cooldown, and shows the ice for as long as that lasts.
 class Freezeable : public ZBNetworkBehaviour, public IBootstrappable {
+    using Filters = ComponentFilters<EntityTag>;
+
 public:
     static void Describe(Type<Freezeable>& type);
 

@@ -3,6 +3,7 @@
 #include "battle/entities/bootstrapper.h"
 #include "battle/match/sync_earners.h"
 #include "events/serializable_event.h"
+#include "utilities/component_filters.h"
 #include "utilities/scriptable_value.h"
 
 namespace tarnex {
@@ -19,6 +20,8 @@ class SyncHealFloat : public SyncEarners {};
 
 /// Hit points. The server deals the damage and decides on death; clients mirror the value and show the hits.
 class Health : public ZBNetworkBehaviour, public IBootstrappable {
+    using Filters = ComponentFilters<EntityTag>;
+
 public:
     static void Describe(Type<Health>& type);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -25,6 +26,8 @@ private:
 
 /// Moves its object by a velocity on every battle step.
 class Movement : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<MotionTag>;
+
 public:
     static void Describe(Type<Movement>& type);
 

@@ -2,6 +2,7 @@
 
 #include "battle/entities/team_id.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 #include "utilities/scriptable_value.h"
 
 namespace tarnex {
@@ -10,6 +11,8 @@ class TeamProxy;
 
 /// The side that an object belongs to. The server sets it once, before the spawn.
 class Team : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<EntityDataTag>;
+
 public:
     static void Describe(Type<Team>& type);
 
@@ -39,7 +42,9 @@ private:
 };
 
 /// Lets a child object stand for its entity's `Team`.
-class TeamProxy : public ComponentProxy<Team> {};
+class TeamProxy : public ComponentProxy<Team> {
+    using Filters = ComponentFilters<EntityDataTag>;
+};
 
 class TeamExtensions {
 public:

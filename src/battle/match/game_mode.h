@@ -43,6 +43,7 @@ public:
 
 class ScriptableGameModeArray final : public ScriptableArray<GameMode> {};
 using GameModeEvent = SerializableEvent<Ref<GameMode>>;
+using EngineEvent_GameMode = WiredEvent<Ref<GameMode>>;
 
 /// Holds the mode of one match. A client makes it in the menu, and it survives into the battle.
 class GameModeSync : public ZBBehaviour, public Singleton {

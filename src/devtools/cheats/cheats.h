@@ -3,6 +3,7 @@
 #include "battle/match/stats/stat_value.h"
 #include "engine/input/key_code.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -58,6 +59,8 @@ private:
 
 /// Adds battle energy.
 class AddGoldCheat final : public CheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
+
 public:
     static void Describe(tarnex::Type<AddGoldCheat>& type);
 
@@ -67,6 +70,8 @@ private:
 };
 
 class ConsumeGoldCheat final : public CheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
+
 public:
     static void Describe(tarnex::Type<ConsumeGoldCheat>& type);
 
@@ -76,14 +81,17 @@ private:
 };
 
 class AwardStarCheat final : public CheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
     void Activate() override;
 };
 
 class DepleteTimeCheat final : public CheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
     void Activate() override;
 };
 
 class InfiniteTimeCheat final : public CheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
     void Activate() override;
 };
 
@@ -99,6 +107,8 @@ struct StatValuePair {
 
 /// Switches its modifiers all on, or all off.
 class StatCheatBase : public CheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
+
 public:
     static void Describe(tarnex::Type<StatCheatBase>& type);
 
@@ -109,8 +119,14 @@ private:
     std::vector<StatValuePair> stats;
 };
 
-class BuildTimeCheat final : public StatCheatBase {};
-class CooldownCheat final : public StatCheatBase {};
-class LongArcCheat final : public StatCheatBase {};
+class BuildTimeCheat final : public StatCheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
+};
+class CooldownCheat final : public StatCheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
+};
+class LongArcCheat final : public StatCheatBase {
+    using Filters = ComponentFilters<DeveloperCheatTag>;
+};
 
 }  // namespace tarnex

@@ -14,6 +14,7 @@ class PopupID : public ZBScriptableObject {
 public:
     static void Describe(Type<PopupID>& type);
 };
+using PopupIdEvent = SerializableEvent<Ref<PopupID>>;
 
 /// From the bottom up. Each shows one popup at a time.
 enum class PopupLayer { Window, SecondaryWindow, Dialog };

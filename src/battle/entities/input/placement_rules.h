@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -41,6 +42,8 @@ private:
 
 /// Says whether a participant may place a card at a point. Asked for every node, so it allocates nothing.
 class PlacementLocationRestrictor : public ZBBehaviour {
+    using Filters = ComponentFilters<InputTag>;
+
 public:
     static void Describe(Type<PlacementLocationRestrictor>& type);
 
@@ -65,6 +68,8 @@ private:
 
 /// Shades the enemy's half while a card that is bound to one half is dragged.
 class PlacementRestrictorVisualizer : public ZBBehaviour {
+    using Filters = ComponentFilters<InputTag>;
+
 public:
     static void Describe(Type<PlacementRestrictorVisualizer>& type);
 

@@ -2,6 +2,7 @@
 
 #include "battle/towers/aiming/aimer.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -13,6 +14,8 @@ class UserTowerInputInfo;
 
 /// Decides whether letting go of a tower fires it, and carries the request to the server.
 class UserAbilityInput : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<AbilityTag, InputTag, PlayerTag>;
+
 public:
     static void Describe(Type<UserAbilityInput>& type);
 
@@ -38,6 +41,8 @@ private:
 /// The slingshot: press a tower, pull away from where it should shoot, and let go. The client applies each change at
 /// once. It tells the server five times a second, and reliably whenever the gesture's meaning changes.
 class UserAimInput : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<InputTag, PlayerTag>;
+
 public:
     static constexpr float SyncCooldown = 0.2f;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/zb_behaviour.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -16,6 +17,8 @@ class UserInputState;
 
 /// Plays a card that is dragged from the hotbar. The client snaps the drop to a node; the server checks it again.
 class UserHotbarInput : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<InputTag, PlayerTag>;
+
 public:
     static void Describe(Type<UserHotbarInput>& type);
 

@@ -2,6 +2,7 @@
 
 #include "battle/entities/entity_fwd.h"
 #include "foundation/zb_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -11,6 +12,8 @@ class Tag;
 
 /// What the local player is doing with the pointer. It sits on the user object, as all of the input does.
 class UserInputState : public ZBBehaviour {
+    using Filters = ComponentFilters<InputTag, PlayerTag>;
+
 public:
     /// `Canceling` is a tower held with the pointer so near it that letting go changes nothing.
     enum class Mode { Idle, Aiming, Canceling, Placing };

@@ -2,6 +2,7 @@
 
 #include "battle/entities/input/user_input_state.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -61,6 +62,8 @@ private:
 
 /// Opens a menu over one of the player's towers when it is tapped. Its items are components of the same object.
 class UserMenuInput : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<InputTag, PlayerTag>;
+
 public:
     static void Describe(Type<UserMenuInput>& type);
 

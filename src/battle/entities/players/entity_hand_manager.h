@@ -4,6 +4,7 @@
 
 #include "battle/entities/entity_fwd.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -22,6 +23,8 @@ TARNEX_ENUM(DropperResult, CanPlace, PlaceOnWrench, NotEnoughMoney, CardNotInHan
 /// A participant's hand of cards. The server deals it, checks and carries out each drop, and refills a slot when the
 /// drone has placed its card; the owner's client mirrors it in the hotbar.
 class EntityHandManager : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<EntityTag>;
+
 public:
     using Cards = std::vector<EntityPtr>;
 
@@ -124,6 +127,8 @@ private:
 
 /// What is dealt when: the ship alone, nothing while the ships land, then the deck.
 class StandardEntityHand : public ZBBehaviour {
+    using Filters = ComponentFilters<EntityTag>;
+
 public:
     static void Describe(Type<StandardEntityHand>& type);
 

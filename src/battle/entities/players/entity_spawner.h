@@ -2,6 +2,7 @@
 
 #include "battle/entities/entity_fwd.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -11,6 +12,8 @@ class TeamProxy;
 
 /// The only road by which a participant's cards become objects.
 class EntitySpawner : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<EntityTag>;
+
 public:
     static void Describe(Type<EntitySpawner>& type);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -59,6 +60,8 @@ private:
 
 /// Loads a participant's own stats on the server.
 class PlayerStatLoader : public ZBBehaviour {
+    using Filters = ComponentFilters<PlayerTag, StatLoadingTag>;
+
 public:
     static void Describe(Type<PlayerStatLoader>& type);
 

@@ -2,6 +2,7 @@
 
 #include "battle/entities/entity_fwd.h"
 #include "battle/match/sync_earners.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -14,6 +15,8 @@ class SyncCurrency : public SyncEarners {};
 
 /// A participant's battle energy. The server decides; on a client this is a service that mirrors it.
 class PlayerCurrency : public ZBNetworkBehaviour, public Singleton {
+    using Filters = ComponentFilters<PlayerTag>;
+
 public:
     static void Describe(Type<PlayerCurrency>& type);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_behaviour.h"
+#include "utilities/component_filters.h"
 #include "utilities/scriptable_value.h"
 
 namespace tarnex {
@@ -13,6 +14,8 @@ class PlayerEntry;
 
 /// Which participant a player object, or an entity, belongs to.
 class PlayerID : public ZBBehaviour {
+    using Filters = ComponentFilters<EntityDataTag>;
+
 public:
     using Entry = std::shared_ptr<tarnex::PlayerEntry>;
 

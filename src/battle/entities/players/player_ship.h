@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -12,6 +13,8 @@ class SceneElementReference;
 
 /// Remembers a participant's ship.
 class PlayerShip : public ZBBehaviour {
+    using Filters = ComponentFilters<PlayerTag>;
+
 public:
     static void Describe(Type<PlayerShip>& type);
 

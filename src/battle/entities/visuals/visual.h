@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/entities/bootstrapper.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -11,6 +12,8 @@ class Team;
 
 /// Creates the child that the rest of an entity's looks hang from.
 class Visual : public ZBBehaviour, public IBootstrappable {
+    using Filters = ComponentFilters<DisplayTag>;
+
 public:
     static void Describe(Type<Visual>& type);
 

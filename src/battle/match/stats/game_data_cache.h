@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/match/stats/stat_value.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -32,6 +33,8 @@ public:
 
 /// Loads its object's `StatLoader` with the numbers of the match.
 class GameStatLoader : public ZBBehaviour {
+    using Filters = ComponentFilters<StatLoadingTag>;
+
 public:
     static void Describe(Type<GameStatLoader>& type);
 

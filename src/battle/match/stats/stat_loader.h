@@ -5,12 +5,15 @@
 
 #include "battle/match/stats/stat_value.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
 /// An object's numbers. The server computes them; a client mirrors those listed in `synchronizedStats` and may ask for
 /// no other, hard-coded stats apart.
 class StatLoader : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<StatLoadingTag>;
+
 public:
     /// A stat's index travels as one byte.
     static constexpr std::size_t kMaxSynchronizedStats = 255;

@@ -2,6 +2,7 @@
 
 #include "battle/match/stats/stat_value.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -10,6 +11,8 @@ class StatLoader;
 
 /// Some numbers of each card that a participant owns, for use before the card is played. It sits on the player object.
 class StaticEntityStatLoader : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<StatLoadingTag>;
+
 public:
     static void Describe(Type<StaticEntityStatLoader>& type);
 
@@ -47,6 +50,8 @@ private:
 
 /// Loads a placed entity's `StatLoader` with the numbers of its card.
 class EntityStatLoader : public ZBBehaviour {
+    using Filters = ComponentFilters<StatLoadingTag>;
+
 public:
     static void Describe(Type<EntityStatLoader>& type);
 

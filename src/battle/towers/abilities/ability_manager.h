@@ -6,6 +6,7 @@
 #include "battle/match/stats/stat_value.h"
 #include "events/serializable_event.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -24,6 +25,8 @@ TARNEX_ENUM(AbilityError, AimEnforcement, OnCooldown);
 /// A tower's fire control: the server fires, queues or refuses each request. The cooldown counts down on the server
 /// and on the owner's client; on the other client this is disabled, and only hears of activations and cooldown ends.
 class AbilityManager : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<AbilityTag>;
+
 public:
     static void Describe(Type<AbilityManager>& type);
 

@@ -5,6 +5,7 @@
 #include "events/serializable_event.h"
 #include "foundation/zb_event.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -16,6 +17,8 @@ class TeamProxy;
 
 /// For an ability that hears its tower's activation through code instead of through the template's wiring.
 class AbilityBase : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<AbilityTag>;
+
 public:
     static void Describe(Type<AbilityBase>& type);
 
@@ -30,6 +33,8 @@ protected:
 /// Makes a salvo of objects at the muzzle, each with the tower's stats and side. The server spawns them; clients are
 /// told of each one and raise the same event.
 class SpawnAbility : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<EntityTag>;
+
 public:
     static void Describe(Type<SpawnAbility>& type);
 
@@ -63,6 +68,8 @@ private:
 
 /// Launches what the tower's `SpawnAbility` makes, along the aim.
 class ShootAbility : public ZBBehaviour {
+    using Filters = ComponentFilters<AbilityTag>;
+
 public:
     static void Describe(Type<ShootAbility>& type);
 

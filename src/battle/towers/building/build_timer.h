@@ -6,6 +6,7 @@
 #include "events/serializable_event.h"
 #include "foundation/zb_event.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -17,6 +18,8 @@ class TerrainManager;
 /// Takes an entity from queued (waiting for its drone) over placed to built. The server decides; clients run the same
 /// countdown for their displays.
 class BuildTimer : public ZBNetworkBehaviour, public IBootstrappable {
+    using Filters = ComponentFilters<ObjectBuildingTag>;
+
 public:
     static constexpr std::string_view kBuildingLayer = "Building";
     static constexpr std::string_view kQueuedBuildingLayer = "QueuedBuilding";

@@ -3,6 +3,7 @@
 #include "battle/match/stats/stat_value.h"
 #include "battle/match/telemetry/analyzer.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -11,6 +12,8 @@ class StatLoader;
 
 /// Lets the owner trade a tower for a part of its cost, less the more it is damaged.
 class Salvager : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<EntityTag>;
+
 public:
     static void Describe(Type<Salvager>& type);
 
@@ -39,6 +42,8 @@ private:
 };
 
 class SalvagingAnalytics : public Analyzer<Salvager> {
+    using Filters = ComponentFilters<AnalyticsTag>;
+
 private:
     void Setup() override;
     void Record();

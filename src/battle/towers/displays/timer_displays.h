@@ -3,6 +3,7 @@
 #include "base/curve.h"
 #include "battle/presentation/display.h"
 #include "events/serializable_event.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -13,6 +14,8 @@ class SpriteRenderer;
 
 /// A dial that counts seconds down. It is hidden between runs.
 class TimerUIDisplay : public Display {
+    using Filters = ComponentFilters<AbilityTag>;
+
 public:
     static void Describe(Type<TimerUIDisplay>& type);
 

@@ -6,6 +6,7 @@
 #include "battle/match/stats/stat_value.h"
 #include "engine/physics/physics.h"
 #include "foundation/zb_network_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -18,6 +19,8 @@ class StatLoader;
 
 /// Hurts an entity when it lands, by how long it fell.
 class FallDamage : public ZBNetworkBehaviour {
+    using Filters = ComponentFilters<MotionTag>;
+
 public:
     static void Describe(Type<FallDamage>& type);
 

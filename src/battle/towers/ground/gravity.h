@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/zb_behaviour.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -12,6 +13,8 @@ class StatLoader;
 
 /// Accelerates its object's `Movement`, until the object dies.
 class Gravity : public ZBBehaviour {
+    using Filters = ComponentFilters<MotionTag>;
+
 public:
     static void Describe(Type<Gravity>& type);
 

@@ -4,6 +4,7 @@
 
 #include "battle/entities/bootstrapper.h"
 #include "engine/physics/physics.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -18,6 +19,8 @@ TARNEX_ENUM(GroundDirection, Up, Down);
 
 /// A fan under an entity that feels for the ground: whenever something nearby changes, and on every step of a fall.
 class GroundChecker : public ZBBehaviour, public IBootstrappable {
+    using Filters = ComponentFilters<MotionTag>;
+
 public:
     static void Describe(Type<GroundChecker>& type);
 

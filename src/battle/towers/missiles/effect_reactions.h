@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/towers/missiles/missile_reaction.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -64,6 +65,8 @@ private:
 };
 
 class DestroySelfReaction : public CollisionReaction {
+    using Filters = ComponentFilters<UtilityTag>;
+
 public:
     static void Describe(Type<DestroySelfReaction>& type);
 

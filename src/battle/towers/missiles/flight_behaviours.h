@@ -6,6 +6,7 @@
 
 #include "battle/match/stats/stat_value.h"
 #include "battle/towers/missiles/missile_reaction.h"
+#include "utilities/component_filters.h"
 
 namespace tarnex {
 
@@ -99,6 +100,8 @@ private:
 };
 
 class DestroyOverTime : public Stepped<MissileComponent> {
+    using Filters = ComponentFilters<UtilityTag>;
+
 public:
     static void Describe(Type<DestroyOverTime>& type);
 
