@@ -54,7 +54,6 @@ bool JsonWebRequest::ReadReply(const HttpReply& reply, const std::type_info& typ
     if (!reply.error.empty()) return false;
     const std::string text = LoggableText(reply.body);
     ZBLog::LogInfo("%", text);
-    if (!reply.Succeeded()) return false;
     try {
         const Json json = Json::Parse(reply.body);
         Check(!json.IsNull(), "The reply is empty.");

@@ -25,20 +25,38 @@ public:
     static void Send(const Ref<Component>& behaviour, std::string url, const Json& value, ReplyCallback onDone,
                      const std::vector<Header>& headers = {});
 
-    /// Reads the reply as a record of base/json_record.h. No answer, an error status and an unreadable reply all go to
-    /// `onError`.
+    /// Reads the reply as a record of base/json_record.h. An answer with an error status counts as long as it reads;
+    /// no answer and an unreadable one go to `onError`.
     template <class T>
     static void Send(const Ref<Component>& behaviour, std::string url, const Json& value, Callback<const T&> onDone,
                      ReplyCallback onError, const std::vector<Header>& headers = {}) {
+        SendTyped<T>(behaviour, std::move(url), value, std::move(onDone), std::move(onError), headers);
+    }
+    /// The same, for a caller that also wants the status or headers of the answer.
+    template <class T>
+    static void Send(const Ref<Component>& behaviour, std::string url, const Json& value,
+                     Callback<const T&, const HttpReply&> onDone, ReplyCallback onError,
+                     const std::vector<Header>& headers = {}) {
+        SendTyped<T>(behaviour, std::move(url), value, std::move(onDone), std::move(onError), headers);
+    }
+
+private:
+    template <class T, class Done>
+    static void SendTyped(const Ref<Component>& behaviour, std::string url, const Json& value, Done onDone,
+                          ReplyCallback onError, const std::vector<Header>& headers) {
         auto complete = [onDone, onError](const HttpReply& reply) {
             T result{};
             const auto read = [&](const Json& json) { json_record::ReadInto(json, result); };
-            ReadReply(reply, typeid(T), read) ? onDone(result) : onError(reply);
+            if (!ReadReply(reply, typeid(T), read)) return onError(reply);
+            if constexpr (std::is_invocable_v<const Done&, const T&, const HttpReply&>) {
+                onDone(result, reply);
+            } else {
+                onDone(result);
+            }
         };
         Send(behaviour, std::move(url), value, ReplyCallback::Unowned(std::move(complete)), headers);
     }
 
-private:
     static bool ReadReply(const HttpReply& reply, const std::type_info& type,
                           const std::function<void(const Json&)>& read);
 };

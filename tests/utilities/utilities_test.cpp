@@ -147,7 +147,7 @@ struct Ticket {
     void Fields(auto&& field) { field("Secret", Secret); }
 };
 
-TEST_F(UtilitiesTest, OnlyAReadableSuccessReachesOnDoneAndItsSecretIsNotLogged) {
+TEST_F(UtilitiesTest, AReadableAnswerReachesOnDoneWhateverItsStatusAndItsSecretIsNotLogged) {
     const HttpListener server({}, [](const ServedRequest& request) {
         const Json wanted = Json::Parse(request.body);
         return ServedReply{wanted.GetInt("status"), wanted.GetString("body")};
@@ -159,16 +159,20 @@ TEST_F(UtilitiesTest, OnlyAReadableSuccessReachesOnDoneAndItsSecretIsNotLogged) 
         std::string outcome;
         JsonWebRequest::Send<Ticket>(
             host, UrlUtilities::MakeUrl("127.0.0.1", server.Port()), Json::Object({{"status", status}, {"body", body}}),
-            {host, [&](const Ticket& ticket) { outcome = ticket.Secret; }}, {host, [&] { outcome = "error"; }});
+            {host, [&](const Ticket& ticket,
+                       const HttpReply& reply) { outcome = ticket.Secret + " " + std::to_string(reply.status); }},
+            {host, [&] { outcome = "error"; }});
         while (outcome.empty()) RunFrames();  // The request's own time-out bounds this.
         return outcome;
     };
 
-    EXPECT_EQ(outcomeOf(200, R"({"Secret": "hunter2"})"), "hunter2");
-    EXPECT_EQ(outcomeOf(503, R"({"Secret": "hunter2"})"), "error");
+    EXPECT_EQ(outcomeOf(200, R"({"Secret": "hunter2"})"), "hunter2 200");
+    EXPECT_EQ(outcomeOf(503, R"({"Secret": "hunter3"})"), "hunter3 503");
+    EXPECT_EQ(outcomeOf(503, ""), "error");
     EXPECT_EQ(outcomeOf(200, R"({"Secret": "hunter2)"), "error");
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Unable to convert downloaded to Ticket")));
-    EXPECT_THAT(logged, testing::Not(HasSubstr("hunter2")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Unable to convert downloaded to Ticket"),
+                                          HasSubstr("Unable to convert downloaded to Ticket")));
+    EXPECT_THAT(logged, testing::Not(testing::AnyOf(HasSubstr("hunter2"), HasSubstr("hunter3"))));
 }
 
 TEST_F(UtilitiesTest, DestroyCallbacksShareOneComponentAndRunOnceInTheOrderAdded) {

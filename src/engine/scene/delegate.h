@@ -69,6 +69,7 @@ public:
     }
 
     template <class T, class F>
+        requires(std::is_member_function_pointer_v<F> || std::is_invocable_v<F&, Args...> || std::is_invocable_v<F&>)
     Delegate(T* target, F function) {
         static_assert(std::is_polymorphic_v<T>, "The owner of a callback must derive from Referable.");
         Check(target, "A callback needs an owner.");
@@ -84,6 +85,7 @@ public:
     }
 
     template <class T, class F>
+        requires(std::is_member_function_pointer_v<F> || std::is_invocable_v<F&, Args...> || std::is_invocable_v<F&>)
     Delegate(const Ref<T>& target, F function) : Delegate(&*target, std::move(function)) {}
 
     /// For a lambda whose captures are all values, or outlive the callback for certain.
