@@ -45,8 +45,9 @@ void BattleStatusTracker::WatchMatch() {
 
 void BattleStatusTracker::WatchConnection() {
     Singletons().Depend<NetworkingManager>(this, [this](const Ref<NetworkingManager>& network) {
-        network->OnClientErrorDisconnectEvent.Add(
-            this, [this] { BI()->RecordBattleConnectionStatus(BattleNetworkStatus::Disconnected); });
+        const auto disconnected = [this] { BI()->RecordBattleConnectionStatus(BattleNetworkStatus::Disconnected); };
+        network->OnServerDisconnectEvent.Add(this, disconnected);
+        network->OnClientErrorDisconnectEvent.Add(this, disconnected);
     });
     Singletons().Depend<PlayerSpawner>(this, [this](const Ref<PlayerSpawner>& spawner) {
         spawner->OnAllPlayersSpawned += {this, &BattleStatusTracker::OnAllPlayersSpawned};
