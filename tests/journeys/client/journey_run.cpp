@@ -320,6 +320,9 @@ Run::Child Run::Spawn(const std::string& script, const std::filesystem::path& pr
                                   "window", "language", "patience", "verbose"}) {
         if (options.WasGiven(key)) command.push_back(key + "=" + options.Text(key));
     }
+    // Without the session bus a journey's reminders stay in its own schedule, off the desktop of whoever runs it.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
     const std::filesystem::path output = folder.Path() / (NewUuid() + ".out");
     return {script, output, std::make_unique<ChildProcess>(command, output), profileDir};
 }
