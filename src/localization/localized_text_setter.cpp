@@ -113,10 +113,16 @@ void LocalizedTextSetter::Render() {
 }
 
 void LocalizedTextSetter::ApplySizing(bool isEnglish) {
-    if (!doAutoSizeIfNotEnglish) return;
-    label->SetAutoSize(!isEnglish || originalAutoSize);
-    label->SetWrap(!isEnglish || originalWrap);
-    if (!isEnglish) label->SetAutoSizeRange(autoSizeMin, originalFontSize);
+    if (isEnglish) {
+        // The texts were laid out in English, so each goes back to how it was made.
+        label->SetAutoSize(originalAutoSize);
+        if (!originalAutoSize) label->SetFontSize(originalFontSize);
+        label->SetWrap(originalWrap);
+    } else if (doAutoSizeIfNotEnglish) {
+        label->SetAutoSize(true);
+        label->SetAutoSizeRange(autoSizeMin, originalFontSize);
+        label->SetWrap(true);
+    }
 }
 
 }  // namespace tarnex

@@ -95,6 +95,28 @@ TEST_F(LocalizationTest, TheLanguageSwitchesLiveFallsBackAndSurvivesARestart) {
     EXPECT_EQ(manager->CurrentLanguage(), LanguageId::English);
 }
 
+TEST_F(LocalizationTest, EnglishGivesATextBackTheSizeAndWrappingItWasMadeWith) {
+    Start("TestBoth,,Tower,Turm\n");
+    WriteContent("templates/Test/FixedText.json",
+                 R"({"components": {"UiRect": {}, "UiText": {"fontSize": 36, "autoSize": false},
+                                    "LocalizedTextSetter": {}}})");
+    const auto label = Instantiate(Templates::Load("Test/FixedText"))->GetComponent<LocalizedTextSetter>();
+    label->SetContentId(manager->GetContentId("TestBoth"));
+    const Ref<UiText> text = label->Text();
+    const float size = text->FontSize();
+    const bool wrap = text->Wrap();
+    manager->SetCurrentLanguage("German");
+    text->SetFontSize(size / 2);
+    text->SetWrap(!wrap);
+    EXPECT_EQ(Shown(label), "Turm");
+    EXPECT_EQ(text->FontSize(), size / 2);
+
+    manager->SetCurrentLanguage("English");
+    EXPECT_EQ(Shown(label), "Tower");
+    EXPECT_EQ(text->FontSize(), size);
+    EXPECT_EQ(text->Wrap(), wrap);
+}
+
 TEST_F(LocalizationTest, ALabelFollowsATrackedValueAndRendersOnlyOncePerChangedFrame) {
     Start("TestGold,,{TestGold},{TestGold}\n");
     auto gold = std::make_unique<TarnexMetagame::DInt>(12345);
