@@ -113,9 +113,9 @@ void UpdateCampaignProgress::UpdateProgress(TeamID winner) {
     const auto local = Singletons().TryGet<LocalPlayer>();
     if (!local || !Singletons().Get<GameModeSync>()->IsTutorial()) return;
     if (!local->GetComponent<Team>()->TeamMatches(winner)) return;
-    // The backend hears of it from the server.
+    // The backend hears of it from the server, so this copy is only brought level with it.
     auto& level = local->GetComponent<PlayerID>()->PlayerEntry()->Player()->UserReadOnlyData.CampaignLevel.Value;
-    level.Add(1);
+    level.SetQuietly(level.Value() + 1);
 }
 
 }  // namespace tarnex

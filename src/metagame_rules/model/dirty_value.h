@@ -78,6 +78,8 @@ public:
     void Set(T newValue);
     void Add(T amount);
     void Subtract(T amount);
+    /// For a local copy that the owner of the value changes too: no change is marked and no event fires.
+    void SetQuietly(T newValue) { value = newValue; }
 
     void Read(const Json& json, Form form) override;
     [[nodiscard]] Json Write(Form form) const override;
