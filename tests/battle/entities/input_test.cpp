@@ -182,16 +182,21 @@ TEST_F(InputTest, AHostileClientGainsNothing) {
         user->GetComponent<SalvageMenuItem>()->CmdSalvage(target);
     }
     aim->CmdUpdateAimReliable(drill, Vec2::Up(), 10, false, Channel::Reliable);
-    for (const char* card : {kTurret, "", "no-such-card"})
-        user->GetComponent<UserHotbarInput>()->CmdSpawnEntity(99, {}, card);
+    const auto hotbar = user->GetComponent<UserHotbarInput>();
+    hotbar->CmdSpawnEntity(99, {}, kTurret);
+    EXPECT_THAT([&] { hotbar->CmdSpawnEntity(0, {}, ""); }, testing::ThrowsMessage<Failure>("NULL"));
+    EXPECT_THAT([&] { hotbar->CmdSpawnEntity(0, {}, "no-such-card"); },
+                testing::ThrowsMessage<Failure>("'no-such-card'"));
     Step(2);
     EXPECT_EQ(theirs->GetComponent<Aimer>()->Direction(), theirAim);
     EXPECT_EQ(theirs->GetComponent<AbilityManager>()->ActivationCount(), 0);
 
     const Ref<Aimer> aimer = mine->GetComponent<Aimer>();
     aim->CmdUpdateAimReliable(mine, Vec2::Up(), 1e9f, false, static_cast<Channel>(7));
-    for (const Vec2 direction : {Vec2{}, Vec2{50, 0}, Vec2{NAN, 0}})
-        aim->CmdUpdateAimUnreliable(mine, direction, 1, false, Channel::Unreliable);
+    for (const Vec2 direction : {Vec2{}, Vec2{50, 0}, Vec2{NAN, 0}}) {
+        EXPECT_THAT([&] { aim->CmdUpdateAimUnreliable(mine, direction, 1, false, Channel::Unreliable); },
+                    testing::ThrowsMessage<AssertionFailure>(testing::HasSubstr("was not a unit length vector")));
+    }
     EXPECT_EQ(aimer->Direction(), Vec2::Up());
     EXPECT_EQ(aimer->Power(), aimer->Velocity());
 

@@ -205,10 +205,9 @@ Ref<Aimer> UserAimInput::CommandedAimer(const Ref<Object>& tower) const {
 }
 
 void UserAimInput::ServeAim(const Ref<Object>& tower, Vec2 direction, float power, bool canceling, Channel channel) {
-    constexpr float kLengthTolerance = 0.01f;
-    const Ref<Aimer> aimer = CommandedAimer(tower);
-    if (!aimer || !(std::abs(direction.Length() - 1) < kLengthTolerance) || !std::isfinite(power)) return;
-    aimer->UpdateAim(direction.Normalized(), power, true, canceling, false, channel);
+    // The aimer refuses, with an error, a direction that is not of unit length and a power that is not a number.
+    if (const Ref<Aimer> aimer = CommandedAimer(tower))
+        aimer->UpdateAim(direction, power, true, canceling, false, channel);
 }
 
 // Each command is echoed on its own channel, whichever one it names.

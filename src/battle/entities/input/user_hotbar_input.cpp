@@ -98,9 +98,10 @@ void UserHotbarInput::EndPlacement(bool willPlace) {
 }
 
 void UserHotbarInput::CmdSpawnEntity(int index, Vec2 position, const std::string& id) {
-    // The id comes from the client, which may name a card that doesn't exist.
+    // The id comes from the client, which may name a card that doesn't exist: that ends the command, with an error.
     const Ref<EntityId>* card = EntityDB::IDs().Find(id);
-    if (!handManager || !card) return;
+    if (!card) Fail(id.empty() ? std::string("NULL") : "'" + id + "'");
+    if (!handManager) return;
     const bool spawned =
         static_cast<bool>(handManager->TrySpawnEntity(index, position, GameGrid::PlacingNodeDistance, *card));
     apmTracker->Action(spawned ? "UnitPlacement" : "FailedUnitPlacement");
