@@ -125,7 +125,8 @@ void AbilityManager::HitTower(const Ref<Object>& tower) {
 }
 
 void AbilityManager::OnPhysicsStep(float dt) {
-    if (doAutoFire && NetServer::Active() && Ready()) TryActivate();
+    // A tower still being built queues its shot and fires as it is finished; one that can't queue waits until ready.
+    if (doAutoFire && NetServer::Active() && !IsOnCooldown() && (queueing || Ready())) TryActivate();
     if (IsOnCooldown()) {
         curCooldown -= CooldownSpeed() * dt;
         if (CountsDownHere()) OnCooldownUpdate.Fire(curCooldown, CooldownSpeed());

@@ -60,7 +60,8 @@ void TimerUIDisplay::SetCurrentValue(float value, float speed) {
     fill->SetFloat(cutoff, kEmptyCutoff * alphaCurve.Evaluate(progress));
     fill->SetMainColor(speed < 1 ? Lerp(slowSpeedColor, normalSpeedColor, 2 * speed - 1)
                                  : Lerp(normalSpeedColor, fastSpeedColor, speed - 1));
-    timerHand->SetLocalEulerAngles({0, 0, progress * -360});
+    // One clockwise turn per run, the other way round on a mirrored display.
+    timerHand->SetLocalEulerAngles({0, 0, GetObject().LocalScale().x * progress * -360});
     if (value <= 0 && IsActiveAndEnabled()) StartSequence(Finish());
 
     if (const int second = std::max(FloorToInt(value), 0); second != previousSecond) {

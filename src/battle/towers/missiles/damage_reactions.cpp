@@ -44,7 +44,7 @@ void DamageReaction::React(const CastHit& hit, bool simulating, bool) {
     OnBeforeDamage.Fire(target);
 
     if (simulating) {
-        DrawMarker(damageMarkerSprite, hit, markerScale);
+        if (!NetServer::Active()) DrawMarker(damageMarkerSprite, hit, markerScale);
     } else if (NetServer::Active()) {
         const Vec2 direction = target.Position().XY() - Position();
         target.GetComponent<HealthProxy>()->Origin()->TakeDamage(static_cast<float>(Damage()), direction, true);

@@ -28,7 +28,7 @@ void HitMarkerReaction::Describe(Type<HitMarkerReaction>& type) {
 }
 
 void HitMarkerReaction::React(const CastHit&, bool simulating, bool) {
-    if (!simulating) return;
+    if (!simulating || NetServer::Active()) return;
     const Quat rotation = Quat::Euler(0, 0, rotateToVelocity ? movement->MoveDirection.Angle() : 0);
     IMGUI::DrawSprite(sprite, Position(), rotation, scale, color, {"UI", IMGUISpriteOrder::ReactionMarker},
                       flipWithCamera);

@@ -70,7 +70,10 @@ void StatModifierReaction::Describe(Type<StatModifierReaction>& type) {
 void StatModifierReaction::React(const CastHit& hit, bool simulating, bool) {
     Object& target = hit.collider->GetObject();
     if (missileCollision->ParentTower() == &target) return;
-    if (simulating) return DrawMarker(markerSprite, hit, markerScale);
+    if (simulating) {
+        if (!NetServer::Active() && markerSprite) DrawMarker(markerSprite, hit, markerScale);
+        return;
+    }
     if (!NetServer::Active()) return;
 
     const Ref<StatLoader> targetStats = target.GetComponent<StatLoader>();

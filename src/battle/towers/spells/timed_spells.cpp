@@ -62,8 +62,12 @@ void AoeStatModifierSpell::Describe(Type<AoeStatModifierSpell>& type) {
 bool AoeStatModifierSpell::Affect(Object& target, float amount, float) {
     const Ref<StatLoader> stats = target.GetComponent<StatLoader>();
     const StatValuePtr value = stats ? stats->Get(statToModify) : nullptr;
-    if (value) modifications.push_back({value, value->AddModification(amount)});
-    return value != nullptr;
+    if (!value) return false;
+    // One change for the whole area, so that a target counts it once however it is reached.
+    if (!shared) shared = std::make_shared<StatModification>(StatModification{amount});
+    value->AddModification(shared);
+    modifications.push_back({value, shared});
+    return true;
 }
 
 void AoeStatModifierSpell::EndSpell() {
@@ -71,6 +75,8 @@ void AoeStatModifierSpell::EndSpell() {
     for (const auto& [value, modification] : modifications) {
         if (!value->Destroyed()) value->RemoveModification(modification);
     }
+    modifications.clear();
+    shared.reset();
 }
 
 bool AoeHealthRegenerationSpell::Affect(Object& target, float amount, float duration) {

@@ -66,6 +66,7 @@ private:
     bool Affect(Object& target, float amount, float duration) override;
 
     Ref<Stat> statToModify;
+    StatModificationPtr shared;
     std::vector<ModificationPair> modifications;
 };
 
