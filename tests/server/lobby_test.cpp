@@ -9,12 +9,12 @@ namespace {
 
 using LobbyTest = ServerTest;
 
-TEST_F(LobbyTest, TheControlPortRefusesWhatIsUnknownMalformedHugeOrUnauthenticated) {
+TEST_F(LobbyTest, TheControlPortAnswersTheUnknownAndMalformedWithNothingAndRefusesTheHugeOrUnauthenticated) {
     for (const auto& [endpoint, body, status] : std::vector<std::tuple<std::string, std::string, int>>{
              {"status", "", 200},
-             {"nothing", "{}", 404},
-             {"status", "{", 400},
-             {"client-quit", R"({"State": "yes"})", 400},
+             {"nothing", "{}", 200},
+             {"status", "{", 200},
+             {"client-quit", R"({"State": "yes"})", 200},
              {"status", R"({"Token": ")" + std::string(20'000, 'x') + R"("})", 413},
              {"add-ai", "{}", 401},
              {"add-ai", R"({"Token": "open-sesam"})", 401},
@@ -23,7 +23,9 @@ TEST_F(LobbyTest, TheControlPortRefusesWhatIsUnknownMalformedHugeOrUnauthenticat
          }) {
         EXPECT_EQ(Post(endpoint, body).status, status) << endpoint << " " << body.substr(0, 40);
     }
-    EXPECT_EQ(TakeErrors().size(), 3U);
+    EXPECT_EQ(Post("nothing", "{}").body, "");
+    EXPECT_EQ(Post("status", "{").body, "");
+    EXPECT_EQ(TakeErrors().size(), 5U);
     EXPECT_EQ(Control("status"), Json("OK"));
     EXPECT_FALSE(Engine::QuitRequested());
     EXPECT_EQ(Control("quit-after-battle"), Json("OK"));

@@ -37,6 +37,8 @@ void ClientPreConnectionManager::Connect() {
 
 // A server that shuts down just as it is reached says goodbye properly, which is no error; but no battle will come.
 void ClientPreConnectionManager::OnFrame() {
+    // Once a retry has got through, the next hang-up counts again.
+    if (retrying && NetClient::Connected()) retrying = false;
     const bool hungUp =
         NetClient::Active() && !NetClient::Connected() && NetworkingManager::Instance()->OnClientConnectedEvent.Fired();
     if (hungUp && !retrying && !Scenes::IsLoadPending()) OnClientErrorDisconnect();

@@ -1,5 +1,6 @@
 #include "startup/hosting/http_server.h"
 
+#include "base/log.h"
 #include "base/secrets.h"
 #include "battle/match/app.h"
 #include "foundation/logging/command_line_args.h"
@@ -10,9 +11,7 @@ namespace {
 
 constexpr std::size_t kMaxBodyBytes = 16 << 10;
 constexpr int kListenerThreads = 4;
-constexpr int kBadRequest = 400;
 constexpr int kUnauthorized = 401;
-constexpr int kNotFound = 404;
 constexpr int kInternalError = 500;
 constexpr int kUnavailable = 503;
 
@@ -43,14 +42,21 @@ HttpServerThread::~HttpServerThread() {
     listener.reset();
 }
 
+// On a listener thread, so it logs through the engine's log, which any thread may write.
 ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
-    std::future<ServedReply> reply;
-    {
-        const std::scoped_lock lock(queueLock);
-        if (!running) return {.status = kUnavailable};
-        reply = queue.emplace_back(request).reply.get_future();
+    try {
+        EngineLog::Info("Processing authenticated request: " + request.path);
+        std::future<ServedReply> reply;
+        {
+            const std::scoped_lock lock(queueLock);
+            if (!running) return {.status = kUnavailable};
+            reply = queue.emplace_back(request).reply.get_future();
+        }
+        return reply.get();
+    } catch (const std::exception& failure) {
+        EngineLog::Error(std::string("Error processing request!\n") + failure.what());
+        return {.status = kInternalError};
     }
-    return reply.get();
 }
 
 std::vector<HttpServerThread::RequestPackage> HttpServerThread::Dequeue() {
@@ -103,9 +109,10 @@ ServedReply HttpServer::Process(const ServedRequest& request) {
     LogDebug("Processing url: %", request.path);
     const std::string endpoint = request.path.substr(request.path.rfind('/') + 1);
     const RequestProcessor* processor = processors.Find(endpoint);
+    // Like a malformed body, this is answered with an empty 200: only authentication and the processor itself fail.
     if (!processor) {
         LogError("Unknown endpoint: %", endpoint);
-        return {.status = kNotFound};
+        return {};
     }
 
     std::function<Json()> execute;
@@ -119,7 +126,7 @@ ServedReply HttpServer::Process(const ServedRequest& request) {
     } catch (const std::exception&) {
         // Not the parser's own words, which may quote the token.
         LogError("Error processing %: the body is malformed", request.path);
-        return {.status = kBadRequest};
+        return {};
     }
 
     try {

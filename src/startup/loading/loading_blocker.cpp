@@ -1,5 +1,6 @@
 #include "startup/loading/loading_blocker.h"
 
+#include "engine/net/net_server.h"
 #include "foundation/extensions.h"
 #include "ui/overlays/loading_process_data.h"
 #include "ui/overlays/loading_screen.h"
@@ -30,6 +31,7 @@ TARNEX_REGISTER(LoadScene);
 
 void LoadScene::Describe(Type<LoadScene>& type) {
     type.Field<&LoadScene::nextScene>("nextScene")
+        .Field<&LoadScene::networkLoad>("networkLoad")
         .Field<&LoadScene::transitionDelay>("transitionDelay")
         .Field<&LoadScene::onAllReady>("onAllReady")
         .Method<&LoadScene::SkipDelay>("SkipDelay");
@@ -54,7 +56,11 @@ Sequence LoadScene::LoadWhenReady() {
     co_await Until([&] { return waitlist.empty(); });
     reminder.Stop();
     onAllReady.Invoke();
-    ZBSceneManager::LoadScene(nextScene.SceneName());
+    if (networkLoad) {
+        NetServer::ChangeScene(nextScene.SceneName());
+    } else {
+        ZBSceneManager::LoadScene(nextScene.SceneName());
+    }
 }
 
 Sequence LoadScene::PrintBlockers() {

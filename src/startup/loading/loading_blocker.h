@@ -46,6 +46,8 @@ private:
 
     std::vector<Ref<LoadingBlocker>> waitlist;
     SceneField nextScene;
+    /// Through the server, so that every connected client follows.
+    bool networkLoad = false;
     float transitionDelay = 0;
     EmptyEvent onAllReady;
 };
