@@ -4,6 +4,7 @@
 #include "localization/localization_ids.h"
 
 #include "battle/entities/health.h"
+#include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/players/ai_definitions.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/player_ship.h"
@@ -33,8 +34,12 @@ void AITutorial::RpcDisableShipBlockers() {
 
 namespace {
 
-/// A pull this long fires at full power, as content/templates/Battle/Input.json has it.
-constexpr float kFullPull = 12;
+/// The pull that fires at full power; every participant's hands have the same.
+float FullPull() {
+    const auto inputs = Scenes::FindAll<UserAimInput>();
+    Check(!inputs.empty(), "no participant to aim with");
+    return inputs.front()->MaxPowerDistance();
+}
 
 /// The direction in which the gun, at full power, lobs its shot onto the target, over whatever stands between.
 Vec2 HighArcTo(const Object& gun, Vec2 target) {
@@ -73,7 +78,7 @@ Sequence AITutorial::TeachTheGun(Ref<Object> target) {
 
     SetTutorialShotTarget(turret, target);
     ShowTarget(target, TargetScale::Ship);
-    ShowPointer(turret, turret->Position().XY() - HighArcTo(*turret, target->Position().XY()) * kFullPull);
+    ShowPointer(turret, turret->Position().XY() - HighArcTo(*turret, target->Position().XY()) * FullPull());
     gunLesson = GunLesson::Shot;
     co_await WaitForActivation(turret);
     gunLesson = GunLesson::None;

@@ -51,11 +51,12 @@ protected:
 TEST_F(InputTest, ADragAimsAwayFromThePointerAndIsSentFiveTimesASecond) {
     WatchTurret();
     const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const float halfPull = Local<UserAimInput>()->MaxPowerDistance() / 2;
     PressAt(pivot);
     (void)TakeSent();
     int aims = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        MoveTo(pivot - Vec2{4.8f, 3.6f});
+        MoveTo(pivot - Vec2{0.8f, 0.6f} * halfPull);
         aims += Sent(Channel::Unreliable);
     }
     EXPECT_THAT(aims, testing::AnyOf(4, 5));

@@ -379,6 +379,40 @@ TEST_F(ShootingTest, AClosedPortalVanishesAtOnceAndLeavesTheNetworkShortlyAfter)
     EXPECT_FALSE(exit);
 }
 
+/// A gun whose shot comes down on the ground, and a point on the far half that it lobs onto at an elevation.
+struct Landing {
+    const char* card;
+    float x;
+    float degrees;
+
+    friend void PrintTo(const Landing& landing, std::ostream* out) {
+        *out << landing.card << " at " << landing.x << " by " << landing.degrees << " degrees";
+    }
+};
+
+class LandingTest : public ShootingTest, public testing::WithParamInterface<Landing> {};
+
+// The preview runs for the gun's arc length; a shot that comes down later would be shown ending in mid-air, without the
+// mark of where it lands.
+TEST_P(LandingTest, ThePreviewOfAShotOntoTheFarHalfEndsWhereItComesDown) {
+    const Landing& landing = GetParam();
+    Start();
+    tower = Build(kLeft, landing.card, -30);
+    const Vec2 ground = OnGround(landing.x, 0);
+    Aim(tower, Lob(tower, ground, landing.degrees));
+    const Ref<Aimer> aimer = tower->GetComponent<Aimer>();
+    const Ref<ArcDrawer> arc = tower->GetComponent<ArcDrawer>();
+    const int length = arc->ArcLength()->IntValue();
+    const auto result = arc->SimulateShot(length, Time::kFixedStep, {}, aimer->Direction(), aimer->Power());
+    ASSERT_TRUE(result);
+    EXPECT_LT(result->NumSamples, length) << "the flight outlasts the preview";
+    EXPECT_LT(Distance(result->EndPosition, ground), 2.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, LandingTest,
+                         testing::Values(Landing{kTurret, 30, 30}, Landing{kTurret, 30, 60}, Landing{kHeal, 15, 55},
+                                         Landing{"gate-building", 35, 60}, Landing{kMachineGun, 40, 15}));
+
 /// A shot of `card` that meets what `bender`, standing at `benderX`, has set up with one activation.
 struct Course {
     const char* name;

@@ -7,6 +7,7 @@
 #include "battle/entities/health.h"
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/placement_rules.h"
+#include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/game_grid.h"
@@ -25,8 +26,6 @@ namespace tarnex::journey {
 namespace {
 
 constexpr const char* kShip = "ship-building";
-/// As in content/templates/Battle/Input.json.
-constexpr float kFullPull = 12;
 /// Below this a shot's fall over the field is too small to aim for.
 constexpr float kStraightShotGravity = 0.001f;
 
@@ -144,13 +143,15 @@ Sequence BuildTower(std::string cardId, Vec2 point, Where where) {
     co_await WaitFor(cardId + " to be built", built, kPatienceSeconds, where);
 }
 
+float FullPull() { return Service<LocalUser>()->GetComponent<UserAimInput>()->MaxPowerDistance(); }
+
 Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power) {
     // Without a direction the pull is a tap, which opens the tower's menu instead.
     Expect(direction.LengthSquared() > 1e-6f, "a direction to aim along");
     const Vec2 pivot = tower->Position().XY();
     Input::FeedPointerDown(ScreenPointOf(*tower));
     co_await NextFrame();
-    co_await MovePointerTo(pivot - direction.Normalized() * (power * kFullPull * (power < 1 ? 1 : 1.05f)));
+    co_await MovePointerTo(pivot - direction.Normalized() * (power * FullPull() * (power < 1 ? 1 : 1.05f)));
 }
 
 Vec2 DirectionToHit(const Object& tower, Vec2 target, bool high) {

@@ -46,6 +46,8 @@ Sequence PlayCard(std::string cardId, Vec2 point, Where where = Where::current()
 Sequence DrawCard(std::string cardId);
 /// `PlayCard`, and waits until the tower is built. `FindEntity` then gives it.
 Sequence BuildTower(std::string cardId, Vec2 point, Where where = Where::current());
+/// The pull, in world units, that fires at full power.
+[[nodiscard]] float FullPull();
 /// Presses a tower and pulls until it aims along `direction`, with `power` from 0.25 to 1. The pointer stays down.
 Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power = 1);
 /// The direction in which a gun at full power hits `target`, by the flat or the high arc.

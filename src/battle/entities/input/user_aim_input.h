@@ -58,6 +58,8 @@ public:
     /// Ends the gesture with a shot or a cancel.
     void StopAiming(bool unlockCamera);
     void UnlockCamera();
+    /// The pull, in world units, that gives full power.
+    [[nodiscard]] float MaxPowerDistance() const { return maxPowerDistance; }
 
     void CmdUpdateAimUnreliable(const Ref<Object>& tower, Vec2 newDirection, float newPower, bool canceling,
                                 Channel channel);

@@ -15,8 +15,6 @@
 namespace tarnex::journey {
 namespace {
 
-constexpr float kFullPull = 12;
-
 bool Ended() { return Service<GameLifeCycle>() && Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
 
 Vec2 WorldPointOf(const PointerTarget& target) {
@@ -31,7 +29,7 @@ Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to) {
                      [&] { return Ended() || !tower || tower->GetComponent<AbilityManager>()->Ready(); });
     if (Ended() || !tower) co_return;
     const Vec2 pull = to - tower->Position().XY();
-    co_await HoldAim(tower, -pull, std::min(pull.Length() / kFullPull, 1.0f));
+    co_await HoldAim(tower, -pull, std::min(pull.Length() / FullPull(), 1.0f));
     co_await LetGo();
 }
 
