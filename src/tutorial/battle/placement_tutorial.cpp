@@ -93,7 +93,7 @@ Sequence PlacementTutorial::StartTutorial() {
     co_await WaitForDialogFinishedScrolling(fireTurretId);
 
     ShowTarget(aiLantern2, TargetScale::Lantern);
-    ShowPointer(turret, At(turret) + Vec2(-5, -5));
+    ShowPointer(turret, At(turret) + Vec2(-6.25f, -6.25f));
     co_await WaitForDead(aiLantern2);
 
     HidePointer();
@@ -131,7 +131,7 @@ Sequence PlacementTutorial::StartTutorial() {
                        [this](const Ref<Object>& placed) { turret2 = placed; });
 
     SetTutorialShotTarget(turret2, aiShip);
-    ShowPointer(turret2, At(turret2) + Vec2(-5, 1));
+    ShowPointer(turret2, At(turret2) + Vec2(-6.25f, 1.25f));
     ShowTarget(aiShip, TargetScale::Ship);
     co_await WaitForActivation(turret2);
 

@@ -152,6 +152,44 @@ TEST_F(MapTest, EveryMapIsFairAndHasRoomToLand) {
     }
 }
 
+// A press picks the tower nearest the pointer, so towers that overlap each other or the ship are hard to tell apart.
+TEST_F(MapTest, ATowerFindsRoomOnlyClearOfTheTowersAndTheShipBesideIt) {
+    WriteContent("templates/Blocks/Tower.json", R"({"layer": "Building", "components": {"TagPlacementBlocker": {},
+        "PolygonCollider": {"paths": [[[-1.9, -3], [1.9, -3], [1.9, 0.9], [0, 2.4], [-1.9, 0.9]]]}}})");
+    WriteContent("templates/Blocks/Ship.json", R"({"layer": "Building", "components": {"TagPlacementBlocker": {},
+        "PolygonCollider": {"paths": [[[-4, -3.9], [4, -3.9], [6.8, -0.6], [3, 2.3], [-3, 2.3], [-4, 3.6], [-6.8, 1.5],
+                                       [-6.8, -1.5]]]}}})");
+    struct Row {
+        const char* block;
+        /// Above the ground, where the block's origin stands.
+        float height;
+        /// The least distance between the block's origin and a tower's, on the same ground.
+        float room;
+    };
+    for (const Row& row : {Row{"Blocks/Tower", 2.5f, 3.7f}, Row{"Blocks/Ship", 3.5f, 7.4f}}) {
+        SCOPED_TRACE(row.block);
+        StartServer("Verdance");
+        const EntityPtr turret = Card("Towers/basic-turret-building", "basic-turret-building");
+        const Ref<GameGrid> grid = Get<GameGrid>();
+        grid->Generate(turret);
+        const auto nearest = std::ranges::min_element(grid->Nodes(), {}, [](const GameGrid::GridNode& node) {
+            return node.Air ? kInfinity : std::abs(node.Position.x + 40);
+        });
+        ASSERT_NE(nearest, grid->Nodes().end());
+        const Vec2 spot = nearest->Position;
+        const std::size_t before = grid->Nodes().size();
+        Instantiate(Templates::Load(row.block), spot + Vec2(0, row.height - 2.5f));
+        RunFrames();
+        grid->Generate(turret);
+        for (const auto& node : grid->Nodes()) {
+            if (node.Air || std::abs(node.Position.y - spot.y) > 2) continue;
+            EXPECT_GE(std::abs(node.Position.x - spot.x), row.room)
+                << ToString(node.Position) << " beside " << ToString(spot);
+        }
+        EXPECT_GT(grid->Nodes().size(), before - 2 * static_cast<std::size_t>(row.room + 1)) << "room lost elsewhere";
+    }
+}
+
 TEST_F(MapTest, ServerClientAndRejoinerEndWithTheSameGround) {
     StartServer();
     const ConnectionPtr stayer = NetServer::ConnectOffline();

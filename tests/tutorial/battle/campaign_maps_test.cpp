@@ -1,6 +1,7 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
 #include "battle/entities/input/placement_rules.h"
+#include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/players/ai_definitions.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/play_fab_players.h"
@@ -63,9 +64,9 @@ protected:
     /// Aims as a drag by `drag` from the tower does, fires, and waits until the shots have landed. Gives where the last
     /// one was seen.
     Vec2 FireAsDragged(const Ref<Object>& tower, Vec2 drag) {
-        constexpr float kFullPowerDrag = 12;
+        const float fullPowerDrag = Scenes::FindAll<UserAimInput>().at(0)->MaxPowerDistance();
         const Ref<Aimer> aimer = tower->GetComponent<Aimer>();
-        const float fraction = std::min(drag.Length() / kFullPowerDrag, 1.0f);
+        const float fraction = std::min(drag.Length() / fullPowerDrag, 1.0f);
         aimer->UpdateAim((-drag).Normalized(), fraction * aimer->Velocity(), true, false, false, Channel::Reliable);
         Step();
         EXPECT_TRUE(tower->GetComponent<AbilityManager>()->TryActivate());
@@ -112,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                                                {kComputer, "lantern-building", "AiLantern1"},
                                                {kComputer, "lantern-building", "AiLantern2"}},
                                               {kPlayer, "basic-turret-building", "PlayerTurret"},
-                                              {-5, -5}},
+                                              {-6.25f, -6.25f}},
                                          Drag{"TutorialPlacement",
                                               {{kPlayer, "ship-building", "PlayerShip"},
                                                {kPlayer, "lantern-building", "PlayerLantern"},
                                                {kComputer, "ship-building", "AiShip"}},
                                               {kPlayer, "machine-gun-building", "PlayerTurret2"},
-                                              {-5, 1}},
+                                              {-6.25f, 1.25f}},
                                          Drag{"TutorialShield",
                                               {{kPlayer, "ship-building", "PlayerShip"},
                                                {kPlayer, "lantern-building", "PlayerLantern"},
