@@ -105,8 +105,7 @@ void EntitySelection::OnStart() {
         }
     }
     initialized = true;
-    unitsFoundText->SetValue(foundUnitsPlaceholder, entitiesFound);
-    unitsFoundText->SetValue(totalUnitsPlaceholder, totalEntities);
+    CountFound();
     Sort();
     HideCardsInDeck();
     GetComponent<ScrollView>(Reach::Parents)->SetHorizontalPosition(0);
@@ -116,12 +115,26 @@ void EntitySelection::OnStart() {
 void EntitySelection::AddCard(const EntityPtr& entity) {
     bool owns = false;
     if (!ShouldShowInRosterScreen(*entity, owns)) return;
-    if (owns) ++entitiesFound;
-    ++totalEntities;
     const auto card = deployer->Deploy(entity, GetCategoryTransformForEntity(*entity));
     card->OnUse.Add(this, [this, card] { OnTap.Fire(card); });
+    // A card found in a crate counts at once, not only when the menu is next built.
+    card->OnPlayerDataSet.Add(this, [this](const auto& /*item*/) {
+        if (initialized) CountFound();
+    });
     Assert(!cards.Contains(entity->UnityID()), "There is already a card for '%'", entity->ID());
     cards.Add(entity->UnityID(), card);
+}
+
+void EntitySelection::CountFound() {
+    entitiesFound = 0;
+    totalEntities = 0;
+    for (const auto& [id, card] : cards) {
+        bool owns = false;
+        if (ShouldShowInRosterScreen(*card->Data(), owns)) ++totalEntities;
+        if (owns) ++entitiesFound;
+    }
+    unitsFoundText->SetValue(foundUnitsPlaceholder, entitiesFound);
+    unitsFoundText->SetValue(totalUnitsPlaceholder, totalEntities);
 }
 
 Ref<Object> EntitySelection::GetCategoryTransformForEntity(const Entity& entity) const {

@@ -62,6 +62,7 @@ private:
     void OnEnable() override;
     void OnStart() override;
     void AddCard(const EntityPtr& entity);
+    void CountFound();
     void Sort();
     void HideCardsInDeck();
     [[nodiscard]] Ref<Object> GetCategoryTransformForEntity(const Entity& entity) const;

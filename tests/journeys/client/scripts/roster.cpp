@@ -94,6 +94,16 @@ JOURNEY(EachDropLandsOnTheSlotUnderIt) {
     }
 }
 
+// A card found while the menu is up counts in the collection's header at once, as it does in the profile.
+JOURNEY(ACardFoundCountsInTheCollectionAtOnce) {
+    co_await StartInMenu();
+    co_await OpenRoster();
+    const std::string before = TextAt("Collection/Found");
+    Me().GrantItem("frost-boomerang-building", 1, "Journey");
+    co_await WaitFor("the new count", [before] { return TextAt("Collection/Found") != before; });
+    Expect(TextAt("Collection/Found") == "Collection 8/16", "one more found than " + before);
+}
+
 JOURNEY_PART(DecksWereKept) {
     co_await StartInMenu();
     Expect(DeckCard(0, 0) == kCannon && DeckCard(0, 2) == kFlame && DeckCard(1, 2) == kLaser,
@@ -158,8 +168,11 @@ JOURNEY(CardsExplainThemselves) {
     co_await Press("Editor/ship-building");
     co_await WaitUntilShown("ShipWindow/Skins/Chosen");
     co_await Screenshot("ship-window");
+    co_await Skip(0.5f);
+    // The back key closes the window first, as a click beside it would.
     co_await PressKey(KeyCode::Escape);
-    co_await WaitUntilShown("InformationModalUI (AreYouSure)");
+    co_await WaitUntilGone("ShipWindow/Skins/Chosen");
+    Expect(!IsShown("InformationModalUI (AreYouSure)"), "no question to leave over the window");
 }
 
 JOURNEY(TheCarouselScalesAndSnaps) {
