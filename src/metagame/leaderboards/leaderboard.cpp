@@ -120,6 +120,7 @@ void Leaderboard::OnOwn(const GetLeaderboardResult& result) {
 
 void Leaderboard::ShowView(const std::vector<PlayerLeaderboardEntry>& listed, PlayerLeaderboardEntry own) {
     if (loadingIndicator) loadingIndicator->SetActive(false);
+    shownOwnName = LeaderboardEntry::OwnName();
     bool placed = false;
     for (int row = 0; row < std::ssize(entries); ++row) {
         entries[row]->GetObject().SetActive(false);
@@ -135,6 +136,8 @@ void Leaderboard::ShowView(const std::vector<PlayerLeaderboardEntry>& listed, Pl
 }
 
 void Leaderboard::OnFrame() {
+    // The player's own row follows a name chosen after the board was shown.
+    if (top && ownEntry && shownOwnName != LeaderboardEntry::OwnName()) ShowView(*top, *ownEntry);
     if (!timeLeftValue) return;
     const auto minutes = std::max<std::int64_t>(*timeLeftValue - TarnexMetagame::TimeUtil::GetTime(), 0) / 60;
     if (std::exchange(shownMinutes, minutes) == minutes) return;

@@ -71,6 +71,7 @@ private:
     std::vector<Ref<LeaderboardEntry>> entries;
     std::optional<std::vector<PlayerLeaderboardEntry>> top;
     std::optional<PlayerLeaderboardEntry> ownEntry;
+    std::string shownOwnName;
 };
 
 /// Gives every text the player's value on the board beside it.

@@ -7,6 +7,8 @@
 #include "localization/localization_ids.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text_setter.h"
+#include "metagame/client_player_loader.h"
+#include "metagame_rules/model/player.h"
 #include "metagame_ui/profile/player_profile.h"
 #include "utilities/text_utilities.h"
 
@@ -58,6 +60,12 @@ std::string LeaderboardEntry::GetCountryCode(const PlayerLeaderboardEntry& entry
     return locations.empty() ? "Unknown" : locations.front().CountryCode.value_or("Unknown");
 }
 
+const std::string& LeaderboardEntry::OwnName() {
+    static const std::string none;
+    const auto player = ClientPlayerLoader::Player();
+    return player ? player->AccountInfo.TitleInfo.DisplayName : none;
+}
+
 void LeaderboardEntry::Show(const PlayerLeaderboardEntry& entry, bool isSelf, int index, const Ref<Sprite>& icon) {
     // Digits are only cut from the fifth on.
     constexpr int kRoundAtDigits = 5;
@@ -66,8 +74,10 @@ void LeaderboardEntry::Show(const PlayerLeaderboardEntry& entry, bool isSelf, in
     number->SetValue(PlaceholderId::Dynamic,
                      BigNumberDisplay::Display(entry.Position + 1, kRoundAtDigits, 0, "", false) + ".");
     isVip = true;
-    const std::string name =
+    std::string name =
         entry.Profile.DisplayName.value_or(localizationManager->GetLocalizedTextString(defaultPlayerName));
+    // A board fetched before the player chose a name still has none for them: this device knows better.
+    if (isSelf && !OwnName().empty()) name = OwnName();
     DisplayName::SetupPlayerNameUI(isVip, name, displayName, playerNameId, GetCountryCode(entry), countryText,
                                    countryCodeId);
     for (const LeaderboardStatEntry& stat : stats)

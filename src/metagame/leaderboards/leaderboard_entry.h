@@ -40,6 +40,8 @@ public:
     static void Describe(Type<LeaderboardEntry>& type);
 
     [[nodiscard]] static std::string GetCountryCode(const PlayerLeaderboardEntry& entry);
+    /// The loaded player's display name, or empty.
+    [[nodiscard]] static const std::string& OwnName();
 
     void Show(const PlayerLeaderboardEntry& entry, bool isSelf, int index, const Ref<Sprite>& icon);
     [[nodiscard]] bool IsVIP() const { return isVip; }

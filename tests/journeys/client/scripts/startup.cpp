@@ -1,5 +1,6 @@
 #include "base/clock.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_text.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/texture.h"
 #include "journeys/client/journey.h"
@@ -82,6 +83,13 @@ JOURNEY_PART(PastTheTutorialsANameIsAsked) {
     co_await TryName("Commander Ada");
     co_await WaitUntilGone("NamePrompt");
     Expect(TextAt("TopBar/Name").ends_with("Commander Ada"), "the name in the top bar");
+    // The rankings were fetched before the name was chosen, and still show the player by it.
+    co_await Press("RankingsButton");
+    co_await WaitFor("the name in the rankings", [] {
+        const auto texts = Find("Trophies/Rows/Viewport/Content")->GetComponents<UiText>(Reach::ActiveChildren);
+        return std::ranges::any_of(texts,
+                                   [](const Ref<UiText>& text) { return ContainsText(text->Text(), "Commander Ada"); });
+    });
     Expect(SelectedDeck() == 2, "the last action before quitting to have arrived");
     RelaunchInto("SecondStartRemembers");
 }
