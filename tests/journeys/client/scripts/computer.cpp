@@ -54,6 +54,19 @@ JOURNEY(ADropOnTheOpponentsHalfIsRefusedInSight) {
     Expect(FindCard(tower) != nullptr, "the card back in the hand");
 }
 
+// Escape in a battle asks whether to leave it, and a second Escape takes the question back.
+JOURNEY(EscapeInABattleAsksWhetherToLeave) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=0.5"}});
+    co_await EnterBattle();
+    co_await LandShip(OnMySide(43, -6));
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitFor("the question", [] { return ShowsText("Leave Tarnex?"); });
+    co_await Skip(0.5f);
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitFor("the question gone", [] { return !ShowsText("Leave Tarnex?"); });
+    Expect(!Over(), "the battle going on");
+}
+
 // Builds whatever gun it can afford, up to three, and fires each at the enemy ship whenever it is ready.
 JOURNEY(ABeginnerBeatsTheEasiestComputer) {
     co_await StartInMenu({.backendOptions = {"ai_wait=0.5", "server_options=clock_speed=2"}});
