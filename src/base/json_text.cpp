@@ -56,7 +56,8 @@ public:
         // Drop the library's error number, and its quote of the input, which may be huge or secret.
         std::string_view text = error.what();
         text.remove_prefix(text.find("] ") + 2);
-        throw JsonError(std::string(text.substr(0, text.find("; last read"))));
+        for (const std::string_view quote : {"; last read", " parsing '"}) text = text.substr(0, text.find(quote));
+        throw JsonError(std::string(text));
     }
 
 private:

@@ -9,6 +9,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testing::ThrowsMessage;
 
 TEST(Json, TextSurvivesARoundTripWithItsOrderAndKinds) {
@@ -31,6 +32,20 @@ TEST(Json, RefusesMalformedAndHostileText) {
                                  std::string("1\0x", 3),
                                  std::string(100'000, '[')};
     for (const std::string& text : cases) EXPECT_FALSE(Json::TryParse(text).has_value()) << text.substr(0, 20);
+}
+
+TEST(Json, SaysWhatIsWrongWithoutQuotingTheText) {
+    // The text may be huge, or hold a login ticket.
+    const std::pair<std::string, std::string> cases[] = {{"0.4e0066999", "overflow"},
+                                                         {R"({"Token": "s3cret" 0})", "syntax error"},
+                                                         {"[\"s3cret\x01\"]", "syntax error"},
+                                                         {"[s3cret]", "syntax error"}};
+    for (const auto& [text, said] : cases) {
+        EXPECT_THAT([&] { (void)Json::Parse(text); },
+                    testing::ThrowsMessage<JsonError>(
+                        testing::AllOf(HasSubstr(said), Not(HasSubstr("s3cret")), Not(HasSubstr("6699")))))
+            << text;
+    }
 }
 
 TEST(Json, AuthoredTextMayHaveCommentsButNoRepeatedKey) {
