@@ -1,4 +1,5 @@
 #include "backend/calls.h"
+#include "backend/display_names.h"
 #include "backend/leaderboards.h"
 #include "base/strings.h"
 
@@ -13,8 +14,6 @@ constexpr std::size_t kMaxIdBytes = 256;
 constexpr std::size_t kMaxPushTokenBytes = 4096;
 constexpr std::size_t kMaxUserDataValueBytes = 32U << 10;
 constexpr int kMaxUserDataKeys = 64;
-constexpr std::size_t kMinNameUnits = 3;
-constexpr std::size_t kMaxNameUnits = 16;
 
 void RequireSize(const std::string& text, std::size_t maxBytes, const std::string& name) {
     Require(!text.empty() && text.size() <= maxBytes, InvalidParams, name + " is missing or too long");
@@ -76,17 +75,6 @@ GetPlayerCombinedInfoResultPayload Describe(World& world, const Account& account
         }
     }
     return info;
-}
-
-/// Other players' screens draw the name, so it may hold nothing that they would take for markup or can't show.
-bool IsValidName(const std::string& name) {
-    std::size_t utf16Units = 0;
-    for (const char32_t character : DecodeUtf8(name)) {
-        const bool control = character < U' ' || (character >= 0x7F && character < 0xA0);
-        if (control || std::u32string_view(U"<>[]{}").find(character) != std::u32string_view::npos) return false;
-        utf16Units += character > 0xFFFF ? 2 : 1;
-    }
-    return name == Trim(name) && utf16Units >= kMinNameUnits && utf16Units <= kMaxNameUnits;
 }
 
 bool IsProfane(const std::string& name, const std::vector<std::string>& blockedWords) {
@@ -181,11 +169,14 @@ UpdateUserDataResult Handle(World& world, const Caller& caller, const UpdateUser
 UpdateUserTitleDisplayNameResult Handle(World& world, const Caller& caller,
                                         const UpdateUserTitleDisplayNameRequest& request) {
     const std::string& name = request.DisplayName;
-    Require(IsValidName(name), InvalidParams, "A name has 3 to 16 characters, and no brackets");
+    Require(IsValidName(name), InvalidParams,
+            "A name has 3 to 16 characters, one of them visible, and no brackets, control or format characters");
     Require(!IsProfane(name, world.content.settings.blockedNameWords), ProfaneDisplayName, "That name is not allowed");
-    const auto holder = world.database.FindText("SELECT id FROM players WHERE display_name = ?", name);
+    const std::string key = NameKey(name);
+    const auto holder =
+        world.database.FindText("SELECT id FROM players WHERE name_key = ? OR display_name = ?", key, name);
     Require(!holder || holder == caller.playerId, NameNotAvailable, "That name is taken");
-    world.database.Run("UPDATE players SET display_name = ? WHERE id = ?", name, caller.playerId);
+    world.database.Run("UPDATE players SET display_name = ?, name_key = ? WHERE id = ?", name, key, caller.playerId);
     return {.DisplayName = name};
 }
 

@@ -1,6 +1,7 @@
 #include "backend/schema.h"
 
 #include "backend/database.h"
+#include "backend/display_names.h"
 #include "base/error.h"
 
 namespace tarnex::backend {
@@ -56,7 +57,27 @@ constexpr std::array kMigrations = {R"sql(
     -- One row: the first tournament whose placements haven't been rewarded.
     CREATE TABLE calendar (unsettled_tournament INTEGER NOT NULL);
     INSERT INTO calendar VALUES (0);
+)sql",
+                                    R"sql(
+    -- Names that look alike have one key, which Migrate fills in for the names before it.
+    ALTER TABLE players ADD COLUMN name_key TEXT;
+    CREATE UNIQUE INDEX players_by_name_key ON players (name_key);
 )sql"};
+
+/// The schema version that added name keys.
+constexpr std::int64_t kNameKeys = 2;
+
+/// A name that looks like one before it keeps no key, and stays taken by its display name alone.
+void FillNameKeys(Database& database) {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (Rows rows = database.Query("SELECT id, display_name FROM players WHERE display_name IS NOT NULL");
+         rows.Next();) {
+        names.emplace_back(rows.Text(0), rows.Text(1));
+    }
+    for (const auto& [id, name] : names) {
+        database.Run("UPDATE OR IGNORE players SET name_key = ? WHERE id = ?", NameKey(name), id);
+    }
+}
 
 }  // namespace
 
@@ -67,6 +88,7 @@ void Migrate(Database& database) {
     for (std::int64_t version = found; version < std::ssize(kMigrations); ++version) {
         database.RunScript(At(kMigrations, version));
         database.RunScript(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
+        if (version + 1 == kNameKeys) FillNameKeys(database);
     }
     transaction.Commit();
 }

@@ -17,7 +17,7 @@
 //
 // Members may be bools, numbers, enumerations, texts, Json, other records, and optionals, vectors and text-keyed
 // OrderedMaps of those. An enumeration travels as a number, unless a function `NamesOf(value)` beside it lists pairs
-// of value and name.
+// of value and name. With `ReadNamesOf(value)` in its place, it is read by number or name and written as a number.
 
 namespace tarnex::json_record {
 
@@ -86,6 +86,8 @@ template <class T>
 concept TextMap = std::derived_from<T, OrderedMap<std::string, typename T::value_type::second_type>>;
 template <class T>
 concept NamedEnum = std::is_enum_v<T> && requires(T value) { NamesOf(value); };
+template <class T>
+concept ReadByName = std::is_enum_v<T> && requires(T value) { ReadNamesOf(value); };
 
 template <class T>
 Json Write(const T& value) {
@@ -147,6 +149,17 @@ void ReadInto(const Json& json, T& value, UnknownMembers unknown) {
             return;
         }
         throw JsonError("there is no value " + json.Dump());
+    } else if constexpr (ReadByName<T>) {
+        if (!json.IsString()) {
+            value = static_cast<T>(json.AsInt());
+            return;
+        }
+        for (const auto& [candidate, name] : ReadNamesOf(value)) {
+            if (json.AsString() != name) continue;
+            value = candidate;
+            return;
+        }
+        throw JsonError("there is no value of that name");
     } else if constexpr (std::is_same_v<T, int> || std::is_enum_v<T>) {
         value = static_cast<T>(json.AsInt());
     } else {

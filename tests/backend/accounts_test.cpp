@@ -81,6 +81,24 @@ TEST_F(Accounts, OthersSeeOnlyPublicDataAndWriteNone) {
               other.id);
 }
 
+TEST_F(Accounts, EnumerationsAreReadByNameOrNumberAndSentAsNumbers) {
+    const Session owner = Login("owner");
+    ASSERT_EQ(CodeOf(Call(owner, "UpdateUserData", R"({"Data": {"Shown": "p"}, "Permission": "Public"})"_json)),
+              Success);
+    EXPECT_EQ(Call(Login("other"), "GetUserData", Json::Object({{"PlayFabId", owner.id}}))["data"]["Data"].Size(), 1U);
+    EXPECT_EQ(Call(owner, "GetUserData", {})["data"]["Data"]["Shown"]["Permission"], 1);
+
+    const Json unknown = Call(owner, "UpdateUserData", R"({"Data": {"a": "b"}, "Permission": "Everyone"})"_json);
+    EXPECT_EQ(CodeOf(unknown), InvalidParams);
+    EXPECT_THAT(unknown["errorMessage"].AsString(), testing::Not(testing::HasSubstr("Everyone")));
+
+    for (const char* revision : {R"("Latest")", "1"}) {
+        const Json asked =
+            Json::Parse(R"({"FunctionName": "getPlayerData", "RevisionSelection": )" + std::string(revision) + "}");
+        EXPECT_EQ(CodeOf(Call(owner, "ExecuteCloudScript", asked)), Success) << revision;
+    }
+}
+
 TEST_F(Accounts, RefusedWriteLeavesNothingBehind) {
     const Session who = Login();
     Json data = Json::Object();
@@ -115,15 +133,28 @@ TEST_F(Accounts, NamesAreChecked) {
     };
     const Session who = Login();
     ASSERT_EQ(name(Login("other"), "Taken"), 0);
+    ASSERT_EQ(name(Login("third"), "No\u00EBl"), 0);
     const std::pair<std::string, int> cases[] = {
         {"ab", 1000},
         {std::string(17, 'a'), 1000},
         {"😀😀😀😀😀😀😀😀a", 1000},
         {"<b>big", 1000},
         {"a\nb", 1000},
+        {"a\u0085b", 1000},
         {" pad ", 1000},
+        // Nothing visible, or characters that change how the rest is drawn.
+        {"\u00A0\u00A0\u00A0", 1000},
+        {"\u200B\u200B\u200B", 1000},
+        {"\u3164\u3164\u3164", 1000},
+        {"Ada\u200B", 1000},
+        {"ab\u202Ecd", 1000},
+        {"\u2066abc", 1000},
         {"Sh.i t", 1234},
+        // Names that look like one already taken.
         {"tAKEN", 1058},
+        {"\uFF34\uFF41\uFF4B\uFF45\uFF4E", 1058},
+        {"Tak\u3164en", 1058},
+        {"Noe\u0308l", 1058},
         {std::string(16, 'a'), 0},
         {"Zoë'; DROP", 0},
         {"Zoë'; DROP", 0},
@@ -149,6 +180,17 @@ TEST_F(Accounts, FilesArePrivateAndHoldNoCredential) {
             EXPECT_FALSE(ContainsText(ReadFileOrFail(file), secret)) << file;
         }
     }
+}
+
+TEST_F(Accounts, NamesFromBeforeNameKeysStayTakenByTheirLookalikes) {
+    const auto name = [&](const Session& who, const std::string& text) {
+        return Call(who, "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", text}})).GetInt("errorCode");
+    };
+    ASSERT_EQ(name(Login("old"), "Taken"), 0);
+    world->database.RunScript(
+        "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key; PRAGMA user_version = 1");
+    Start(world->content);
+    EXPECT_EQ(name(Login("new"), "\uFF34\uFF41\uFF4B\uFF45\uFF4E"), 1058);
 }
 
 TEST_F(Accounts, DatabaseOfANewerBackendIsRefused) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,16 @@ enum class PlayFabErrorCode {
 
 enum class UserDataPermission { Private = 0, Public = 1 };
 enum class CloudScriptRevisionOption { Live = 0, Latest = 1, Specific = 2 };
+
+// Callers may name these as well as number them; they are sent as numbers.
+inline auto ReadNamesOf(UserDataPermission) {
+    using enum UserDataPermission;
+    return std::array{std::pair{Private, "Private"}, std::pair{Public, "Public"}};
+}
+inline auto ReadNamesOf(CloudScriptRevisionOption) {
+    using enum CloudScriptRevisionOption;
+    return std::array{std::pair{Live, "Live"}, std::pair{Latest, "Latest"}, std::pair{Specific, "Specific"}};
+}
 
 /// By currency code.
 using CurrencyAmounts = OrderedMap<std::string, int>;
