@@ -16,10 +16,12 @@ tarnex_dependency(enet libenet)
 tarnex_dependency(freetype freetype2)
 tarnex_dependency(gles glesv2)
 tarnex_dependency(gtest gmock_main)
-tarnex_dependency(httplib cpp-httplib)
 tarnex_dependency(icu icu-i18n icu-uc)
 tarnex_dependency(png libpng)
 tarnex_dependency(sdl sdl2)
 tarnex_dependency(sodium libsodium)
 tarnex_dependency(sqlite sqlite3)
 tarnex_dependency(zlib zlib)
+
+# Asio and Beast, which need only their headers.
+find_package(Boost 1.74 REQUIRED)

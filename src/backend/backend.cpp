@@ -5,8 +5,12 @@
 namespace tarnex::backend {
 namespace {
 
-// Most of them wait: for a slow caller, or for a game server that in turn needs one to load its title data.
+// Most of them wait: for the disk, or for a game server that in turn needs one to load its title data.
 constexpr int kListenerThreads = 64;
+// A waiting connection costs a socket and a few kilobytes. Many players may share one address behind a carrier's
+// gateway.
+constexpr int kMaxConnections = 16384;
+constexpr int kMaxConnectionsPerAddress = 1024;
 
 MatchmakerSettings ForMatchmaker(const BackendSettings& settings, int port) {
     MatchmakerSettings filled = settings.matchmaker;
@@ -22,10 +26,13 @@ MatchmakerSettings ForMatchmaker(const BackendSettings& settings, int port) {
 Backend::Backend(BackendContent content, const BackendSettings& settings)
     : world(std::move(content), settings.dataFolder),
       rulesThread([this](const std::stop_token& stop) { RunRules(stop); }),
-      listener(std::make_unique<HttpListener>(
-          HttpListener::Settings{
-              .address = settings.matchmaker.address, .port = settings.port, .threads = kListenerThreads},
-          [this](const ServedRequest& request) { return Route(request); })) {
+      listener(
+          std::make_unique<HttpListener>(HttpListener::Settings{.address = settings.matchmaker.address,
+                                                                .port = settings.port,
+                                                                .threads = kListenerThreads,
+                                                                .maxConnections = kMaxConnections,
+                                                                .maxConnectionsPerAddress = kMaxConnectionsPerAddress},
+                                         [this](const ServedRequest& request) { return Route(request); })) {
     // Last, since it needs the port that the listener got.
     auto made = std::make_shared<Matchmaker>(ForMatchmaker(settings, Port()), world.keys);
     const std::lock_guard lock(mutex);

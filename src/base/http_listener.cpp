@@ -1,229 +1,430 @@
 #include "base/http_listener.h"
 
-#include <httplib.h>
-#include <poll.h>
+#include <sys/resource.h>
 
+#define BOOST_BEAST_USE_STD_STRING_VIEW
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <chrono>
+#include <future>
+#include <map>
 #include <thread>
+#include <unordered_set>
 
 #include "base/error.h"
 #include "base/gzip.h"
 #include "base/log.h"
+#include "base/strings.h"
 #include "base/thread_name.h"
 
 namespace tarnex {
 namespace {
 
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using tcp = asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxHeadBytes = 16U << 10;
 constexpr std::size_t kMinGzipBytes = 1U << 10;
-constexpr int kPollSliceMs = 50;
+/// Files that the rest of the program may want beside the connections.
+constexpr rlim_t kSpareFiles = 256;
+/// After the system has run out of files, before the next accept.
+constexpr auto kAcceptPause = std::chrono::milliseconds(50);
+/// How long, and how much, a refused caller may go on sending before the connection is cut.
+constexpr auto kDrainTime = std::chrono::seconds(1);
+constexpr std::size_t kDrainBytes = 64U << 10;
+constexpr std::size_t kDrainChunk = 4096;
 
-void ReadAddress(int (*query)(int, sockaddr*, socklen_t*), int socket, std::string& ip, int& port) {
-    sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    std::array<char, NI_MAXHOST> host{};
-    std::array<char, NI_MAXSERV> service{};
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (query(socket, generic, &size) != 0) return;
-    if (getnameinfo(generic, size, host.data(), host.size(), service.data(), service.size(),
-                    NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
-        return;
-    }
-    ip = host.data();
-    port = std::stoi(service.data());
+SteadyClock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
 
-/// The library limits only the pause between two reads and nothing of a request's head, so a caller could drip or
-/// flood for ever. This stream has a budget of bytes and of time instead.
-class BoundedStream : public httplib::Stream {
-public:
-    BoundedStream(int connection, const HttpListener::Settings& settings, const std::atomic<bool>& stopping)
-        : connection(connection),
-          stopping(stopping),
-          allowance(std::chrono::duration_cast<SteadyClock::duration>(
-              std::chrono::duration<double>(settings.transferSeconds))),
-          deadline(SteadyClock::now() + allowance),
-          bytesLeft(settings.maxBodyBytes + kMaxHeadBytes) {}
+int HexDigit(char character) {
+    if (character >= '0' && character <= '9') return character - '0';
+    if (character >= 'a' && character <= 'f') return character - 'a' + 10;
+    if (character >= 'A' && character <= 'F') return character - 'A' + 10;
+    return -1;
+}
 
-    bool is_readable() const override { return !unread.empty() || Await(POLLIN); }
-    bool is_writable() const override { return true; }
-
-    ssize_t read(char* data, std::size_t size) override {
-        if (unread.empty()) {
-            if (bytesLeft == 0 || !Await(POLLIN)) return -1;
-            const ssize_t received = recv(connection, buffer.data(), std::min(buffer.size(), bytesLeft), MSG_DONTWAIT);
-            if (received <= 0) return received;
-            unread = {buffer.data(), static_cast<std::size_t>(received)};
-            bytesLeft -= unread.size();
+/// The path of a request target, without the query and with %XX decoded. A broken escape stays as it is.
+std::string DecodePath(std::string_view target) {
+    target = target.substr(0, target.find('?'));
+    std::string path;
+    path.reserve(target.size());
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        if (target[i] == '%' && i + 2 < target.size() && HexDigit(target[i + 1]) >= 0 && HexDigit(target[i + 2]) >= 0) {
+            path += static_cast<char>(HexDigit(target[i + 1]) * 16 + HexDigit(target[i + 2]));
+            i += 2;
+        } else {
+            path += target[i];
         }
-        const std::size_t count = unread.copy(data, size);
-        unread.remove_prefix(count);
-        return static_cast<ssize_t>(count);
     }
+    return path;
+}
 
-    ssize_t write(const char* data, std::size_t size) override {
-        for (std::size_t written = 0; written < size;) {
-            const ssize_t sent = send(connection, data + written, size - written, MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (sent >= 0) {
-                written += static_cast<std::size_t>(sent);
-            } else if (errno != EAGAIN || !Await(POLLOUT)) {
-                return -1;
-            }
-        }
-        return static_cast<ssize_t>(size);
-    }
-
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ReadAddress(getpeername, connection, ip, port);
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        ReadAddress(getsockname, connection, ip, port);
-    }
-    socket_t socket() const override { return connection; }
-
-    void RestartClock() { deadline = SteadyClock::now() + allowance; }
-
-private:
-    bool Await(short event) const {
-        pollfd watched{connection, event, 0};
-        while (!stopping && SteadyClock::now() < deadline) {
-            if (poll(&watched, 1, kPollSliceMs) > 0) return true;
-        }
-        return false;
-    }
-
-    int connection;
-    const std::atomic<bool>& stopping;
-    SteadyClock::duration allowance;
-    SteadyClock::time_point deadline;
-    std::size_t bytesLeft;
-    std::array<char, 4096> buffer;
-    std::string_view unread;
-};
-
-/// The connection that this thread is serving. The library's handlers take no context of their own.
-struct Visit {
-    BoundedStream stream;
-    ServedRequest request{};
-};
-thread_local Visit* visit = nullptr;
-
-/// Keeps what the caller sent, and leaves the library only what it needs to read the body: it would otherwise unpack
-/// without a limit, parse forms and serve ranges.
-void TakeHead(httplib::Request& head) {
-    ServedRequest& request = visit->request;
-    request.method = head.method;
-    request.path = std::exchange(head.path, "/");
-    request.remoteAddress = head.remote_addr;
-    request.remotePort = head.remote_port;
-    request.localAddress = head.local_addr;
-    for (const auto& [name, value] : head.headers) {
-        if ((name + value).find_first_of("\r\n") == std::string::npos) request.headers.Set(name, value);
-    }
-
-    for (const char* name : {"Content-Encoding", "Content-Type", "Accept-Encoding"}) head.headers.erase(name);
-    head.ranges.clear();
-    if (!head.has_header("Content-Length") && !head.has_header("Transfer-Encoding")) {
-        head.set_header("Content-Length", "0");
-    }
+std::string Render(const ServedReply& reply, bool packed) {
+    std::string text =
+        "HTTP/1.1 " + std::to_string(reply.status) + " " + std::string(HttpStatusName(reply.status)) + "\r\n";
+    if (!reply.body.empty()) text += "Content-Type: " + reply.contentType + "\r\n";
+    if (packed) text += "Content-Encoding: gzip\r\n";
+    text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    return text + reply.body;
 }
 
 ServedReply StatusOnly(int status) { return {status, std::string(HttpStatusName(status)), "text/plain"}; }
 
+/// The status that answers a request that couldn't be read, or none when there is nobody to answer.
+std::optional<int> StatusForFailure(const ErrorCode& error) {
+    if (error == http::error::header_limit || error == http::error::buffer_overflow) return 431;
+    if (error == http::error::body_limit) return 413;
+    if (error == http::error::end_of_stream || error == http::error::partial_message) return std::nullopt;
+    if (error.category() == http::make_error_code(http::error::bad_method).category()) return 400;
+    return std::nullopt;
+}
+
+/// Lets the process open as many files as the connections need, as far as the hard limit allows, and gives the
+/// number of connections that fit.
+int FitToFileLimit(int wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+    const rlim_t needed = static_cast<rlim_t>(wanted) + kSpareFiles;
+    if (limit.rlim_cur < needed) {
+        limit.rlim_cur = std::min(needed, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur >= needed) return wanted;
+    const int fitting = static_cast<int>(std::max<rlim_t>(limit.rlim_cur, 2 * kSpareFiles) - kSpareFiles);
+    EngineLog::Warning("The file limit of " + std::to_string(limit.rlim_cur) + " allows only " +
+                       std::to_string(fitting) + " HTTP connections at once, not " + std::to_string(wanted));
+    return fitting;
+}
+
 }  // namespace
 
-class HttpListener::Server : public httplib::Server {
+class HttpListener::Server {
 public:
-    Server(const Settings& wanted, HttpListener::Handler handler) : settings(wanted), handler(std::move(handler)) {
-        const auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-            Serve(request.body, response);
-        };
-        Get("/", serve).Post("/", serve).Put("/", serve).Delete("/", serve);
-        new_task_queue = [this] { return new httplib::ThreadPool(static_cast<std::size_t>(settings.threads)); };
-        set_payload_max_length(settings.maxBodyBytes);
-        set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
-            if (request.get_header_value<std::uint64_t>("Content-Length") <= settings.maxBodyBytes) return 100;
-            return response.status = 413;
-        });
-        set_tcp_nodelay(true);
-        // The library's default would share a busy port with its owner.
-        set_socket_options([](socket_t socket) {
-            const int on = 1;
-            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        });
+    Server(const Settings& wanted, HttpListener::Handler handler);
+    ~Server();
 
-        if (settings.port == 0) {
-            settings.port = bind_to_any_port(settings.address);
-        } else if (!bind_to_port(settings.address, settings.port)) {
-            settings.port = -1;
-        }
-        Check(settings.port > 0, "Can't listen on port " + std::to_string(wanted.port) + " of " + wanted.address +
-                                     ": it is in use, or the address isn't this machine's");
-        ::listen(svr_sock_, SOMAXCONN);  // the library's backlog is 5
-
-        thread = std::thread([this] {
-            SetThisThreadName("http-listener");
-            listen_after_bind();
-        });
-        // A stop that came before the loop runs would be ignored.
-        while (!is_running()) std::this_thread::yield();
-    }
-
-    ~Server() override {
-        stopping = true;
-        stop();
-        thread.join();
-    }
-
-    int Port() const { return settings.port; }
+    [[nodiscard]] int Port() const { return port; }
 
 private:
-    bool process_and_close_socket(socket_t connection) override {
-        Visit current{BoundedStream(connection, settings, stopping)};
-        visit = &current;
-        bool closed = false;
-        const bool served = process_request(current.stream, true, closed, TakeHead);
-        visit = nullptr;
-        close(connection);
-        return served;
-    }
+    class Connection;
 
-    void Serve(const std::string& body, httplib::Response& response) const {
-        ServedReply reply = Answer(visit->request, body);
-        if (reply.body.size() >= kMinGzipBytes && visit->request.headers.Mentions("Accept-Encoding", "gzip")) {
-            reply.body = Gzip(reply.body);
-            response.set_header("Content-Encoding", "gzip");
-        }
-        response.status = reply.status;
-        if (!reply.body.empty()) response.set_content(reply.body, reply.contentType);
-        visit->stream.RestartClock();
-    }
-
-    ServedReply Answer(ServedRequest& request, const std::string& body) const {
-        if (body.size() > settings.maxBodyBytes) return StatusOnly(413);
-        if (request.headers.Mentions("Content-Encoding", "gzip")) {
-            auto plain = Gunzip(body, settings.maxBodyBytes);
-            if (!plain) return StatusOnly(400);
-            request.body = std::move(*plain);
-        } else {
-            request.body = body;
-        }
-
-        try {
-            return handler(request);
-        } catch (const std::exception& error) {
-            EngineLog::Error(std::string("An HTTP handler failed: ") + error.what());
-            return StatusOnly(500);
-        }
-    }
+    void Accept();
+    void Admit(tcp::socket socket);
+    void Forget(Connection* connection, const asio::ip::address& peer);
+    /// Runs the handler on a handler thread, and has the connection send the reply.
+    void Dispatch(std::shared_ptr<Connection> connection, ServedRequest request, std::string body);
+    ServedReply Answer(ServedRequest& request, std::string body) const;
 
     Settings settings;
     HttpListener::Handler handler;
     std::atomic<bool> stopping = false;
-    std::thread thread;
+    int port = 0;
+
+    // Only the network thread touches these.
+    std::unordered_set<Connection*> connections;
+    std::map<asio::ip::address, int> perAddress;
+
+    asio::io_context network{1};
+    tcp::acceptor acceptor{network};
+    asio::steady_timer acceptPause{network};
+    asio::io_context handling;
+    asio::executor_work_guard<asio::io_context::executor_type> handlingWork = asio::make_work_guard(handling);
+    std::vector<std::thread> handlers;
+    std::thread networkThread;
 };
+
+/// One caller's connection, from its accept to the reply. Lives on the network thread, except while its request is
+/// with a handler.
+class HttpListener::Server::Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(Server& server, tcp::socket socket, asio::ip::address peer)
+        : server(server), socket(std::move(socket)), timer(server.network), peer(std::move(peer)) {}
+    ~Connection() { server.Forget(this, peer); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Start() {
+        parser.header_limit(kMaxHeadBytes);
+        parser.body_limit(server.settings.maxBodyBytes);
+        buffer.max_size(2 * kMaxHeadBytes);
+        CloseAt(opened + Seconds(std::min(server.settings.headSeconds, server.settings.transferSeconds)));
+        http::async_read_header(socket, buffer, parser,
+                                [self = shared_from_this()](ErrorCode error, std::size_t) { self->OnHead(error); });
+    }
+
+    void Close() {
+        ErrorCode ignored;
+        socket.close(ignored);
+        timer.cancel();
+    }
+
+    /// Sends a whole reply and closes.
+    void Send(std::string reply, bool drain = false) {
+        output = std::move(reply);
+        CloseAt(SteadyClock::now() + Seconds(server.settings.transferSeconds));
+        asio::async_write(socket, asio::buffer(output),
+                          [self = shared_from_this(), drain](ErrorCode error, std::size_t) {
+                              if (error) return self->Close();
+                              ErrorCode ignored;
+                              self->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                              if (drain) {
+                                  self->Drain();
+                              } else {
+                                  self->Close();
+                              }
+                          });
+    }
+
+private:
+    void OnHead(const ErrorCode& error) {
+        if (error) return Fail(error);
+        const http::verb method = parser.get().method();
+        if (method != http::verb::get && method != http::verb::post && method != http::verb::put &&
+            method != http::verb::delete_) {
+            return Send(Render(StatusOnly(405), false), true);
+        }
+        CloseAt(opened + Seconds(server.settings.transferSeconds));
+        if (ToLower(std::string(parser.get()[http::field::expect])) == "100-continue" && !parser.is_done()) {
+            output = "HTTP/1.1 100 Continue\r\n\r\n";
+            return asio::async_write(socket, asio::buffer(output),
+                                     [self = shared_from_this()](ErrorCode failed, std::size_t) {
+                                         if (failed) return self->Close();
+                                         self->ReadBody();
+                                     });
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        if (parser.is_done()) return OnBody({});
+        http::async_read(socket, buffer, parser,
+                         [self = shared_from_this()](ErrorCode error, std::size_t) { self->OnBody(error); });
+    }
+
+    void OnBody(const ErrorCode& error) {
+        if (error) return Fail(error);
+        timer.cancel();
+
+        ServedRequest request;
+        const auto& head = parser.get();
+        request.method = std::string(head.method_string());
+        request.path = DecodePath(head.target());
+        for (const auto& field : head) {
+            const std::string_view name = field.name_string();
+            const std::string_view value = field.value();
+            if (name.find_first_of("\r\n") == name.npos && value.find_first_of("\r\n") == value.npos) {
+                request.headers.Set(name, value);
+            }
+        }
+        ErrorCode failed;
+        if (const auto remote = socket.remote_endpoint(failed); !failed) {
+            request.remoteAddress = remote.address().to_string();
+            request.remotePort = remote.port();
+        }
+        if (const auto local = socket.local_endpoint(failed); !failed)
+            request.localAddress = local.address().to_string();
+        std::string body = parser.release().body();
+        server.Dispatch(shared_from_this(), std::move(request), std::move(body));
+    }
+
+    void Fail(const ErrorCode& error) {
+        if (const auto status = StatusForFailure(error); status && socket.is_open()) {
+            return Send(Render(StatusOnly(*status), false), true);
+        }
+        Close();
+    }
+
+    /// Reads and drops what the caller still sends after a refusal, so that closing doesn't reset the connection
+    /// before the caller has read the refusal.
+    void Drain() {
+        CloseAt(SteadyClock::now() +
+                std::min<SteadyClock::duration>(kDrainTime, Seconds(server.settings.transferSeconds)));
+        drained.resize(kDrainChunk);
+        DrainMore(kDrainBytes);
+    }
+
+    void DrainMore(std::size_t allowed) {
+        socket.async_read_some(asio::buffer(drained),
+                               [self = shared_from_this(), allowed](ErrorCode error, std::size_t count) {
+                                   if (error || count >= allowed) return self->Close();
+                                   self->DrainMore(allowed - count);
+                               });
+    }
+
+    void CloseAt(SteadyClock::time_point deadline) {
+        timer.expires_at(deadline);
+        timer.async_wait([weak = weak_from_this()](ErrorCode error) {
+            if (error) return;
+            if (const auto self = weak.lock()) self->Close();
+        });
+    }
+
+    Server& server;
+    tcp::socket socket;
+    asio::steady_timer timer;
+    asio::ip::address peer;
+    SteadyClock::time_point opened = SteadyClock::now();
+    boost::beast::flat_buffer buffer;
+    http::request_parser<http::string_body> parser;
+    std::string output;
+    std::string drained;  ///< Only after a refusal, since most connections never need it.
+};
+
+HttpListener::Server::Server(const Settings& wanted, HttpListener::Handler handler)
+    : settings(wanted), handler(std::move(handler)) {
+    settings.maxConnections = FitToFileLimit(settings.maxConnections);
+
+    ErrorCode error;
+    tcp::endpoint endpoint(asio::ip::make_address(settings.address, error),
+                           static_cast<std::uint16_t>(std::max(settings.port, 0)));
+    if (error) {
+        tcp::resolver resolver(network);
+        const auto found = resolver.resolve(settings.address, std::to_string(settings.port), error);
+        if (!error && !found.empty()) endpoint = found.begin()->endpoint();
+    }
+    if (!error) acceptor.open(endpoint.protocol(), error);
+    if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(tcp::acceptor::max_listen_connections, error);
+    Check(!error, "Can't listen on port " + std::to_string(wanted.port) + " of " + wanted.address +
+                      ": it is in use, or the address isn't this machine's");
+    port = acceptor.local_endpoint().port();
+
+    for (int i = 0; i < std::max(settings.threads, 1); ++i) {
+        handlers.emplace_back([this] {
+            SetThisThreadName("http-handler");
+            handling.run();
+        });
+    }
+    Accept();
+    networkThread = std::thread([this] {
+        SetThisThreadName("http-listener");
+        network.run();
+    });
+}
+
+HttpListener::Server::~Server() {
+    stopping = true;
+    std::promise<void> closed;
+    asio::post(network, [&] {
+        ErrorCode ignored;
+        acceptor.close(ignored);
+        acceptPause.cancel();
+        for (Connection* connection : connections) connection->Close();
+        closed.set_value();
+    });
+    closed.get_future().wait();
+
+    handlingWork.reset();
+    for (std::thread& thread : handlers) thread.join();
+    network.stop();
+    networkThread.join();
+}
+
+void HttpListener::Server::Accept() {
+    acceptor.async_accept([this](ErrorCode error, tcp::socket socket) {
+        if (stopping || !acceptor.is_open()) return;
+        if (!error) {
+            Admit(std::move(socket));
+        } else if (error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+                   error == asio::error::no_memory) {
+            acceptPause.expires_after(kAcceptPause);
+            return acceptPause.async_wait([this](ErrorCode paused) {
+                if (!paused) Accept();
+            });
+        }
+        Accept();
+    });
+}
+
+void HttpListener::Server::Admit(tcp::socket socket) {
+    ErrorCode error;
+    const asio::ip::address peer = socket.remote_endpoint(error).address();
+    if (error) return;
+
+    const char* refusal = nullptr;
+    int& fromPeer = perAddress[peer];
+    if (std::ssize(connections) >= settings.maxConnections) {
+        refusal = "Too many connections";
+    } else if (fromPeer >= settings.maxConnectionsPerAddress) {
+        refusal = "Too many connections from this address";
+    }
+    if (refusal) {
+        if (fromPeer == 0) perAddress.erase(peer);
+        // What the caller has sent already is dropped first, so that the close doesn't reset the connection. The
+        // refusal fits the empty send buffer of a new connection, so the write doesn't wait.
+        socket.non_blocking(true, error);
+        std::array<char, 4096> unread{};
+        for (int reads = 0; reads < 16 && socket.read_some(asio::buffer(unread), error) > 0; ++reads) {
+        }
+        asio::write(socket, asio::buffer(Render({503, refusal, "text/plain"}, false)), error);
+        socket.shutdown(tcp::socket::shutdown_send, error);
+        return;
+    }
+
+    ++fromPeer;
+    socket.set_option(tcp::no_delay(true), error);
+    auto connection = std::make_shared<Connection>(*this, std::move(socket), peer);
+    connections.insert(connection.get());
+    connection->Start();
+}
+
+void HttpListener::Server::Forget(Connection* connection, const asio::ip::address& peer) {
+    connections.erase(connection);
+    if (const auto counted = perAddress.find(peer); counted != perAddress.end() && --counted->second <= 0) {
+        perAddress.erase(counted);
+    }
+}
+
+void HttpListener::Server::Dispatch(std::shared_ptr<Connection> connection, ServedRequest request, std::string body) {
+    asio::post(handling, [this, connection = std::move(connection), request = std::move(request),
+                          body = std::move(body)]() mutable {
+        std::string reply;
+        if (!stopping) {
+            const bool accepts = request.headers.Mentions("Accept-Encoding", "gzip");
+            ServedReply answer = Answer(request, std::move(body));
+            const bool packed = accepts && answer.body.size() >= kMinGzipBytes;
+            if (packed) answer.body = Gzip(answer.body);
+            reply = Render(answer, packed);
+        }
+        // The connection ends on the network thread, where its count is kept.
+        asio::post(network, [connection = std::move(connection), reply = std::move(reply)]() mutable {
+            if (!reply.empty()) connection->Send(std::move(reply));
+        });
+    });
+}
+
+ServedReply HttpListener::Server::Answer(ServedRequest& request, std::string body) const {
+    if (request.headers.Mentions("Content-Encoding", "gzip")) {
+        auto plain = Gunzip(body, settings.maxBodyBytes);
+        if (!plain) return StatusOnly(400);
+        request.body = std::move(*plain);
+    } else {
+        request.body = std::move(body);
+    }
+
+    try {
+        return handler(request);
+    } catch (const std::exception& error) {
+        EngineLog::Error(std::string("An HTTP handler failed: ") + error.what());
+        return StatusOnly(500);
+    }
+}
 
 HttpListener::HttpListener(const Settings& settings, Handler handler)
     : server(std::make_unique<Server>(settings, std::move(handler))) {}

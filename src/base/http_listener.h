@@ -26,14 +26,21 @@ struct ServedReply {
 };
 
 /// An HTTP server that takes one request per connection, bounded in size and time before the handler sees it.
+///
+/// One thread waits on every connection at once, so a connection that sends nothing costs a socket and a few
+/// kilobytes until its deadline, and never delays another. Only a whole request takes one of the handler threads.
+/// A connection over a limit is answered 503 at once and closed.
 class HttpListener {
 public:
     struct Settings {
-        std::string address = "127.0.0.1";  ///< "0.0.0.0" is every interface.
-        int port = 0;                       ///< 0 takes a free one.
-        int threads = 8;
+        std::string address = "127.0.0.1";      ///< "0.0.0.0" is every interface.
+        int port = 0;                           ///< 0 takes a free one.
+        int threads = 8;                        ///< That run the handler.
         std::size_t maxBodyBytes = 256U << 10;  ///< Both as sent and unpacked.
+        double headSeconds = 2;                 ///< From the connection to the end of the request's head.
         double transferSeconds = 5;             ///< To receive a whole request, and again to send its reply.
+        int maxConnections = 1024;              ///< Open at once, waiting or served. The file limit may lower it.
+        int maxConnectionsPerAddress = 64;      ///< From one remote address.
     };
 
     /// Runs on the listener's threads, several at a time. An exception answers 500.

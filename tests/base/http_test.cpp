@@ -23,6 +23,7 @@ namespace tarnex {
 namespace {
 
 using testing::AnyOf;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
@@ -32,11 +33,20 @@ constexpr std::size_t kLimit = 10'000;
 /// A bare socket on loopback, for what no well-behaved client would send.
 class RawSocket {
 public:
-    RawSocket(int type, int port, int (*attach)(int, const sockaddr*, socklen_t)) : id(socket(AF_INET, type, 0)) {
+    /// A connection may come from any address of the loopback network, such as 127.0.0.2.
+    RawSocket(int type, int port, int (*attach)(int, const sockaddr*, socklen_t), std::uint32_t from = INADDR_LOOPBACK)
+        : id(socket(AF_INET, type, 0)) {
+        if (from != INADDR_LOOPBACK) {
+            const sockaddr_in source{AF_INET, 0, {htonl(from)}};
+            Check(bind(id, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0, "No source address");
+        }
         const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
         Check(attach(id, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0, "No socket");
     }
-    ~RawSocket() { close(id); }
+    RawSocket(RawSocket&& other) noexcept : id(std::exchange(other.id, -1)) {}
+    ~RawSocket() {
+        if (id >= 0) close(id);
+    }
 
     bool Write(std::string_view data) const { return send(id, data.data(), data.size(), MSG_NOSIGNAL) > 0; }
 
@@ -45,6 +55,13 @@ public:
         std::string data(1024, '\0');
         data.resize(static_cast<std::size_t>(std::max<ssize_t>(recv(id, data.data(), data.size(), 0), 0)));
         return data;
+    }
+
+    /// Everything until the other side closes.
+    std::string ReadAll() const {
+        std::string all;
+        for (std::string part = Read(); !part.empty(); part = Read()) all += part;
+        return all;
     }
 
 private:
@@ -143,6 +160,62 @@ TEST(HttpListener, ClosesAStalledAndADrippingConnection) {
 
     EXPECT_TRUE(WaitUntil([&] { return !dripping.Write("x"); }));
     EXPECT_THAT(stalled.Read(), AnyOf(IsEmpty(), StartsWith("HTTP/1.1 400")));
+}
+
+constexpr std::uint32_t kOtherAddress = INADDR_LOOPBACK + 1;  // 127.0.0.2
+
+std::string Ask(int port, std::uint32_t from = INADDR_LOOPBACK) {
+    const RawSocket caller(SOCK_STREAM, port, connect, from);
+    caller.Write("POST /x HTTP/1.1\r\nContent-Length: 4\r\n\r\nping");
+    return caller.ReadAll();
+}
+
+TEST(HttpListener, SilentConnectionsDelayNoRequest) {
+    // They would hold every handler thread for a minute if a waiting connection took one.
+    const HttpListener listener({.threads = 2, .headSeconds = 600, .transferSeconds = 600}, Echo);
+    std::vector<RawSocket> silent;
+    for (int i = 0; i < 50; ++i) silent.emplace_back(SOCK_STREAM, listener.Port(), connect, kOtherAddress);
+    silent.front().Write("POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\nhalf a bo");
+
+    const HttpReply reply = SendAndWait(
+        {.url = HttpOrigin("127.0.0.1", listener.Port()), .body = "answered", .timeoutSeconds = kPatienceSeconds / 4});
+    EXPECT_EQ(reply.body, "answered") << reply.error;
+}
+
+TEST(HttpListener, RefusesConnectionsOverTheLimitsClearlyAndServesAgainOnceTheyClose) {
+    const HttpListener listener({.transferSeconds = 600, .maxConnections = 6, .maxConnectionsPerAddress = 4}, Echo);
+    const int port = listener.Port();
+    std::vector<RawSocket> held;
+    for (int i = 0; i < 4; ++i) held.emplace_back(SOCK_STREAM, port, connect, kOtherAddress);
+    // The listener counts a connection once it has taken it, which may come after the connect.
+    ASSERT_TRUE(WaitUntil([&] { return Ask(port, kOtherAddress).find("503") != std::string::npos; }));
+    const std::string refusal = Ask(port, kOtherAddress);
+    EXPECT_THAT(refusal, StartsWith("HTTP/1.1 503 Service Unavailable\r\n"));
+    EXPECT_THAT(refusal, EndsWith("\r\n\r\nToo many connections from this address"));
+    EXPECT_THAT(Ask(port), EndsWith("\r\n\r\nping"));
+
+    for (int i = 0; i < 2; ++i) held.emplace_back(SOCK_STREAM, port, connect);
+    ASSERT_TRUE(WaitUntil([&] { return Ask(port).find("503") != std::string::npos; }));
+    EXPECT_THAT(Ask(port), EndsWith("\r\n\r\nToo many connections"));
+
+    held.clear();
+    EXPECT_TRUE(WaitUntil([&] { return Ask(port, kOtherAddress).ends_with("\r\n\r\nping"); }));
+}
+
+TEST(HttpListener, AnswersARequestItCannotReadWithItsReason) {
+    const HttpListener listener({.maxBodyBytes = kLimit}, Echo);
+    const std::string longHead = "POST / HTTP/1.1\r\nX-Long: " + std::string(20'000, 'x') + "\r\n\r\n";
+    const std::string hugeBody = "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(kLimit + 1) + "\r\n\r\n";
+    for (const auto& [sent, status] :
+         std::vector<std::pair<std::string, std::string>>{{longHead, "431"},
+                                                          {hugeBody, "413"},
+                                                          {"GET\r\n\r\n", "400"},
+                                                          {"PATCH / HTTP/1.1\r\n\r\n", "405"},
+                                                          {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", "400"}}) {
+        const RawSocket caller(SOCK_STREAM, listener.Port(), connect);
+        caller.Write(sent);
+        EXPECT_THAT(caller.ReadAll(), StartsWith("HTTP/1.1 " + status)) << sent.substr(0, 40);
+    }
 }
 
 TEST_F(Http, BusyPortIsReported) {

@@ -56,7 +56,7 @@ TEST(Layers, IncludesOnlyPointDown) {
 
 TEST(Layers, PlatformLibrariesStayInTheDesktopLayerAndHeavyOnesOutOfHeaders) {
     const auto platform = testing::ContainsRegex("^<(SDL|GL|EGL|X11)");
-    const auto heavy = testing::ContainsRegex("^<(nlohmann|httplib|curl|unicode|enet|box2d|ft2build|freetype|png)");
+    const auto heavy = testing::ContainsRegex("^<(nlohmann|boost|curl|unicode|enet|box2d|ft2build|freetype|png)");
     ForEachInclude([&](const std::string& file, const std::string& folder, const std::string& include) {
         if (folder == "desktop") return;
         EXPECT_THAT(include, testing::Not(platform)) << file;

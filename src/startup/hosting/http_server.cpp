@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t kMaxBodyBytes = 16 << 10;
 constexpr int kListenerThreads = 4;
+// The matchmaker and the match's two players call; anyone else who holds a connection open costs only a socket.
+constexpr int kMaxConnections = 512;
+constexpr int kMaxConnectionsPerAddress = 64;
 constexpr int kUnauthorized = 401;
 constexpr int kInternalError = 500;
 constexpr int kUnavailable = 503;
@@ -28,8 +31,12 @@ TARNEX_REGISTER(HttpServer);
 TARNEX_REGISTER(EndpointProcessor);
 
 HttpServerThread::HttpServerThread(const std::string& address, int port) {
-    const HttpListener::Settings settings{
-        .address = address, .port = port, .threads = kListenerThreads, .maxBodyBytes = kMaxBodyBytes};
+    const HttpListener::Settings settings{.address = address,
+                                          .port = port,
+                                          .threads = kListenerThreads,
+                                          .maxBodyBytes = kMaxBodyBytes,
+                                          .maxConnections = kMaxConnections,
+                                          .maxConnectionsPerAddress = kMaxConnectionsPerAddress};
     listener = std::make_unique<HttpListener>(settings, [this](const auto& request) { return AddToQueue(request); });
 }
 
