@@ -57,6 +57,9 @@ foreach(program journey-client net-faults tarnex tarnex-server tarnex-backend)
     endif()
 endforeach()
 
+tarnex_sources(sources tests http_load)
+tarnex_program(http-load PCH std SOURCES ${sources} USES base)
+
 tarnex_sources(sources . benchmarks)
 tarnex_program(tarnex-bench PCH scene SOURCES ${sources}
     USES server backend desktop PkgConfig::benchmark benchmark_main game_support scene_support test_support)

@@ -1,0 +1,248 @@
+// Loads an HTTP server on this machine: with players' requests, or with connections that say nothing.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/json.h"
+#include "base/program_options.h"
+#include "base/strings.h"
+
+using namespace tarnex;
+
+namespace {
+
+constexpr const char* kSummary = R"(Loads an HTTP server on this machine's loopback network. The first word chooses:
+
+  players  CLIENTS players log in to a backend, each on a device of its own, and ask for their player data
+           over and over, one request at a time, for SECONDS; prints the count, the errors and the times taken
+  silent   holds CONNECTIONS connections open that send nothing, from PER_ADDRESS to each loopback address
+           from 127.0.1.1 on, opening another whenever the server closes one; meanwhile sends the request PATH
+           with BODY from 127.0.0.1 every half second, and prints each one's time and every second the number
+           of connections held
+
+Each ends after SECONDS.)";
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+int Connect(int port, std::uint32_t from, bool blocking) {
+    const int id = socket(AF_INET, SOCK_STREAM | (blocking ? 0 : SOCK_NONBLOCK), 0);
+    if (id < 0) return -1;
+    if (from != INADDR_LOOPBACK) {
+        const sockaddr_in source{AF_INET, 0, {htonl(from)}};
+        if (bind(id, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+            close(id);
+            return -1;
+        }
+    }
+    const int on = 1;
+    setsockopt(id, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
+    if (connect(id, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+        close(id);
+        return -1;
+    }
+    return id;
+}
+
+struct Answer {
+    int status = 0;  ///< 0 when there was none.
+    std::string body;
+};
+
+/// One request on a connection of its own, as the game's servers take them.
+Answer Ask(int port, const std::string& path, const std::string& body, const std::string& ticket = "") {
+    const int id = Connect(port, INADDR_LOOPBACK, true);
+    if (id < 0) return {};
+    const timeval patience{30, 0};
+    setsockopt(id, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    if (!ticket.empty()) request += "X-Authorization: " + ticket + "\r\n";
+    request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::string reply;
+    if (send(id, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        std::array<char, 8192> part{};
+        for (ssize_t got = 0; (got = recv(id, part.data(), part.size(), 0)) > 0;) reply.append(part.data(), got);
+    }
+    close(id);
+    const std::size_t headEnd = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.1 ") || headEnd == std::string::npos) return {};
+    return {std::atoi(reply.c_str() + 9), reply.substr(headEnd + 4)};
+}
+
+void RaiseFileLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+std::string Milliseconds(double seconds) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.1f ms", seconds * 1000);
+    return text.data();
+}
+
+int RunPlayers(int port, int clients, double seconds) {
+    std::mutex lock;
+    std::vector<double> times;
+    std::atomic<long> errors = 0;
+    const Clock::time_point start = Clock::now();
+    const std::string run = std::to_string(Clock::now().time_since_epoch().count());
+
+    std::vector<std::thread> players;
+    for (int i = 0; i < clients; ++i) {
+        players.emplace_back([&, i] {
+            std::vector<double> mine;
+            const std::string device = "load-" + run + "-" + std::to_string(i);
+            std::string ticket;
+            while (ticket.empty() && Since(start) < seconds) {
+                const Clock::time_point asked = Clock::now();
+                const Answer login = Ask(port, "/Client/LoginWithAndroidDeviceID",
+                                         R"({"AndroidDeviceId": ")" + device + R"(", "CreateAccount": true})");
+                mine.push_back(Since(asked));
+                try {
+                    ticket = Json::Parse(login.body)["data"]["SessionTicket"].AsString();
+                } catch (const std::exception&) {
+                    ++errors;
+                }
+            }
+            while (Since(start) < seconds) {
+                const Clock::time_point asked = Clock::now();
+                const Answer data =
+                    Ask(port, "/Client/ExecuteCloudScript", R"({"FunctionName": "getPlayerData"})", ticket);
+                mine.push_back(Since(asked));
+                if (data.status != 200 || !ContainsText(data.body, R"("code":200)")) ++errors;
+            }
+            const std::scoped_lock locked(lock);
+            times.insert(times.end(), mine.begin(), mine.end());
+        });
+    }
+    for (std::thread& player : players) player.join();
+
+    std::ranges::sort(times);
+    const auto at = [&](double share) {
+        return times.empty() ? 0.0 : times[std::min(times.size() - 1, static_cast<std::size_t>(share * times.size()))];
+    };
+    std::cout << "requests " << times.size() << ", errors " << errors << ", " << times.size() / seconds
+              << " a second; median " << Milliseconds(at(0.5)) << ", 99th percentile " << Milliseconds(at(0.99))
+              << ", longest " << Milliseconds(times.empty() ? 0 : times.back()) << std::endl;
+    return errors == 0 ? 0 : 2;
+}
+
+int RunSilent(int port, int connections, int perAddress, double seconds, const std::string& path,
+              const std::string& body) {
+    RaiseFileLimit();
+    const int watcher = epoll_create1(0);
+    std::vector<int> open(static_cast<std::size_t>(connections), -1);
+    const std::uint32_t first = (127U << 24) | (1U << 8) | 1U;  // 127.0.1.1
+    const auto reopen = [&](std::size_t slot) {
+        if (open[slot] >= 0) close(open[slot]);
+        open[slot] = Connect(port, first + static_cast<std::uint32_t>(slot / perAddress), false);
+        if (open[slot] < 0) return;
+        epoll_event event{EPOLLIN | EPOLLRDHUP, {.u64 = slot}};
+        epoll_ctl(watcher, EPOLL_CTL_ADD, open[slot], &event);
+    };
+    for (std::size_t slot = 0; slot < open.size(); ++slot) reopen(slot);
+
+    std::atomic<bool> done = false;
+    std::vector<double> probes;
+    long failedProbes = 0;
+    std::thread prober([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // let the server take them all first
+        while (!done) {
+            const Clock::time_point asked = Clock::now();
+            const Answer answer = Ask(port, path, body);
+            const double taken = Since(asked);
+            if (answer.status == 200) {
+                probes.push_back(taken);
+            } else {
+                ++failedProbes;
+            }
+            std::cout << "request answered " << answer.status << " after " << Milliseconds(taken) << std::endl;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+
+    const Clock::time_point start = Clock::now();
+    long closedByServer = 0;
+    double nextReport = 1;
+    std::array<epoll_event, 256> events{};
+    std::array<char, 4096> drained{};
+    while (Since(start) < seconds) {
+        const int count = epoll_wait(watcher, events.data(), events.size(), 50);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t slot = events[i].data.u64;
+            if (recv(open[slot], drained.data(), drained.size(), MSG_DONTWAIT) > 0) continue;  // a refusal
+            ++closedByServer;
+            reopen(slot);
+        }
+        if (Since(start) >= nextReport) {
+            nextReport += 1;
+            const long held = std::ranges::count_if(open, [](int id) { return id >= 0; });
+            std::cout << "holding " << held << " connections; the server closed " << closedByServer << std::endl;
+        }
+    }
+    done = true;
+    prober.join();
+    for (const int id : open) {
+        if (id >= 0) close(id);
+    }
+    close(watcher);
+    std::ranges::sort(probes);
+    std::cout << "requests answered " << probes.size() << ", unanswered " << failedProbes << "; longest "
+              << Milliseconds(probes.empty() ? 0 : probes.back()) << std::endl;
+    return failedProbes == 0 && !probes.empty() ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ProgramOptions options("http-load", kSummary);
+    options.Add("port", "7000", "the server's port on 127.0.0.1")
+        .Add("seconds", "60", "how long it runs")
+        .Add("clients", "128", "players: how many at once")
+        .Add("connections", "500", "silent: how many to hold open")
+        .Add("per_address", "50", "silent: how many from each loopback address")
+        .Add("path", "/Client/LoginWithAndroidDeviceID", "silent: the request that is timed")
+        .Add("body", R"({"AndroidDeviceId": "http-load", "CreateAccount": true})", "silent: its body");
+
+    std::vector<const char*> arguments = {argv[0]};
+    std::string mode;
+    for (int i = 1; i < argc; ++i) {
+        if (mode.empty() && !ContainsText(argv[i], "=") && std::string_view(argv[i]) != "--help") {
+            mode = argv[i];
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    return options.Run(static_cast<int>(arguments.size()), arguments.data(), [&] {
+        const int port = options.Int("port", 1, 65535);
+        const double seconds = options.Number("seconds");
+        if (mode == "players") return RunPlayers(port, options.Int("clients", 1, 4096), seconds);
+        if (mode == "silent") {
+            return RunSilent(port, options.Int("connections", 1, 100000), options.Int("per_address", 1, 100000),
+                             seconds, options.Text("path"), options.Text("body"));
+        }
+        std::cerr << "Say players or silent first; --help tells more.\n";
+        return 1;
+    });
+}
