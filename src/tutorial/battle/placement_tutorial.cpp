@@ -83,9 +83,9 @@ Sequence PlacementTutorial::StartTutorial() {
                         .spot = At(playerTurretPlacement),
                         .buildIconId = Turret1BuildIconId,
                         .slot = 1,
-                        .relock = true},
+                        .relock = true,
+                        .alsoAwait = aiPlacing},
                        [this](const Ref<Object>& placed) { turret = placed; });
-    co_await SequenceHandle(aiPlacing);
 
     Assert(turret);
     SetTutorialShotTarget(turret, aiLantern2);

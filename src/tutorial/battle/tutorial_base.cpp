@@ -421,6 +421,7 @@ Sequence TutorialBase::TeachCard(CardLesson lesson, std::function<void(const Ref
     } else {
         co_await WaitForDropped(player, lesson.cardId, std::move(onDropped));
     }
+    co_await SequenceHandle(lesson.alsoAwait);
 
     if (lesson.darken) AOIDarken(false);
     HideBuildIcon(lesson.buildIconId);

@@ -136,6 +136,8 @@ protected:
         bool darken = true;
         /// Any card that the player drops ends the lesson, not only this one.
         bool anyCard = false;
+        /// Once the card is dropped, the lesson also waits for this before it clears up.
+        SequenceHandle alsoAwait;
     };
 
     // Steps that the scripts share.
@@ -144,7 +146,7 @@ protected:
     void StackHand(const Ref<Object>& player, const std::vector<std::string>& next,
                    const std::vector<std::string>& hand, int firstLocked);
     /// The hand goes from the card to the spot, where a build icon stands, until the player drops the card. Then the
-    /// hand, the icon and the darkening go, and `onDropped` gets what was placed.
+    /// hand, the icon and the darkening go, and `onDropped` gets what was placed when it was dropped.
     Sequence TeachCard(CardLesson lesson, std::function<void(const Ref<Object>&)> onDropped = {});
     /// Places the cards for `player` one after another, each once the one before has been built, and gives the last.
     Sequence BuildInTurn(Ref<Object> player, std::vector<std::pair<std::string, Ref<Object>>> orders,
