@@ -78,11 +78,10 @@ TEST_F(AITutorialTest, TheComputerWaitsForThePlayersFirstCardAndTheBlockersGoOnc
     ASSERT_TRUE(RunUntil([&] { return !ai->DisabledAfterShipPlaced; }));
 }
 
-TEST_F(AITutorialTest, TheClosingLineComesWhenTheComputersShipFallsWhateverTheGunLessonIsWaitingFor) {
+TEST_F(AITutorialTest, TheClosingLineComesWhenTheComputersShipFalls) {
     PlaceShipAndLantern();
     if (HasFatalFailure()) return;
 
-    // The hand now waits for the player to build a gun, which this player never does.
     tutorial->AIPlayer()->GetComponent<PlayerShip>()->Ship()->GetComponent<Health>()->Kill();
     ASSERT_TRUE(RunUntil([&] { return !tutorial->ActiveDialogs().empty(); }));
     EXPECT_EQ(tutorial->ActiveDialogs().at(0).ContentId->Name(), "Tutorial_AiVictory");

@@ -135,14 +135,12 @@ Sequence WinTheNextByTheHand(int level, std::string shots) {
 
 JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) { co_await WinTheNextByTheHand(1, "shield"); }
 
-JOURNEY(FollowingTheHandWinsTheOpponentBattle) { co_await WinTheNextByTheHand(2, "opponent"); }
-
 bool ComputerPlayed() {
     return std::ranges::any_of(std::array{"lantern-building", "basic-turret-building", "machine-gun-building"},
                                [](const char* card) { return FindEntity(card, false) != nullptr; });
 }
 
-// Against a computer that plays for itself, the hand shows where the ship and the first lantern go, and then a gun.
+// Against a computer that plays for itself, the hand shows only where the ship and the first lantern go.
 JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
     co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 2});
     SetSpeed(2);
@@ -163,15 +161,7 @@ JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
         Expect(!ComputerPlayed(), "the computer waits for the player");
     }
     co_await WaitFor("the computer's first card", ComputerPlayed);
-    const auto pointsFromAGun = [] {
-        const Ref<PointerManager> hand = Service<PointerManager>();
-        if (!hand || !hand->IsShowing() || hand->CurrentPointerType() != PointerType::Drag) return false;
-        const Ref<Object>& from = std::get<Ref<Object>>(hand->Targets().front());
-        const Ref<HotbarEntry> entry = from ? from->GetComponent<HotbarEntry>(Reach::Children) : nullptr;
-        return entry &&
-               (entry->Data()->ID() == "basic-turret-building" || entry->Data()->ID() == "machine-gun-building");
-    };
-    co_await WaitFor("the hand on a gun", pointsFromAGun);
+    Expect(!Service<PointerManager>()->IsShowing(), "the hand shows nothing more");
 }
 
 }  // namespace
