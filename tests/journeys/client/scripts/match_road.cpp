@@ -72,8 +72,11 @@ JOURNEY(AMatchmakerThatFailsOrNamesADeadPortLeadsBackToTheMenu) {
     co_await StartInMenu(kQuickComputer);
     std::atomic<bool> refuse = true;
     const std::string deadServer = Json::Object({{"IP", "127.0.0.1"}, {"Port", FindFreePort()}}).Dump();
-    const HttpListener matchmaker(
-        {}, [&](const ServedRequest&) { return ServedReply{.status = refuse ? 503 : 200, .body = deadServer}; });
+    const HttpListener matchmaker({}, [&](const ServedRequest&) {
+        // A busy matchmaker names no server, whatever its status says.
+        return refuse ? ServedReply{.status = 503, .body = R"({"error": "busy"})"}
+                      : ServedReply{.status = 200, .body = deadServer};
+    });
     const std::string real = std::exchange(PlayFabDataSource::MatchmakingAddressOverride,
                                            "http://127.0.0.1:" + std::to_string(matchmaker.Port()));
 
