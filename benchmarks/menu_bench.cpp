@@ -39,10 +39,16 @@ void MenuFrame(benchmark::State& state) {
                 "menuPrefabs": ["@Menu/Tabs/Roster"], "battleMenu": "@Menu/Tabs/Roster"}}},
             "TopBar": {"extends": "Menu/TopBar", "children": {
                 "Bar/Player": {"components": {"ShowPlayerProfilePopup": {"localPlayer": false}}}}}}})"));
+    const auto layoutsBefore = Layout::RebuildCount();
+    const auto textsBefore = TextBlock::WorkCount();
     for (int frame = 0; frame < 120; ++frame) Engine::Step(kFrame);
 
     const auto layouts = Layout::RebuildCount();
     const auto texts = TextBlock::WorkCount();
+    // Building the tab lays out and shapes its texts, so counters that stand still here would measure nothing.
+    if (layouts == layoutsBefore || texts == textsBefore) {
+        state.SkipWithError("The layout or text-work counter counts nothing.");
+    }
     for (auto _ : state) Engine::Step(kFrame);
     state.counters["draw_calls"] = Drawing::DrawCalls();
     state.counters["layouts"] = static_cast<double>(Layout::RebuildCount() - layouts);

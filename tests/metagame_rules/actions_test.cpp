@@ -202,8 +202,10 @@ TEST_F(ActionsTest, ASlotOpensAfterItsTimerOrForTheExactPrice) {
     SetGems(6);
     ExpectRefusal(OpenCrateSlotAction(0, 7, false), "They had 6 but needed 7");
     SetGems(7);
+    const int vaulted = data.PiggybankStatus.Value.GetTotalCardGrants();
     EXPECT_EQ(Do(OpenCrateSlotAction(0, 7, false)), "");
     EXPECT_EQ(Gems(), 0);
+    EXPECT_GT(data.PiggybankStatus.Value.GetTotalCardGrants(), vaulted) << "the vault takes a share of the crate";
     EXPECT_TRUE(Slot(0).CrateType.IsNull());
 
     // A member waits half as long, a speed-up counts once, and a retired variant falls back on the first.

@@ -131,6 +131,12 @@ TEST_F(Layouts, AnUnchangedCanvasUnderTheMouseDoesNoLayoutOrTextWork) {
     EXPECT_EQ(CountAllocations([] { RunFrames(10); }), 0U);
     EXPECT_EQ(work(), before);
     EXPECT_GT(Drawing::DrawCalls(), 0);
+
+    // And both counters do count: a new text is shaped and moves the rows.
+    Find<UiText>("List/Rows/A")->SetText("Other words, enough of them to wrap onto a second and a third line");
+    RunFrames();
+    EXPECT_GT(Layout::RebuildCount(), before.first);
+    EXPECT_GT(TextBlock::WorkCount(), before.second);
 }
 
 TEST_F(Layouts, AGridFillsByRowsUnlessItsRowsAreFixed) {

@@ -17,6 +17,8 @@
 #include "metagame_ui/crates/crate_modals.h"
 #include "metagame_ui/crates/crate_revealer.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
+#include "platform/playfab_http.h"
+#include "startup/backend/playfab_www.h"
 #include "startup/game_restart_manager.h"
 #include "ui/popups/popup_manager.h"
 
@@ -292,8 +294,28 @@ JOURNEY(RevealDealsSixOfManyRewardsAndRecordsAll) {
            "only a new card to get a starburst");
 }
 
+/// Counts the calls of one cloud-script function on their way to the backend, which carries them as before.
+class CallCounter final : public PlayFabTransport {
+public:
+    CallCounter(Ref<PlayFabWww> www, std::string function) : www(std::move(www)), function(std::move(function)) {}
+
+    void MakeApiCall(std::shared_ptr<CallRequestContainer> call) override {
+        if (call->ApiEndpoint == "/Client/ExecuteCloudScript" &&
+            Json::Parse(call->Payload).GetString("FunctionName") == function) {
+            ++count;
+        }
+        www->MakeApiCall(call);
+    }
+
+    const Ref<PlayFabWww> www;
+    const std::string function;
+    int count = 0;
+};
+
 JOURNEY(OpeningsOnOneFlushShareOneCall) {
     co_await Start();
+    const auto openings = std::make_shared<CallCounter>(Scenes::FindAll<PlayFabWww>().at(0), "openCrates");
+    PlayFabHttp::SetTransport(openings);
     const int restarts = GameRestartManager::Panics;
     Service<tarnex::MetagameSystem>()->ExecuteAction(std::make_shared<SupplyCrateAction>());
     Service<CrateOpener>()->OpenCrates("VideoCrate", true);
@@ -302,6 +324,7 @@ JOURNEY(OpeningsOnOneFlushShareOneCall) {
     co_await TurnEveryCard();
     co_await Collect();
     Expect(GameRestartManager::Panics == restarts && !Me().UserInventory.Find(CrateOpener::IsCrate), "both opened");
+    Expect(openings->count == 1, "one call for both, not " + std::to_string(openings->count));
     co_await ExpectBackendAgrees();
 }
 
