@@ -12,8 +12,9 @@ constexpr int kListenerThreads = 64;
 constexpr int kMaxConnections = 16384;
 constexpr int kMaxConnectionsPerAddress = 1024;
 
-MatchmakerSettings ForMatchmaker(const BackendSettings& settings, int port) {
+MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const Json& versions, int port) {
     MatchmakerSettings filled = settings.matchmaker;
+    for (const Json& entry : versions.Get("entries").Items()) filled.servedVersions.insert(entry.GetString("version"));
     const std::string url = HttpOrigin(ReachableAddress(filled.address), port);
     filled.logFolder = settings.dataFolder / "matches";
     filled.serverOptions.push_back("playfab_api_endpoint=" + url);
@@ -34,7 +35,8 @@ Backend::Backend(BackendContent content, const BackendSettings& settings)
                                                                 .maxConnectionsPerAddress = kMaxConnectionsPerAddress},
                                          [this](const ServedRequest& request) { return Route(request); })) {
     // Last, since it needs the port that the listener got.
-    auto made = std::make_shared<Matchmaker>(ForMatchmaker(settings, Port()), world.keys);
+    auto made =
+        std::make_shared<Matchmaker>(ForMatchmaker(settings, world.content.settings.versions, Port()), world.keys);
     const std::lock_guard lock(mutex);
     matchmaker = std::move(made);
 }

@@ -33,7 +33,8 @@ GameServer::GameServer(const MatchmakerSettings& settings, GameCategory category
       controlUrl(HttpOrigin(ReachableAddress(settings.address), port + kControlPortOffset)),
       token(NewSecret()),
       startTime(Clock::Monotonic()),
-      process(Command(settings), std::filesystem::path(logFile).replace_extension(".out")) {}
+      process(Command(settings), std::filesystem::path(logFile).replace_extension(".out"),
+              {std::string(kControlTokenVariable) + "=" + token}) {}
 
 std::vector<std::string> GameServer::Command(const MatchmakerSettings& settings) const {
     std::vector<std::string> command = {settings.serverProgram,
@@ -41,7 +42,6 @@ std::vector<std::string> GameServer::Command(const MatchmakerSettings& settings)
                                         "server_host_port=" + std::to_string(port),
                                         "game_id=" + matchId,
                                         "game_build_version=" + category.BuildVersion,
-                                        "mms_auth=" + token,
                                         "log_file_path=" + logFile.string()};
     command.insert(command.end(), settings.serverOptions.begin(), settings.serverOptions.end());
     return command;
@@ -71,9 +71,10 @@ GameServer::Seating GameServer::Note(const Json& answer) {
 
 bool GameServer::IsReady() { return Ask("status", Json::Object()) == "OK"; }
 
-GameServer::Seating GameServer::Announce(const IncomingPlayer& player) {
-    const Json answer = Ask("incomming-player",
-                            Json::Object({{"Player", json_record::Write(player)}, {"GameMode", category.GameMode}}));
+GameServer::Seating GameServer::Announce(const IncomingPlayer& player, const std::string& ticketDigest) {
+    const Json answer = Ask("incomming-player", Json::Object({{"Player", json_record::Write(player)},
+                                                              {"GameMode", category.GameMode},
+                                                              {"TicketDigest", ticketDigest}}));
     const std::lock_guard lock(mutex);
     const Seating seating = Note(answer);
     if (seating == Seating::Accepted && announced.insert(player.PlayfabID).second)

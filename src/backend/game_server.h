@@ -17,7 +17,8 @@ public:
 
     /// Whether it answers "status", and so can take players.
     [[nodiscard]] bool IsReady();
-    Seating Announce(const IncomingPlayer& player);
+    /// `ticketDigest` names the one ticket with which the server is to let the player in.
+    Seating Announce(const IncomingPlayer& player, const std::string& ticketDigest);
     /// Asks for a computer opponent once the last player announced has waited that long.
     void AddOpponentAfter(double waitSeconds);
 

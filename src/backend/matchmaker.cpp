@@ -1,5 +1,7 @@
 #include "backend/matchmaker.h"
 
+#include <cmath>
+
 #include "backend/game_server.h"
 #include "backend/service.h"
 #include "base/clock.h"
@@ -7,6 +9,7 @@
 #include "base/json_record.h"
 #include "base/log.h"
 #include "base/sockets.h"
+#include "metagame_rules/protocol/match_ticket.h"
 #include "metagame_rules/protocol/server_calls.h"
 
 namespace tarnex::backend {
@@ -15,6 +18,12 @@ namespace {
 constexpr double kReadyPollSeconds = 0.02;
 constexpr std::size_t kMaxLabelBytes = 64;
 constexpr std::size_t kLogFilesKept = 200;
+// A player searches again after a cancel or a failed connection; a few at once is already odd. A whole household or
+// office may share an address.
+constexpr double kSearchesPerSecond = 1.0 / 3;
+constexpr double kSearchBurst = 5;
+constexpr double kAddressSearchesPerSecond = 2;
+constexpr double kAddressSearchBurst = 30;
 
 /// The client takes a body that isn't a JSON object for a refusal.
 ServedReply Refuse(int status, std::string reason) { return {status, std::move(reason), "text/plain"}; }
@@ -60,29 +69,66 @@ ServedReply Matchmaker::Match(const ServedRequest& served) {
     if (!request) return Refuse(400, "That is no match request");
     const auto playerId = keys.CheckMatchTicket(*request, Clock::UtcSeconds());
     if (!playerId) return Refuse(401, "The match ticket is forged or has expired");
-
     const GameCategory& category = request->Category;
+    if (!settings.servedVersions.contains(category.BuildVersion)) {
+        return Refuse(400, "This game's version isn't played here");
+    }
+    if (auto refusal = Admit(*playerId, served.remoteAddress)) return std::move(*refusal);
+
+    std::uint64_t search = 0;
+    {
+        const std::lock_guard lock(mutex);
+        search = searches[*playerId] = ++lastSearch;
+    }
     const auto server = Seat({*playerId, category.BuildVersion, category.Platform, category.CountryCode.value_or(""),
                               category.ContinentCode.value_or("")},
-                             category);
+                             category, TicketDigest(*request), search);
+    if (!IsLatest(*playerId, search)) return Refuse(409, "A newer search of this player has taken this one's place");
     if (!server) return Refuse(503, "No game server is available");
     EngineLog::Info("Player " + *playerId + " has a seat in match " + server->matchId);
     return {.body = json_record::Write(MatchResponse{served.localAddress, server->port, server->matchId}).Dump()};
 }
 
-std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const GameCategory& category) {
+std::optional<ServedReply> Matchmaker::Admit(const std::string& playerId, const std::string& address) {
+    const double now = Clock::Monotonic();
+    const std::lock_guard lock(mutex);
+    RateLimit& byPlayer = playerLimits.try_emplace(playerId, kSearchesPerSecond, kSearchBurst).first->second;
+    RateLimit& byAddress =
+        addressLimits.try_emplace(address, kAddressSearchesPerSecond, kAddressSearchBurst).first->second;
+    const double wait = std::max(byPlayer.SecondsUntilNext(now), byAddress.SecondsUntilNext(now));
+    if (wait > 0) {
+        return Refuse(429,
+                      "Too many searches: try again in " + std::to_string(static_cast<int>(std::ceil(wait))) + " s");
+    }
+    (void)byPlayer.Take(now);
+    (void)byAddress.Take(now);
+    return std::nullopt;
+}
+
+bool Matchmaker::IsLatest(const std::string& playerId, std::uint64_t search) {
+    const std::lock_guard lock(mutex);
+    return searches[playerId] == search;
+}
+
+std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const GameCategory& category,
+                                             const std::string& ticketDigest, std::uint64_t search) {
     const double deadline = Clock::Monotonic() + settings.seatSeconds;
-    const auto inTime = [&] { return !stopping && Clock::Monotonic() < deadline; };
+    const auto inTime = [&] {
+        return !stopping && Clock::Monotonic() < deadline && IsLatest(player.PlayfabID, search);
+    };
 
     Servers tried;
+    std::shared_ptr<GameServer> started;
     while (inTime()) {
-        const auto server = Choose(player.PlayfabID, category, tried);
-        if (!server) return nullptr;
+        bool isNew = false;
+        const auto server = Choose(player.PlayfabID, category, tried, search, isNew);
+        if (!server) break;
+        if (isNew) started = server;
         tried.push_back(server);
 
         while (inTime() && server->IsOpen() && !server->IsReady()) Clock::Sleep(kReadyPollSeconds);
-        if (!inTime()) return nullptr;
-        if (server->IsOpen() && server->Announce(player) == GameServer::Seating::Accepted) return server;
+        if (!inTime()) break;
+        if (server->IsOpen() && server->Announce(player, ticketDigest) == GameServer::Seating::Accepted) return server;
 
         // A server that never took anyone has failed to start or doesn't know the mode, and so would the next.
         if (!server->IsOpen() && !server->HasSeated()) {
@@ -90,12 +136,15 @@ std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const
             return nullptr;
         }
     }
+    // What this search started for nobody would otherwise wait a minute for a player.
+    if (started && !started->HasSeated()) started->End();
     return nullptr;
 }
 
 std::shared_ptr<GameServer> Matchmaker::Choose(const std::string& playerId, const GameCategory& category,
-                                               const Servers& tried) {
+                                               const Servers& tried, std::uint64_t search, bool& started) {
     const std::lock_guard lock(mutex);
+    if (searches[playerId] != search) return nullptr;
     Servers open;
     std::ranges::copy_if(servers, std::back_inserter(open), [&](const auto& server) {
         return category.GameMode != kCampaignModeId && server->category.GameMode == category.GameMode &&
@@ -120,7 +169,9 @@ std::shared_ptr<GameServer> Matchmaker::Choose(const std::string& playerId, cons
     } while (std::ranges::any_of(servers, clashes));
 
     try {
-        return servers.emplace_back(std::make_shared<GameServer>(settings, category, port));
+        auto server = servers.emplace_back(std::make_shared<GameServer>(settings, category, port));
+        started = true;
+        return server;
     } catch (const Failure& failure) {
         EngineLog::Error(failure.what());
         return nullptr;
@@ -129,6 +180,9 @@ std::shared_ptr<GameServer> Matchmaker::Choose(const std::string& playerId, cons
 
 Matchmaker::Servers Matchmaker::Reap() {
     const std::lock_guard lock(mutex);
+    const double now = Clock::Monotonic();
+    std::erase_if(playerLimits, [now](auto& entry) { return entry.second.IsFull(now); });
+    std::erase_if(addressLimits, [now](auto& entry) { return entry.second.IsFull(now); });
     std::erase_if(servers, [](const auto& server) {
         const std::optional<int> code = server->ExitCode();
         if (code > 0) {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "backend/keys.h"
 #include "base/http_listener.h"
+#include "base/rate_limit.h"
 
 namespace tarnex::backend {
 
@@ -24,6 +28,8 @@ struct MatchmakerSettings {
     int maxServers = 16;
     /// How long a caller is kept while a server starts. The client gives up after 10 s.
     double seatSeconds = 9;
+    /// The client versions that the title serves, as `BuildVersion` names them.
+    std::set<std::string> servedVersions;
 };
 
 /// The address at which this machine reaches something that listens on `listenAddress`.
@@ -49,9 +55,16 @@ public:
 private:
     using Servers = std::vector<std::shared_ptr<GameServer>>;
 
-    std::shared_ptr<GameServer> Seat(const IncomingPlayer& player, const GameCategory& category);
-    /// The next open server of the category that isn't among `tried`, else a new one, else none.
-    std::shared_ptr<GameServer> Choose(const std::string& playerId, const GameCategory& category, const Servers& tried);
+    /// Why the search may not go ahead, or none.
+    std::optional<ServedReply> Admit(const std::string& playerId, const std::string& address);
+    std::shared_ptr<GameServer> Seat(const IncomingPlayer& player, const GameCategory& category,
+                                     const std::string& ticketDigest, std::uint64_t search);
+    /// The next open server of the category that isn't among `tried`, else a new one, which `started` then says,
+    /// else none.
+    std::shared_ptr<GameServer> Choose(const std::string& playerId, const GameCategory& category, const Servers& tried,
+                                       std::uint64_t search, bool& started);
+    /// Whether no later search of the player has replaced this one.
+    bool IsLatest(const std::string& playerId, std::uint64_t search);
     Servers Reap();
 
     const MatchmakerSettings settings;
@@ -59,6 +72,11 @@ private:
     std::atomic<bool> stopping = false;
     std::mutex mutex;
     Servers servers;
+    /// A player has one search at a time, the latest.
+    std::map<std::string, std::uint64_t> searches;
+    std::uint64_t lastSearch = 0;
+    std::map<std::string, RateLimit> playerLimits;
+    std::map<std::string, RateLimit> addressLimits;
 };
 
 }  // namespace tarnex::backend

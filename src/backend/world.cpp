@@ -1,5 +1,7 @@
 #include "backend/world.h"
 
+#include <sys/stat.h>
+
 #include "backend/leaderboards.h"
 #include "backend/schema.h"
 #include "base/clock.h"
@@ -12,9 +14,17 @@ namespace {
 
 constexpr std::size_t kInstanceIdBytes = 8;
 
+/// Everything in the folder becomes its owner's alone, also what an earlier version or another program left there
+/// for others to read, and everything made later: by this process, and by the game servers that it starts.
 const std::filesystem::path& MakePrivateFolder(const std::filesystem::path& folder) {
-    if (std::filesystem::create_directories(folder)) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    using std::filesystem::perms;
+    umask(S_IRWXG | S_IRWXO);
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, perms::owner_all);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_symlink()) continue;
+        std::filesystem::permissions(entry.path(), perms::group_all | perms::others_all,
+                                     std::filesystem::perm_options::remove);
     }
     return folder;
 }

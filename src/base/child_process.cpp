@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -22,7 +24,8 @@ constexpr int kSignalledBase = 128;
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::filesystem::path& output) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::filesystem::path& output,
+                           const std::vector<std::string>& environment) {
     std::vector<char*> arguments;
     arguments.reserve(command.size() + 1);
     for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
@@ -47,7 +50,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::f
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    const int problem = posix_spawnp(&id, program.c_str(), &files, &attributes, arguments.data(), environ);
+    std::vector<char*> variables;
+    for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
+    for (char** inherited = environ; *inherited; ++inherited) {
+        const std::string_view name(*inherited, std::strcspn(*inherited, "="));
+        const auto overrides = [&](const std::string& variable) {
+            return variable.starts_with(name) && variable.size() > name.size() && variable[name.size()] == '=';
+        };
+        if (std::ranges::none_of(environment, overrides)) variables.push_back(*inherited);
+    }
+    variables.push_back(nullptr);
+
+    const int problem = posix_spawnp(&id, program.c_str(), &files, &attributes, arguments.data(), variables.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     if (problem != 0) Fail("Can't start " + program + ": " + std::generic_category().message(problem));

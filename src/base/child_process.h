@@ -11,9 +11,11 @@ namespace tarnex {
 /// A program started without a shell. It inherits no open file or socket, and is ended with this object.
 class ChildProcess {
 public:
-    /// `command[0]` is looked up in PATH unless it holds a slash. Both output streams are appended to `output`.
-    /// Throws when the program can't be started.
-    ChildProcess(const std::vector<std::string>& command, const std::filesystem::path& output);
+    /// `command[0]` is looked up in PATH unless it holds a slash. Both output streams are appended to `output`. It has
+    /// this process's environment and `environment` ("NAME=value"), which, unlike a command line, other users can't
+    /// read. Throws when the program can't be started.
+    ChildProcess(const std::vector<std::string>& command, const std::filesystem::path& output,
+                 const std::vector<std::string>& environment = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

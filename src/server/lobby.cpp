@@ -2,6 +2,7 @@
 
 #include "battle/match/game_mode.h"
 #include "engine/net/net_server.h"
+#include "metagame_rules/protocol/match_ticket.h"
 #include "server/battle_data_loader.h"
 #include "server/match_director.h"
 #include "server/server_call.h"
@@ -9,6 +10,9 @@
 
 namespace tarnex {
 namespace {
+
+/// A client that runs is heard several times a second.
+constexpr double kSilenceOfALostClient = 3;
 
 bool HasArrived(const PlayerEntryPtr& entry) { return entry->Validated; }
 
@@ -57,7 +61,8 @@ bool Lobby::EveryoneIsHere() const {
     });
 }
 
-std::string Lobby::Announce(const IncomingPlayer& player, const std::string& gameModeId) {
+std::string Lobby::Announce(const IncomingPlayer& player, const std::string& gameModeId,
+                            const std::string& ticketDigest) {
     const Ref<GameMode> mode = gameModeSync->FindGameMode(gameModeId);
     const bool human = !player.PlayfabID.empty() && player.PlayfabID != PlayerEntry::AiPlayFabId;
     if (!IsOpen() || !mode || !human) return SeatAnswer::kClosed;
@@ -73,6 +78,8 @@ std::string Lobby::Announce(const IncomingPlayer& player, const std::string& gam
     if (FreeSeats() == 0) return SeatAnswer::kNotNow;
 
     LogInfo("Holding a seat for %", player.PlayfabID);
+    tickets[player.PlayfabID] = ticketDigest;
+    NetServer::ExpectToken(ConnectTokenOf(ticketDigest));
     const auto entry = std::make_shared<PlayerEntry>(player.PlayfabID, nullptr, player);
     players->Players.push_back(entry);
     StartSequence(HoldSeat(entry));
@@ -96,9 +103,21 @@ std::string Lobby::AddAi() {
     return SeatAnswer::kAccepted;
 }
 
-bool Lobby::Arrive(const std::string& playFabId, const ConnectionPtr& connection, const PlayFabDataMessage& message) {
+std::optional<std::string> Lobby::Arrive(const std::string& playFabId, const ConnectionPtr& connection,
+                                         const PlayFabDataMessage& message) {
     const PlayerEntryPtr entry = players->GetPlayer(playFabId);
-    if (!entry || entry->IsAi || (begun && !director->CanRejoin(*entry))) return false;
+    if (!entry || entry->IsAi || (begun && !director->CanRejoin(*entry))) return "no seat here is " + playFabId + "'s";
+    const auto ticket = tickets.find(playFabId);
+    if (ticket == tickets.end() || ticket->second != TicketDigest(message.SecurePacket)) {
+        return "the ticket of " + playFabId + " is for another match";
+    }
+    // Whoever else has the ticket may not push aside a player who plays on. One who crashed has gone quiet, and one
+    // who comes back from the same address may have had no time to.
+    const ConnectionPtr& current = entry->Connection;
+    if (current && current != connection && current->Connected() && current->Address() != connection->Address() &&
+        NetServer::SecondsSilent(current) < kSilenceOfALostClient) {
+        return playFabId + " is connected from " + current->Address() + " already";
+    }
 
     if (const ConnectionPtr stale = std::exchange(entry->Connection, connection)) stale->Disconnect();
     entry->Validated = true;
@@ -108,7 +127,7 @@ bool Lobby::Arrive(const std::string& playFabId, const ConnectionPtr& connection
         entry->JoinMessage = message;
         NetServer::Admit(connection);
     }
-    return true;
+    return std::nullopt;
 }
 
 bool Lobby::Cancel(const ConnectionPtr& connection) {
@@ -142,7 +161,7 @@ void Lobby::QuitAfterBattle() {
 
 void IncomingPlayerProcessor::OnStart() {
     const auto process = [this](const IncomingPlayerRequest& request) {
-        return Json(GetComponent<Lobby>()->Announce(request.Player, request.GameMode));
+        return Json(GetComponent<Lobby>()->Announce(request.Player, request.GameMode, request.TicketDigest));
     };
     server->RegisterProcessor<IncomingPlayerRequest>("incomming-player", true, {this, process});
 }

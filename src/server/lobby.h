@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,14 @@ class Lobby : public ZBBehaviour {
 public:
     static void Describe(Type<Lobby>& type);
 
-    /// These two give a `SeatAnswer`.
-    [[nodiscard]] std::string Announce(const IncomingPlayer& player, const std::string& gameModeId);
+    /// These two give a `SeatAnswer`. The player may come in with the ticket of `ticketDigest` alone.
+    [[nodiscard]] std::string Announce(const IncomingPlayer& player, const std::string& gameModeId,
+                                       const std::string& ticketDigest);
     [[nodiscard]] std::string AddAi();
 
-    /// The player has proved who they are. False when no seat is theirs.
-    bool Arrive(const std::string& playFabId, const ConnectionPtr& connection, const PlayFabDataMessage& message);
+    /// The ticket says who the player is. Why they may not take their seat, or none.
+    std::optional<std::string> Arrive(const std::string& playFabId, const ConnectionPtr& connection,
+                                      const PlayFabDataMessage& message);
     /// False once the match has begun: then a player can only leave by losing.
     bool Cancel(const ConnectionPtr& connection);
     void OnDisconnect(const ConnectionPtr& connection);
@@ -52,6 +56,8 @@ private:
     Ref<GameModeSync> gameModeSync;
 
     std::unique_ptr<PlayFabPlayers> players;
+    /// By player: the digest of the one ticket that lets them in.
+    std::map<std::string, std::string> tickets;
     float openedAt = 0;
     bool computerSeated = false;
     bool begun = false;

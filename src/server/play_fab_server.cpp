@@ -1,6 +1,7 @@
 #include "server/play_fab_server.h"
 
 #include <csignal>
+#include <cstdlib>
 
 #include "base/files.h"
 #include "base/program_options.h"
@@ -38,6 +39,11 @@ void ReadOptions(const ProgramOptions& options) {
     for (const std::string key : kSharedOptions) {
         if (!options.Text(key).empty()) arguments.push_back(key + "=" + options.Text(key));
     }
+    // The matchmaker's way, which no other user can read. Nothing that this process starts needs it.
+    if (const char* token = std::getenv(kControlTokenVariable); token && options.Text("mms_auth").empty()) {
+        arguments.push_back(std::string("mms_auth=") + token);
+    }
+    unsetenv(kControlTokenVariable);
     CommandLineArgs::Set(arguments);
 
     PlayFabServerSettings& settings = PlayFabServerSettings::Instance.emplace();
@@ -59,7 +65,9 @@ void PlayFabServer::AddOptions(ProgramOptions& options) {
         .Add("bind_address", "127.0.0.1", "where to listen; 0.0.0.0 lets other machines in")
         .Add("playfab_api_endpoint", ServerBackend::Endpoint, "the backend's address")
         .Add("server_key_file", Paths::UserData() / "backend/server.key", "holds the key that the backend asks for")
-        .Add("mms_auth", "", "the token of the control endpoints; without one, those that ask for it always refuse")
+        .Add("mms_auth", "",
+             std::string("the token of the control endpoints, else the environment's ") + kControlTokenVariable +
+                 "; without one, those that ask for it always refuse")
         .Add("game_id", "", "the match's number, from the backend")
         .Add("game_build_version", "", "the players' version")
         .Add("log_file_path", Paths::UserState() / "server.log", "the log file")

@@ -20,6 +20,7 @@ Sequence PlayFabPlayerIdentifier::Authenticate(ClientRequest ticket, Verdict& ve
 
 void PlayFabPlayerAuthentication::Describe(Type<PlayFabPlayerAuthentication>& type) {
     type.Field<&PlayFabPlayerAuthentication::joinTimeout>("joinTimeout")
+        .Field<&PlayFabPlayerAuthentication::admissionTimeout>("admissionTimeout")
         .ComponentRef<&PlayFabPlayerAuthentication::lobby>("lobby");
 }
 
@@ -47,9 +48,7 @@ Sequence PlayFabPlayerAuthentication::Validate(ConnectionPtr connection, PlayFab
     co_await PlayFabPlayerIdentifier::Authenticate(message.SecurePacket, verdict);
     if (!connection->Connected()) co_return;
 
-    if (!verdict.Refusal && !lobby->Arrive(verdict.PlayFabId, connection, message)) {
-        verdict.Refusal = "no seat here is " + verdict.PlayFabId + "'s";
-    }
+    if (!verdict.Refusal) verdict.Refusal = lobby->Arrive(verdict.PlayFabId, connection, message);
     if (verdict.Refusal) {
         LogWarning("Refusing %: %", connection->Address(), verdict.Refusal);
         co_return connection->Disconnect();
@@ -66,6 +65,10 @@ void PlayFabPlayerAuthentication::OnCancel(const ConnectionPtr& sender) {
 
 Sequence PlayFabPlayerAuthentication::DismissUnlessAdmitted(ConnectionPtr connection) {
     co_await WallSeconds(joinTimeout);
+    if (!connection->Admitted() && !recievedConnectionAttempts.contains(connection->Id())) {
+        co_return connection->Disconnect();
+    }
+    co_await WallSeconds(std::max(0.0F, admissionTimeout - joinTimeout));
     if (!connection->Admitted()) connection->Disconnect();
 }
 

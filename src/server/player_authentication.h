@@ -37,8 +37,10 @@ private:
     Sequence Validate(ConnectionPtr connection, PlayFabDataMessage message);
     Sequence DismissUnlessAdmitted(ConnectionPtr connection);
 
-    /// Seconds by the wall's clock that a connection may stay without proving who it is.
-    float joinTimeout = 15;
+    /// Seconds by the wall's clock that a connection may stay without sending its ticket, and in all without being
+    /// let in. A client sends it as soon as it has loaded the battle.
+    float joinTimeout = 8;
+    float admissionTimeout = 15;
     Ref<Lobby> lobby;
     /// The connections whose ticket has been, or is being, checked. Each gets one check.
     std::set<int> recievedConnectionAttempts;

@@ -154,7 +154,7 @@ private:
     ServedReply Answer(const ServedRequest& request) {
         if (request.path == "/status") return {.body = R"("OK")"};
         const Json body = Json::Parse(request.body);
-        if (body["Token"] != options.At("mms_auth")) return {401};
+        if (body["Token"] != options.At("token")) return {401};
         if (body.Get("GameMode") == "unheard") return {.body = R"("Closed")"};
 
         const std::lock_guard lock(mutex);
@@ -172,9 +172,24 @@ private:
 class Matchmaking : public testing::Test {
 protected:
     void Start(std::vector<std::string> options) {
+        // The game's content, where the title serves one more version.
+        const auto content = folder.Path() / "content";
+        if (std::filesystem::exists(content)) std::filesystem::remove_all(content);
+        std::filesystem::create_directories(content / "backend");
+        std::filesystem::create_directory_symlink(Paths::Content() / "title", content / "title");
+        std::filesystem::create_symlink(Paths::Content() / "backend/shop.json", content / "backend/shop.json");
+        const std::string settings = ReadFileOrFail(Paths::Content() / "backend/settings.json");
+        const std::size_t entry = settings.find('{', settings.find("\"entries\""));
+        const std::string served = settings.substr(entry, settings.find('}', entry) + 1 - entry);
+        WriteFileAtomically(content / "backend/settings.json",
+                            ReplaceAll(settings, served, served + ", " + ReplaceAll(served, "1.0.0", "1.1.0")));
+        options.insert(options.begin(), "content_dir=" + content.string());
+
         const auto script = folder.Path() / "server";
         WriteFileAtomically(script,
-                            "#!/bin/sh\necho pid=$$ \"$@\" > $0.$$ && mv $0.$$ $0.$$.started\nexec sleep 300\n");
+                            "#!/bin/sh\nfor a in \"$@\"; do case $a in log_file_path=*) : > \"${a#*=}\";; esac; done\n"
+                            "echo pid=$$ \"$@\" token=$TARNEX_MMS_AUTH > $0.$$ && mv $0.$$ $0.$$.started\n"
+                            "exec sleep 300\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         options.insert(options.begin(), {"server_program=" + script.string(), "ai_wait=1000", "seat_timeout=60"});
         backend.emplace(options);
@@ -215,15 +230,17 @@ TEST_F(Matchmaking, PairsPlayersOfOneModeAndVersionButNeverInTheCampaign) {
     EXPECT_EQ(reply["IP"], "127.0.0.1");
     EXPECT_EQ(first.Match(), port);
 
-    const std::set ports = {port, Player("a").Match("pvp", "2.0.0"), Player("b").Match("other"),
+    const std::set ports = {port, Player("a").Match("pvp", "1.1.0"), Player("b").Match("other"),
                             Player("c").Match("campaign"), Player("d").Match("campaign")};
     EXPECT_EQ(ports.size(), 5U);
     EXPECT_EQ(Player("second").Match(), port);
     EXPECT_EQ(ServerAt(port).Seats(), (std::set{first.id, Player("second").id}));
     EXPECT_NE(Player("third").Match(), port);
 
-    // What the server was given lets it call back.
+    // What the server was given lets it call back, and its control token is in no command line.
     const auto& options = ServerAt(port).options;
+    EXPECT_FALSE(options.Contains("mms_auth"));
+    EXPECT_EQ(options.At("token").size(), 64U);
     const HttpReply title =
         SendAndWait({.url = options.At("playfab_api_endpoint") + "/Server/LoadTitle",
                      .headers = {{kServerKeyHeader, ReadFileOrFail(options.At("server_key_file"))}}});
@@ -275,6 +292,58 @@ TEST_F(Matchmaking, RefusesWithABodyThatIsNoReply) {
     // A server that turns down its first player is ended, and doesn't use up the limit.
     EXPECT_EQ(refusal(client.MatchRequest("unheard")), 503);
     EXPECT_TRUE(WaitUntil([&] { return client.Post("/match", client.MatchRequest()).Succeeded(); }));
+}
+
+TEST_F(Matchmaking, APlayerHasOneSearchAtATimeForAServedVersion) {
+    Start({});
+    const Client mallory = Player("mallory");
+    std::array<HttpReply, 17> replies;
+    {
+        std::vector<std::jthread> searches;
+        for (std::size_t i = 0; i < replies.size(); ++i) {
+            const std::string version = i == 0 ? "1.0.0" : "v" + std::to_string(i);
+            searches.emplace_back(
+                [&, i, version] { replies[i] = mallory.Post("/match", mallory.MatchRequest("pvp", version)); });
+        }
+    }
+    for (std::size_t i = 1; i < replies.size(); ++i) {
+        EXPECT_EQ(replies[i].status, 400);
+        EXPECT_EQ(replies[i].body, "This game's version isn't played here");
+    }
+    std::size_t started = 0;
+    for (const auto& file : ListFiles(backend->DataDir() / "matches")) started += file.extension() == ".out" ? 1 : 0;
+    EXPECT_LE(started, 1U);
+
+    // Each search takes the place of the one before; too many in a row are told to wait.
+    const Client next = Player("next");
+    EXPECT_TRUE(next.Post("/match", next.MatchRequest()).Succeeded());
+    HttpReply reply;
+    for (int i = 0; i < 6 && (reply = mallory.Post("/match", mallory.MatchRequest())).Succeeded(); ++i) {
+    }
+    EXPECT_EQ(reply.status, 429);
+    EXPECT_THAT(reply.body, HasSubstr("Too many searches: try again in"));
+}
+
+TEST_F(Matchmaking, EveryFileOfTheDataFolderIsItsOwnersWhateverItWasBefore) {
+    using std::filesystem::perms;
+    Start({});
+    (void)Player("before").Match();
+    ASSERT_EQ(backend->Running().Process().Stop(kPatienceSeconds), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(backend->DataDir())) {
+        std::filesystem::permissions(entry.path(), perms::group_read | perms::others_read,
+                                     std::filesystem::perm_options::add);
+    }
+    std::filesystem::permissions(backend->DataDir(), perms::owner_all | perms::group_all | perms::others_all);
+    backend->Restart();
+    (void)Player("after").Match();
+
+    std::set<std::string> kinds;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(backend->DataDir())) {
+        kinds.insert(entry.path().extension());
+        EXPECT_EQ(entry.status().permissions() & (perms::group_all | perms::others_all), perms::none) << entry.path();
+    }
+    EXPECT_EQ(std::filesystem::status(backend->DataDir()).permissions(), perms::owner_all);
+    EXPECT_TRUE(kinds.contains(".log") && kinds.contains(".out") && kinds.contains(".key")) << Join(kinds, " ");
 }
 
 TEST_F(Matchmaking, ServerThatCannotStartIsARefusal) {

@@ -10,6 +10,7 @@
 #include "engine/net/mailbox.h"
 #include "engine/net/transport.h"
 #include "metagame_rules/protocol/backend_records.h"
+#include "metagame_rules/protocol/match_ticket.h"
 #include "net_faults/garbage.h"
 #include "net_faults/net_faults.h"
 
@@ -22,6 +23,9 @@ constexpr double kConnectSeconds = 5;
 constexpr double kPause = 0.001;
 constexpr double kReseatSeconds = 5;
 constexpr std::size_t kMostRecordedBytes = 96 << 10;
+// 127.0.0.2 to 127.0.0.9.
+constexpr int kFirstOtherAddress = 2;
+constexpr int kOtherAddresses = 8;
 
 Json Call(const std::string& url, const Json& body, const std::string& session = {}) {
     HttpCall http{.url = url, .headers = {{"Content-Type", "application/json"}}, .body = body.Dump()};
@@ -47,8 +51,9 @@ private:
 /// One connection to the game server, which plays along with the protocol as far as it must to be admitted.
 class Visit {
 public:
-    Visit(const MatchResponse& server, Garbage& garbage, const std::string& record)
-        : transport(Transport::Connect(server.IP, server.Port)), garbage(garbage), record(record) {
+    Visit(const MatchResponse& server, Garbage& garbage, const std::string& record, std::uint32_t token,
+          const std::string& from = {})
+        : transport(Transport::Connect(server.IP, server.Port, token, from)), garbage(garbage), record(record) {
         Check(transport != nullptr, "Can't reach " + server.IP);
     }
 
@@ -141,6 +146,20 @@ int RunHostileClient(const HostileClient& settings) {
     };
     seat();
 
+    // Knocks as the server starts: no answer costs the server a peer.
+    std::vector<std::unique_ptr<Transport>> knocks;
+    for (int i = 0; i < settings.connects; ++i) {
+        const std::string from = "127.0.0." + std::to_string(kFirstOtherAddress + i % kOtherAddresses);
+        knocks.push_back(Transport::Connect(server.IP, server.Port, static_cast<std::uint32_t>(i + 1), from));
+        Check(knocks.back() != nullptr, "Can't send from " + from);
+    }
+    const auto knock = [&] {
+        for (const auto& transport : knocks) {
+            while (transport->Poll()) {
+            }
+        }
+    };
+
     Garbage garbage(Garbage::Towards::Server, settings.seed);
     const Pacer pacer(settings.rate);
     const double deadline = Clock::Monotonic() + settings.seconds;
@@ -152,7 +171,8 @@ int RunHostileClient(const HostileClient& settings) {
 
     std::unique_ptr<Visit> visit;
     while (sent < settings.messages && Clock::Monotonic() < deadline) {
-        visit = std::make_unique<Visit>(server, garbage, settings.record);
+        knock();
+        visit = std::make_unique<Visit>(server, garbage, settings.record, ConnectToken(ticket));
         ++connections;
         if (!visit->AwaitOpen()) continue;
         const bool admitting = sent >= before;
@@ -174,6 +194,7 @@ int RunHostileClient(const HostileClient& settings) {
                Clock::Monotonic() < deadline) {
             if (!admitting && Clock::Monotonic() - seated > kReseatSeconds && seat()) break;
             if (!pacer.MaySend(sent)) {
+                knock();
                 Pause();
                 continue;
             }
@@ -188,6 +209,21 @@ int RunHostileClient(const HostileClient& settings) {
     std::cout << "Sent " << sent << " messages in " << packets << " packets over " << connections << " connections, "
               << before << " of them before admission; " << (everAdmitted ? "admitted" : "never admitted") << std::endl;
     return sent >= settings.messages && everAdmitted ? 0 : 1;
+}
+
+int RunImpostor(const Impostor& settings) {
+    const auto ticket = json_record::Read<ClientRequest>(Json::Parse(settings.ticket));
+    Garbage garbage(Garbage::Towards::Server, 1);
+    Visit visit({settings.server, settings.port, ""}, garbage, "", ConnectToken(ticket), settings.from);
+    if (!visit.AwaitOpen()) {
+        std::cout << "Unanswered" << std::endl;
+        return 0;
+    }
+    visit.Join(ticket);
+    const double deadline = Clock::Monotonic() + settings.seconds;
+    while (!visit.Admitted() && visit.Service() && Clock::Monotonic() < deadline) Pause();
+    std::cout << (visit.Admitted() ? "Admitted" : "Refused") << std::endl;
+    return 0;
 }
 
 int RunHostileServer(const HostileServer& settings) {

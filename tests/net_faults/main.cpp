@@ -16,6 +16,8 @@ constexpr const char* kSummary = R"(Faults between the game and its servers. The
   client  joins the backend's match as a player of its own and sends random and mutated messages, first
           before asking to be admitted and then after
   server  stands in for matchmaker and game server, and sends the game that connects random and mutated messages
+  impostor  joins a game server with another player's ticket, from the environment's TARNEX_TICKET, and says how
+          far it got
 
 Each ends by itself.)";
 
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
         .Add("name", "Mallory", "client: the account's name")
         .Add("category", "{}", "client: the game's match category, as JSON")
         .Add("record", "", "client: a file to keep the server's first packets in")
+        .Add("connects", "0", "client: connects with made-up tokens from 127.0.0.2 to 127.0.0.9, as the server starts")
+        .Add("server", "127.0.0.1:7777", "impostor: the game server")
+        .Add("from", "127.0.0.2", "impostor: the local address to send from")
         .Add("samples", TARNEX_FAULT_SAMPLES, "server: a file of recorded packets to mutate; none when empty")
         .Add("seed", "1", "for every random choice")
         .Add("seconds", "900", "the most that it runs");
@@ -69,7 +74,19 @@ int main(int argc, char** argv) {
                                      .rate = options.Number("rate"),
                                      .seconds = seconds,
                                      .seed = seed,
-                                     .record = options.Text("record")});
+                                     .record = options.Text("record"),
+                                     .connects = static_cast<int>(options.Int("connects", 0, 100'000))});
+        }
+        if (mode == "impostor") {
+            const std::string server = options.Text("server");
+            const char* ticket = std::getenv("TARNEX_TICKET");
+            if (!ticket || server.find(':') == std::string::npos)
+                options.Reject("server", "an address:port, with a ticket");
+            return RunImpostor({.server = server.substr(0, server.rfind(':')),
+                                .port = std::stoi(server.substr(server.rfind(':') + 1)),
+                                .from = options.Text("from"),
+                                .ticket = ticket,
+                                .seconds = std::min(seconds, 30.0)});
         }
         if (mode == "server") {
             return RunHostileServer({.port = options.Int("port", 0, 65535),
@@ -79,7 +96,7 @@ int main(int argc, char** argv) {
                                      .seed = seed,
                                      .samples = options.Text("samples")});
         }
-        std::cerr << "net-faults: the first word is relay, client or server (--help tells more)\n";
+        std::cerr << "net-faults: the first word is relay, client, server or impostor (--help tells more)\n";
         return 2;
     });
 }

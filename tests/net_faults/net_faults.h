@@ -36,8 +36,23 @@ struct HostileClient {
     std::uint64_t seed = 1;
     /// Where the server's packets are kept, when given.
     std::string record;
+    /// How many connects with tokens of their own it sends from other loopback addresses as soon as it knows the
+    /// server, and keeps up as long as ENet does.
+    int connects = 0;
 };
 int RunHostileClient(const HostileClient& settings);
+
+struct Impostor {
+    std::string server;
+    int port = 0;
+    /// The local address to send from.
+    std::string from;
+    /// Another player's ticket, as JSON.
+    std::string ticket;
+    double seconds = 30;
+};
+/// Joins with another player's ticket, and says how far it got: "Unanswered", "Refused" or "Admitted".
+int RunImpostor(const Impostor& settings);
 
 struct HostileServer {
     int port = 0;

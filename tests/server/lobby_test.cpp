@@ -65,6 +65,26 @@ TEST_F(LobbyTest, OnlyAnAnnouncedPlayerWithATrueTicketGetsTheEchoAndAnyObject) {
     EXPECT_GT(mail.Count(NetMessage::Spawn), 0);
 }
 
+TEST_F(LobbyTest, AnotherTicketOrAnotherAddressTakesNoSeatFromAPlayerWhoIsHeard) {
+    Announce(ada);
+    ASSERT_TRUE(Join(ada));
+    const ConnectionPtr real = ada.connection;
+
+    // Her ticket of an earlier match, and the one of this match from elsewhere while she plays on.
+    Account earlier = ada;
+    earlier.ticket = LogIn("ada").ticket;
+    Account impostor = ada;
+    EXPECT_FALSE(Join(earlier));
+    EXPECT_FALSE(Join(impostor, PlayFabDataMessage::kNoDeck, "10.9.9.9"));
+    EXPECT_TRUE(real->Connected());
+    EXPECT_EQ(Service<PlayFabPlayers>()->GetPlayer(ada.id)->Connection, real);
+
+    // Once her connection has gone quiet, as after a crash, she is let straight back in, from anywhere.
+    RunFrames(40, 0.1);
+    ASSERT_TRUE(Join(ada, PlayFabDataMessage::kNoDeck, "10.9.9.9"));
+    EXPECT_FALSE(real->Connected());
+}
+
 TEST_F(LobbyTest, ASeatFallsFreeWhenItsPlayerDoesNotComeAndTheServerEndsWithTheLast) {
     const Account eve = LogIn("eve");
     EXPECT_EQ(Announce(ada, "chess"), Json(SeatAnswer::kClosed));

@@ -11,6 +11,8 @@
 #include "metagame_rules/actions/match_reward_action.h"
 #include "server/server_test.h"
 
+#include <iostream>
+
 namespace tarnex {
 namespace {
 
@@ -177,6 +179,27 @@ TEST_F(MatchTest, APlayerWhoComesBackInTimeIsCaughtUpAloneAndOneWhoDoesNotLoses)
     Pass(31);
     EXPECT_EQ(End().Winner, Side(ada));
     EXPECT_EQ(End().EndReason, "disconnect-Active");
+}
+
+TEST_F(MatchTest, PingRepliesThatNobodyAskedForAreLoggedAFewTimesASecond) {
+    constexpr std::uint32_t kPingReply = 0xDEEF86C6;
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    const std::uint32_t user = EntryOf(ada.id).UserObject->GetComponent<NetObject>()->NetId();
+    std::size_t logged = 0;
+    const EngineLogListener listener([&](LogKind, std::string_view text) {
+        if (ContainsText(text, "Unknown ping ID")) logged += text.size();
+    });
+    // 30 000 at 5 000 a second.
+    for (int frame = 0; frame < 600; ++frame) {
+        Mailbox client;
+        for (int reply = 0; reply < 50; ++reply) client.Post(NetMessage::Command, PackMessage(kPingReply, user, 1));
+        for (Mailbox::Packet& packet : client.TakeOutgoing()) ada.connection->Mail().Accept(std::move(packet.bytes));
+        RunFrames(1, 0.01);
+    }
+    std::cout << "Unknown ping replies logged " << logged << " bytes\n";
+    EXPECT_GT(logged, 0U);
+    EXPECT_LT(logged, 2000U);
+    EXPECT_TRUE(ada.connection->Connected());
 }
 
 class CampaignTest : public MatchTest {

@@ -9,6 +9,7 @@
 #include "battle/match/player_spawner.h"
 #include "foundation/logging/command_line_args.h"
 #include "metagame_rules/model/player.h"
+#include "metagame_rules/protocol/match_ticket.h"
 #include "server/server_call.h"
 #include "startup/hosting/http_server.h"
 #include "startup/hosting/server_life_cycle.h"
@@ -89,8 +90,9 @@ protected:
         return Json::Parse(Post(endpoint, body.Dump()).body);
     }
     static Json Announce(const Account& account, const std::string& mode = "versus") {
-        return Control("incomming-player",
-                       Json::Object({{"Player", Json::Object({{"PlayfabID", account.id}})}, {"GameMode", mode}}));
+        return Control("incomming-player", Json::Object({{"Player", Json::Object({{"PlayfabID", account.id}})},
+                                                         {"GameMode", mode},
+                                                         {"TicketDigest", TicketDigest(account.ticket)}}));
     }
 
     template <class... Values>
@@ -100,8 +102,9 @@ protected:
         for (Mailbox::Packet& packet : client.TakeOutgoing()) connection->Mail().Accept(std::move(packet.bytes));
     }
     /// Connects anew and sends the join message five times. True when the server lets the player in.
-    static bool Join(Account& account, int requestedDeck = PlayFabDataMessage::kNoDeck) {
-        const ConnectionPtr connection = account.connection = NetServer::ConnectOffline();
+    static bool Join(Account& account, int requestedDeck = PlayFabDataMessage::kNoDeck,
+                     const std::string& from = "offline") {
+        const ConnectionPtr connection = account.connection = NetServer::ConnectOffline(from);
         const PlayFabDataMessage message{.RequestedDeck = requestedDeck, .SecurePacket = account.ticket};
         for (int copy = 0; copy < 5; ++copy) Say(connection, TarnexMessages::PlayFabDataMessage, message);
         return Await([&] { return connection->Admitted() || !connection->Connected(); }) && connection->Admitted();

@@ -32,8 +32,9 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
-Program::Program(const std::string& name, const std::vector<std::string>& options)
-    : name(name), process(CommandFor(name, options), folder.Path() / kOutputFile) {}
+Program::Program(const std::string& name, const std::vector<std::string>& options,
+                 const std::vector<std::string>& environment)
+    : name(name), process(CommandFor(name, options), folder.Path() / kOutputFile, environment) {}
 
 Program::~Program() {
     const bool endedByUs = !process.ExitCode();

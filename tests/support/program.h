@@ -21,7 +21,9 @@ constexpr double kPatienceSeconds = 60;
 class Program {
 public:
     /// `Program("tarnex-server", {"server_host_port=" + std::to_string(FindFreePort())})`
-    Program(const std::string& name, const std::vector<std::string>& options);
+    /// `environment` ("NAME=value") is for what no other user may read, as a command line can be.
+    Program(const std::string& name, const std::vector<std::string>& options,
+            const std::vector<std::string>& environment = {});
     ~Program();
 
     [[nodiscard]] ChildProcess& Process() { return process; }

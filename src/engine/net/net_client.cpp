@@ -152,7 +152,7 @@ void ClientSession::HandleWaiting() {
         if (!message) break;
         try {
             const std::string_view fault = Dispatch(*message);
-            if (!fault.empty()) NetRegistry::ReportDrop("the server", fault);
+            if (!fault.empty()) NetRegistry::ReportDropOnce("the server", fault);
         } catch (...) {
             LogCurrentException("Handling a network message");
         }
@@ -274,9 +274,9 @@ std::string_view ClientSession::RunHandler(NetMessage number, NetReader& reader)
     return reader.Accepted() ? "" : kMalformed;
 }
 
-void NetClient::Start(const std::string& address, int port, std::vector<std::string> scenes) {
+void NetClient::Start(const std::string& address, int port, std::vector<std::string> scenes, std::uint32_t token) {
     ClientSession& session = ClientSession::Begin();
-    session.transport = Transport::Connect(address, port);
+    session.transport = Transport::Connect(address, port, token);
     session.followedScenes = std::move(scenes);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@ namespace tarnex {
 class NetClient {
 public:
     /// Replaces any earlier connection. The manager hears of the outcome in a later frame, within a few seconds. The
-    /// server may take the client only to `scenes`, or to any scene when there are none.
-    static void Start(const std::string& address, int port, std::vector<std::string> scenes = {});
+    /// server may take the client only to `scenes`, or to any scene when there are none. `token` goes with the
+    /// connect, for a server that lets in only those it expects: see `NetServer::RequireAdmission`.
+    static void Start(const std::string& address, int port, std::vector<std::string> scenes = {},
+                      std::uint32_t token = 0);
     /// A connected client without a socket, for tests: they read and fill the mailbox, which lasts until `Stop`.
     static Mailbox& StartOffline(std::vector<std::string> scenes = {});
     /// Leaves cleanly and forgets the handlers. The objects stay, no longer spawned.

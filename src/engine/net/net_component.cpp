@@ -32,6 +32,11 @@ ConnectionPtr NetComponent::OwnerConnection() const {
     return identity ? identity->owner : nullptr;
 }
 
+bool NetComponent::MayReportAboutOwner() const {
+    const ConnectionPtr owner = OwnerConnection();
+    return !owner || owner->MayReport();
+}
+
 void NetComponent::SendPacked(const void* key, const NetWriter& arguments, const NetConnection* only) {
     const std::vector<const RemoteMethod*>& methods = NetMembers::Of(GetType()).methods;
     const auto declared = std::ranges::find(methods, key, &RemoteMethod::key);

@@ -18,6 +18,9 @@ public:
     [[nodiscard]] bool Spawned() const { return NetId() != 0; }
     /// On the server, the connection whose player object this is: the sender of every command that arrives here.
     [[nodiscard]] ConnectionPtr OwnerConnection() const;
+    /// Whether a line about what the owner sent may be logged now: see `NetConnection::MayReport`. Always true where
+    /// there is no owner, as on a client.
+    [[nodiscard]] bool MayReportAboutOwner() const;
 
     /// Sends a remote call to every observer, or a command to the server. It doesn't run the method here, and does
     /// nothing while the object isn't spawned. On the wrong side it logs an error.

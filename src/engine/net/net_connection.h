@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/rate_limit.h"
 #include "engine/net/mailbox.h"
 #include "engine/net/wire_method.h"
 #include "engine/scene/ref.h"
@@ -44,6 +45,10 @@ public:
     /// Ends the connection cleanly at the end of the frame, after what was sent to it. It is heard no more.
     void Disconnect() { dismissed = true; }
 
+    /// Whether a line about something that this client sent, such as a message that nothing expects, may be logged
+    /// now. It is a few a second at most, so that no client can fill the log. Counts the line if so.
+    [[nodiscard]] bool MayReport();
+
     /// The test's end of a connection made by `NetServer::ConnectOffline`.
     [[nodiscard]] Mailbox& Mail() { return mailbox; }
 
@@ -56,6 +61,10 @@ private:
     int id = 0;
     int peer = kNoPeer;
     std::string address;
+    /// What its connect carried.
+    std::uint32_t token = 0;
+    /// By `Time::RealNow`, when a message from it was last handled.
+    float lastHeard = 0;
     bool connected = true;
     bool ready = false;
     bool admitted = true;
@@ -64,6 +73,7 @@ private:
     std::optional<NetError> ending;
     Ref<Object> player;
     Mailbox mailbox;
+    RateLimit reports{1, 5};
 };
 
 }  // namespace tarnex

@@ -37,7 +37,7 @@ bool NetManager::StartServer() { return NetServer::Start(port, bindAddress, maxC
 
 void NetManager::StartClient() {
     for (const Ref<Object>& root : spawnTemplates) NetClient::RegisterTemplate(root);
-    NetClient::Start(address, port, onlineScenes);
+    NetClient::Start(address, port, onlineScenes, connectToken);
     OnStartClient();
 }
 

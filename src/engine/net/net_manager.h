@@ -27,6 +27,8 @@ public:
     /// The interface that a server listens on; empty for all of them.
     std::string bindAddress;
     int maxConnections = NetServer::kDefaultMaxConnections;
+    /// What a client's connect carries: see `NetClient::Start`.
+    std::uint32_t connectToken = 0;
     /// The scenes that a server may take this client to; none lets it take the client anywhere.
     std::vector<std::string> onlineScenes;
 

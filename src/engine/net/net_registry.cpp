@@ -47,9 +47,13 @@ void NetRegistry::NumberPlaced(std::span<const Ref<Object>> roots) {
     }
 }
 
-void NetRegistry::ReportDrop(std::string_view sender, std::string_view reason) {
+void NetRegistry::ReportDropOnce(std::string_view sender, std::string_view reason) {
     if (Time::RealNow() < nextReportTime) return;
     nextReportTime = Time::RealNow() + kSecondsBetweenReports;
+    ReportDrop(sender, reason);
+}
+
+void NetRegistry::ReportDrop(std::string_view sender, std::string_view reason) {
     EngineLog::Warning("Dropped a network message from " + std::string(sender) + ": " + std::string(reason) + ".");
 }
 

@@ -26,8 +26,10 @@ public:
     static std::vector<Ref<NetObject>>& Placed();
     static void NumberPlaced(std::span<const Ref<Object>> roots);
 
-    /// Warns about a dropped message, at most once in a few seconds.
+    /// Warns about a dropped message. The server asks `NetConnection::MayReport` first; a client warns at most once in
+    /// a few seconds.
     static void ReportDrop(std::string_view sender, std::string_view reason);
+    static void ReportDropOnce(std::string_view sender, std::string_view reason);
 };
 
 }  // namespace tarnex

@@ -1,6 +1,7 @@
 #include "engine/net/net_server.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "engine/net/net_client.h"
@@ -60,8 +61,13 @@ public:
     static void Show(NetObject& object, const ConnectionPtr& connection);
     static void Unspawn(std::uint32_t id);
 
+    /// Whether the transport may spend a peer on this connect: see `NetServer::RequireAdmission`.
+    bool Welcomes(const Transport::Knock& knock);
+
     std::unique_ptr<Transport> transport;
     std::vector<ConnectionPtr> connections;
+    /// The tokens that a connect may carry, and whether a connection with it has been admitted.
+    std::map<std::uint32_t, bool> tokens;
     std::string sceneName;
     /// Tells the answer to the latest scene change from one to an earlier change.
     std::uint32_t sceneSerial = 0;
@@ -127,6 +133,8 @@ ConnectionPtr ServerSession::Add(int peer, std::string address) {
     connection->id = ++lastConnectionId;
     connection->peer = peer;
     connection->address = std::move(address);
+    connection->token = transport && peer != NetConnection::kNoPeer ? transport->Token(peer) : 0;
+    connection->lastHeard = Time::RealNow();
     connection->admitted = !admissionRequired;
     connections.push_back(connection);
     if (!changingScene) connection->Post(NetMessage::Scene, PackMessage(sceneName, sceneSerial));
@@ -171,10 +179,12 @@ void ServerSession::Poll() {
             connection->peer = NetConnection::kNoPeer;
             connection->ending = event->kind == Transport::Event::Kind::Lost ? NetError::Timeout : NetError::Ok;
         } else if (connection->mailbox.Waiting() + event->bytes.size() > kMaxWaitingBytes) {
-            NetRegistry::ReportDrop(connection->address, "it floods the server, and is disconnected");
+            if (connection->MayReport())
+                NetRegistry::ReportDrop(connection->address, "it floods the server, and is disconnected");
             transport->Drop(connection->peer);
             Remove(connection, NetError::Overloaded);
         } else {
+            connection->lastHeard = Time::RealNow();
             connection->mailbox.Accept(std::move(event->bytes));
         }
     }
@@ -186,11 +196,12 @@ void ServerSession::Receive() {
         for (int i = 0; i < kMaxMessagesPerFrame && sender->connected && !sender->dismissed; ++i) {
             const std::optional<Mailbox::Message> message = sender->mailbox.Next();
             if (!message) break;
+            sender->lastHeard = Time::RealNow();
             try {
                 const std::string_view fault = Dispatch(sender, *message);
-                if (!fault.empty()) NetRegistry::ReportDrop(sender->address, fault);
+                if (!fault.empty() && sender->MayReport()) NetRegistry::ReportDrop(sender->address, fault);
             } catch (...) {
-                LogCurrentException("Handling a network message");
+                if (sender->MayReport()) LogCurrentException("Handling a network message");
             }
         }
         if (sender->connected && sender->ending) Remove(sender, *sender->ending);
@@ -224,6 +235,17 @@ std::string_view ServerSession::RunCommand(const ConnectionPtr& sender, NetReade
     if (!route || !route->component) return "the command is unknown";
     route->method->invoke(*route->component, reader);
     return reader.Accepted() ? "" : "the command is malformed";
+}
+
+bool ServerSession::Welcomes(const Transport::Knock& knock) {
+    const auto token = tokens.find(knock.token);
+    if (token == tokens.end()) return false;
+    if (token->second) return true;
+    const auto waiting = std::ranges::count_if(knock.peers, [this](int peer) {
+        const auto known = std::ranges::find(connections, peer, &NetConnection::peer);
+        return known == connections.end() || !(*known)->admitted;
+    });
+    return waiting < NetServer::kMostUnadmittedPerAddress;
 }
 
 void ServerSession::Spawn(NetObject& object) {
@@ -292,6 +314,8 @@ void ServerSession::Deliver(const ConnectionPtr& connection) {
     if (connection->dismissed) Remove(connection, NetError::Ok);
 }
 
+bool NetConnection::MayReport() { return reports.Take(Time::RealNow()); }
+
 bool NetServer::Start(int port, const std::string& address, int maxConnections) {
     std::unique_ptr<Transport> transport = Transport::Listen(address, port, maxConnections);
     if (!transport) return false;
@@ -326,18 +350,40 @@ std::vector<ConnectionPtr> NetServer::Connections() {
     return Active() ? ServerSession::Current()->connections : std::vector<ConnectionPtr>{};
 }
 
-ConnectionPtr NetServer::ConnectOffline() {
+ConnectionPtr NetServer::ConnectOffline(const std::string& address) {
     ServerSession& session = ServerSession::Required();
     Check(!session.changingScene, "Let the scene load before connecting.");
-    ConnectionPtr connection = session.Add(NetConnection::kNoPeer, "offline");
+    ConnectionPtr connection = session.Add(NetConnection::kNoPeer, address);
     ServerSession::Required().MakeReady(connection);
     return connection;
 }
 
-void NetServer::RequireAdmission() { ServerSession::Required().admissionRequired = true; }
+void NetServer::RequireAdmission() {
+    ServerSession& session = ServerSession::Required();
+    session.admissionRequired = true;
+    // The transport goes before the session.
+    if (session.transport)
+        session.transport->SetDoor([&session](const auto& knock) { return session.Welcomes(knock); });
+}
 
 void NetServer::Admit(const ConnectionPtr& connection) {
+    if (const auto session = ServerSession::Current()) {
+        if (const auto token = session->tokens.find(connection->token); token != session->tokens.end())
+            token->second = true;
+    }
     if (!std::exchange(connection->admitted, true)) ServerSession::ShowAll(connection);
+}
+
+void NetServer::ExpectToken(std::uint32_t token) { ServerSession::Required().tokens.try_emplace(token, false); }
+
+double NetServer::SecondsSilent(const ConnectionPtr& connection) {
+    if (!connection->connected) return std::numeric_limits<double>::infinity();
+    double silent = Time::RealNow() - connection->lastHeard;
+    const auto session = ServerSession::Current();
+    if (session && session->transport && connection->peer != NetConnection::kNoPeer) {
+        silent = std::min(silent, session->transport->SecondsSilent(connection->peer));
+    }
+    return silent;
 }
 
 void NetServer::ChangeScene(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@ namespace tarnex {
 class NetServer {
 public:
     static constexpr int kDefaultMaxConnections = 16;
+    /// See `RequireAdmission`.
+    static constexpr int kMostUnadmittedPerAddress = 4;
 
     /// False when the port is taken. Port 0 picks a free one; an empty address listens on every interface.
     [[nodiscard]] static bool Start(int port, const std::string& address = {},
@@ -26,12 +29,21 @@ public:
     [[nodiscard]] static std::vector<ConnectionPtr> Connections();
     /// A ready connection without a client. What is sent to it gathers in its `Mail()`, and what that accepts is
     /// handled in the next frame.
-    static ConnectionPtr ConnectOffline();
+    static ConnectionPtr ConnectOffline(const std::string& address = "offline");
 
     /// From now until `Stop`, a new connection follows the scene and exchanges numbered messages, but is shown no
     /// object before `Admit`. It therefore gets the first state of scene objects after they have started.
+    ///
+    /// Before that, a connect is turned away unanswered, without taking a slot, unless it carries a token given to
+    /// `ExpectToken` (see `NetClient::Start`). Of those, an address may hold only a few connections that are not yet
+    /// admitted, except with the token of a connection that was admitted before: a player who comes back is never
+    /// kept out.
     static void RequireAdmission();
     static void Admit(const ConnectionPtr& connection);
+    static void ExpectToken(std::uint32_t token);
+    /// Seconds since the client was last heard from. One that runs is heard several times a second, if only through
+    /// the acknowledgements of the network layer.
+    [[nodiscard]] static double SecondsSilent(const ConnectionPtr& connection);
 
     /// Loads a scene here and on every client, also those that connect later.
     static void ChangeScene(std::string_view name);

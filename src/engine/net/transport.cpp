@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "base/error.h"
 
@@ -16,6 +17,8 @@ constexpr enet_uint32 kCleanGoodbye = 1;
 constexpr enet_uint32 kSilenceLimitMs = 12'000;
 constexpr enet_uint32 kGoodbyeLimitMs = 250;
 constexpr enet_uint32 kGoodbyePollMs = 5;
+
+constexpr double kMillisecond = 0.001;
 
 std::optional<ENetAddress> Resolve(const std::string& name, int port) {
     static const bool ready = enet_initialize() == 0;
@@ -38,11 +41,61 @@ struct Transport::State {
 
     [[nodiscard]] std::span<ENetPeer> Peers() const { return {host->peers, host->peerCount}; }
 
+    /// Whether ENet may go on with the datagram that it has just received.
+    bool MayEnter();
+
     ENetHost* host;
     std::vector<std::size_t> backlogs;
     /// Whether the goodbye was ours: its acknowledgement carries no reason.
     std::vector<bool> closing;
+    std::function<bool(const Knock&)> door;
 };
+
+namespace {
+
+/// The transport whose host is being serviced, since ENet gives its intercept only the host.
+thread_local Transport::State* servicing = nullptr;
+
+int ENET_CALLBACK Intercept(ENetHost* /*host*/, ENetEvent* /*event*/) {
+    return servicing && !servicing->MayEnter() ? 1 : 0;
+}
+
+}  // namespace
+
+// A datagram for no peer yet can only be a connect, the one thing that costs a peer. Anything else of that kind is
+// dropped here, as ENet would.
+bool Transport::State::MayEnter() {
+    if (!door) return true;
+    const std::span<const std::uint8_t> datagram(host->receivedData, host->receivedDataLength);
+    if (datagram.size() < sizeof(enet_uint16)) return true;
+    enet_uint16 header = 0;
+    std::memcpy(&header, datagram.data(), sizeof header);
+    header = ENET_NET_TO_HOST_16(header);
+    const enet_uint16 flags = header & ENET_PROTOCOL_HEADER_FLAG_MASK;
+    if ((header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK)) !=
+        ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+        return true;
+    }
+    const std::size_t start =
+        (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
+    ENetProtocolConnect connect;
+    if ((flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0 || datagram.size() < start + sizeof connect) return false;
+    std::memcpy(&connect, datagram.data() + start, sizeof connect);
+    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return false;
+
+    const ENetAddress& from = host->receivedAddress;
+    Knock knock{.token = ENET_NET_TO_HOST_32(connect.data)};
+    for (const ENetPeer& peer : Peers()) {
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.address.host != from.host) continue;
+        // The same connect again, since the answer is slow or lost: ENet knows it.
+        if (peer.address.port == from.port && peer.connectID == connect.connectID) return true;
+        knock.peers.push_back(peer.incomingPeerID);
+    }
+    std::array<char, 64> text{};
+    enet_address_get_host_ip(&from, text.data(), text.size());
+    knock.address = text.data();
+    return door(knock);
+}
 
 Transport::Transport(std::unique_ptr<State> state) : state(std::move(state)) {}
 
@@ -54,16 +107,25 @@ std::unique_ptr<Transport> Transport::Listen(const std::string& address, int por
     return std::unique_ptr<Transport>(new Transport(std::make_unique<State>(host)));
 }
 
-std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port) {
+std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port, std::uint32_t token,
+                                              const std::string& from) {
     const auto remote = Resolve(address, port);
-    ENetHost* host = remote ? enet_host_create(nullptr, 1, kChannelCount, 0, 0) : nullptr;
+    const auto local = from.empty() ? std::nullopt : Resolve(from, 0);
+    if (!remote || (!from.empty() && !local)) return nullptr;
+    ENetHost* host = enet_host_create(local ? &*local : nullptr, 1, kChannelCount, 0, 0);
     if (!host) return nullptr;
     std::unique_ptr<Transport> transport(new Transport(std::make_unique<State>(host)));
-    if (!enet_host_connect(host, &*remote, kChannelCount, 0)) return nullptr;
+    if (!enet_host_connect(host, &*remote, kChannelCount, token)) return nullptr;
     return transport;
 }
 
+void Transport::SetDoor(std::function<bool(const Knock&)> door) {
+    state->door = std::move(door);
+    state->host->intercept = state->door ? &Intercept : nullptr;
+}
+
 Transport::~Transport() {
+    SetDoor(nullptr);
     for (ENetPeer& peer : state->Peers()) {
         if (peer.state == ENET_PEER_STATE_CONNECTED) {
             enet_peer_disconnect_later(&peer, kCleanGoodbye);
@@ -84,7 +146,10 @@ Transport::~Transport() {
 
 std::optional<Transport::Event> Transport::Poll() {
     ENetEvent event;
-    if (enet_host_service(state->host, &event, 0) <= 0) return std::nullopt;
+    servicing = state.get();
+    const int serviced = enet_host_service(state->host, &event, 0);
+    servicing = nullptr;
+    if (serviced <= 0) return std::nullopt;
     const int peer = event.peer->incomingPeerID;
     if (event.type == ENET_EVENT_TYPE_RECEIVE) {
         Event packet{Event::Kind::Packet, peer, {event.packet->data, event.packet->data + event.packet->dataLength}};
@@ -132,6 +197,14 @@ std::string Transport::Address(int peer) const {
     std::array<char, 64> text{};
     enet_address_get_host_ip(&At(state->Peers(), peer).address, text.data(), text.size());
     return text.data();
+}
+
+std::uint32_t Transport::Token(int peer) const { return At(state->Peers(), peer).eventData; }
+
+double Transport::SecondsSilent(int peer) const {
+    const ENetPeer& known = At(state->Peers(), peer);
+    const enet_uint32 now = enet_time_get();
+    return (now > known.lastReceiveTime ? now - known.lastReceiveTime : 0) * kMillisecond;
 }
 
 int Transport::Port() const { return state->host->address.port; }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,10 +25,25 @@ public:
         std::vector<std::uint8_t> bytes;
     };
 
+    /// A connect as it arrives, before it has taken a peer.
+    struct Knock {
+        /// The sender's address, without the port.
+        std::string address;
+        /// What the client gave to `Connect`.
+        std::uint32_t token;
+        /// The peers that this address holds already, connected or on the way.
+        std::vector<int> peers;
+    };
+
     /// Null when the port is taken. Port 0 picks a free one; an empty address listens on every interface.
     static std::unique_ptr<Transport> Listen(const std::string& address, int port, int maxPeers);
-    /// Null when the name is unknown. The server is peer 0.
-    static std::unique_ptr<Transport> Connect(const std::string& address, int port);
+    /// Null when a name is unknown. The server is peer 0. `token` goes with the connect; `from` is the local address.
+    static std::unique_ptr<Transport> Connect(const std::string& address, int port, std::uint32_t token = 0,
+                                              const std::string& from = {});
+
+    /// Hears of each connect before it takes a peer, and refuses it with false. The datagram is then dropped
+    /// unanswered, which costs nothing.
+    void SetDoor(std::function<bool(const Knock&)> door);
 
     /// Delivers what is still queued and tells the peers that this is a clean end.
     ~Transport();
@@ -43,10 +59,16 @@ public:
     /// Bytes handed to `Send` that the peer has not yet acknowledged.
     [[nodiscard]] std::size_t Backlog(int peer) const;
     [[nodiscard]] std::string Address(int peer) const;
+    /// What the peer's connect carried.
+    [[nodiscard]] std::uint32_t Token(int peer) const;
+    /// Seconds since the peer was last heard from, be it only an acknowledgement.
+    [[nodiscard]] double SecondsSilent(int peer) const;
     [[nodiscard]] int Port() const;
 
-private:
+    /// Only transport.cpp knows it.
     struct State;
+
+private:
     explicit Transport(std::unique_ptr<State> state);
 
     std::unique_ptr<State> state;

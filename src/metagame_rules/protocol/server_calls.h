@@ -9,6 +9,10 @@ namespace tarnex {
 /// The header that carries the server key on every call under /Server/.
 inline constexpr const char* kServerKeyHeader = "X-SecretKey";
 
+/// The environment variable in which the matchmaker hands a game server its control token, since any user of the
+/// machine can read a command line.
+inline constexpr const char* kControlTokenVariable = "TARNEX_MMS_AUTH";
+
 /// The game mode that is played alone, against an opponent that the game server sets up itself.
 inline constexpr const char* kCampaignModeId = "campaign";
 

@@ -1,5 +1,7 @@
 #include "startup/connection/matchmaking.h"
 
+#include "metagame_rules/protocol/match_ticket.h"
+
 #include "base/preferences.h"
 #include "battle/entities/asset_manager.h"
 #include "battle/entities/entity_db.h"
@@ -261,6 +263,7 @@ void PlayFabMatchmaking::ConnectToServer(const ServerConnectionData& server) {
     const Ref<NetworkingManager> network = NetworkingManager::Instance();
     network->address = server.ServerHost();
     network->port = server.Port;
+    network->connectToken = server.Secret ? ConnectToken(*server.Secret) : 0;
     connectionManager->Connect();
 }
 

@@ -41,8 +41,12 @@ struct PreConnectResponse {
 struct IncomingPlayerRequest : HttpRequest {
     IncomingPlayer Player;
     std::string GameMode;
+    /// `TicketDigest` of the ticket with which the matchmaker seated the player: the one ticket that the server takes.
+    std::string TicketDigest;
 
-    void Fields(auto&& field) { field("Token", Token)("Player", Player)("GameMode", GameMode); }
+    void Fields(auto&& field) {
+        field("Token", Token)("Player", Player)("GameMode", GameMode)("TicketDigest", TicketDigest);
+    }
 };
 
 }  // namespace tarnex

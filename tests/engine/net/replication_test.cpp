@@ -169,7 +169,10 @@ TEST_F(ReplicationTest, OnlyAnIntactCommandFromTheOwnerRuns) {
     RunFrames();
     EXPECT_EQ(player->score + referee->score, 0);
     EXPECT_THAT(TakeJournal(), IsEmpty());
-    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("Dropped")));
+    // One for the stranger, and no more than a few for the owner's nine.
+    const std::vector<std::string> warnings = TakeWarnings();
+    EXPECT_THAT(warnings, testing::Each(HasSubstr("Dropped")));
+    EXPECT_EQ(warnings.size(), 6U);
 
     // A burst is spread over frames, and none of it is lost.
     for (int i = 0; i < 100; ++i) owner->Mail().Accept(good);

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iostream>
+#include <map>
 #include <thread>
 
 #include "base/random.h"
@@ -184,6 +186,64 @@ TEST_F(SessionTest, AClientTellsAGoodbyeFromAnErrorAndFromNoAnswer) {
     EXPECT_EQ(outcome(&Transport::Drop), NetError::Timeout);
     server.reset();
     EXPECT_EQ(outcome(nullptr), NetError::Timeout);
+}
+
+TEST_F(SessionTest, ConnectsThatTheServerDoesNotExpectCostItNothing) {
+    constexpr std::uint32_t kToken = 77;
+    const Ref<ProbeManager> manager = MakeManager(0);
+    manager->maxConnections = 8;
+    ASSERT_TRUE(manager->StartServer());
+    NetServer::RequireAdmission();
+    NetServer::ExpectToken(kToken);
+    const int port = NetServer::Port();
+
+    // 320 strangers from 8 other addresses, and from one of those more connects with the token than it may hold.
+    std::vector<std::unique_ptr<Transport>> strangers;
+    for (int i = 0; i < 320; ++i) {
+        strangers.push_back(Transport::Connect("127.0.0.1", port, 1000 + i, "127.0.0." + std::to_string(2 + i % 8)));
+    }
+    std::vector<std::unique_ptr<Transport>> crowd;
+    for (int i = 0; i < NetServer::kMostUnadmittedPerAddress + 2; ++i)
+        crowd.push_back(Transport::Connect("127.0.0.1", port, kToken, "127.0.0.9"));
+    const auto start = std::chrono::steady_clock::now();
+    auto player = Transport::Connect("127.0.0.1", port, kToken);
+
+    std::map<const Transport*, bool> connected;
+    const auto poll = [&](const auto& transports) {
+        for (const auto& transport : transports) {
+            while (const auto event = transport->Poll())
+                connected[transport.get()] |= event->kind == Transport::Event::Kind::Connected;
+        }
+    };
+    const auto count = [&](const auto& transports) {
+        return std::ranges::count_if(transports, [&](const auto& transport) { return connected[transport.get()]; });
+    };
+    ASSERT_TRUE(StepUntil([&] {
+        poll(strangers);
+        poll(crowd);
+        poll(std::span(&player, 1));
+        return connected[player.get()] && count(crowd) == NetServer::kMostUnadmittedPerAddress;
+    }));
+    const auto fromTheCrowd = [] {
+        return std::ranges::count_if(NetServer::Connections(), [](const ConnectionPtr& connection) {
+            return connection->Address() == "127.0.0.9";
+        });
+    };
+    ASSERT_TRUE(StepUntil([&] { return fromTheCrowd() == NetServer::kMostUnadmittedPerAddress; }));
+    std::cout << "The player's connect was answered in "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
+
+    // Once a connection with the token is let in, its player comes back past that limit.
+    for (const ConnectionPtr& connection : NetServer::Connections()) {
+        if (connection->Address() == "127.0.0.9") NetServer::Admit(connection);
+    }
+    crowd.erase(crowd.begin(), crowd.begin() + NetServer::kMostUnadmittedPerAddress);
+    ASSERT_TRUE(StepUntil([&] {
+        poll(strangers);
+        poll(crowd);
+        return count(crowd) == 2;
+    }));
+    EXPECT_EQ(count(strangers), 0);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ bool EntityHandManager::HasSlot(int index) const { return !OutOfRange(currentHan
 
 int EntityHandManager::ChooseSlot(int index, const Ref<EntityId>& expectedEntity) const {
     if (!HasSlot(index)) {
-        LogWarning("index out of range. index: %, length: %", index, currentHand.size());
+        if (MayReportAboutOwner()) LogWarning("index out of range. index: %, length: %", index, currentHand.size());
     } else if (currentHand[index]->UnityID() == expectedEntity) {
         return index;
     }

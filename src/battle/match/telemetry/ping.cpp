@@ -107,8 +107,10 @@ void ReportClientPing::RpcPingClient(int id) { Send<&ReportClientPing::CmdPingSe
 void ReportClientPing::CmdPingServer(int id) {
     const auto sent = pingTracker.extract(id);
     if (!sent) {
-        LogInfo("Unknown ping ID % on player %. % pings are known for this player.", id,
-                GetComponent<PlayerReference>()->Player()->Name(), pingTracker.size());
+        if (MayReportAboutOwner()) {
+            LogInfo("Unknown ping ID % on player %. % pings are known for this player.", id,
+                    GetComponent<PlayerReference>()->Player()->Name(), pingTracker.size());
+        }
         return;
     }
     previousPing = Time::RealNow();

@@ -1,12 +1,14 @@
 #include <iostream>
 
 #include "base/files.h"
+#include "base/json_record.h"
 #include "battle/match/end_state.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/terrain/carve_manager.h"
 #include "journeys/client/battle_steps.h"
 #include "startup/backend/version_manager.h"
 #include "startup/backend/version_matrix.h"
+#include "startup/connection/matchmaking.h"
 
 // Matches over a bad network, and beside a hostile player.
 
@@ -103,11 +105,14 @@ std::string MatchCategory() {
 JOURNEY(AHostilePlayerDoesNotDisturbTheMatch) {
     co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}});
     SetSpeed(2);
+    // Mallory is seated first, in the match's other seat. As the server starts, she knocks 320 times from 8 other
+    // addresses; then half of her messages come before she asks to be let in, half after.
+    Program mallory("net-faults",
+                    {"client", "backend=" + Backend().Url(), "category=" + MatchCategory(), "messages=20000",
+                     "rate=800", "connects=320", "seconds=" + std::to_string(kWholeMatchSeconds)});
+    co_await WaitFor("Mallory to be seated", [&] { return ContainsText(mallory.Output(), "Seated at"); });
     co_await Press("Content/BattleButton");
     co_await WaitForScene("Battle");
-    // Mallory sits in the match's other seat: half of her messages come before she asks to be let in, half after.
-    Program mallory("net-faults", {"client", "backend=" + Backend().Url(), "category=" + MatchCategory(),
-                                   "messages=20000", "rate=800", "seconds=" + std::to_string(kWholeMatchSeconds)});
     co_await WaitFor("Mallory's name", [] { return ShowsText("Mallory"); });
     co_await ShootTheOtherShipDown();
     co_await WaitForEndScreen();
@@ -116,6 +121,46 @@ JOURNEY(AHostilePlayerDoesNotDisturbTheMatch) {
     Expect(mallory.Process().ExitCode() == 0, "Mallory to send every message: " + mallory.Output());
     std::cout << mallory.Output();
     co_await LeaveBattle();
+}
+
+/// Mallory, with a ticket of Ada's, from another address.
+std::unique_ptr<Program> Impostor(const ServerConnectionData& server, const ClientRequest& ticket) {
+    return std::make_unique<Program>(
+        "net-faults",
+        std::vector<std::string>{"impostor", "server=" + server.ServerHost() + ":" + std::to_string(server.Port)},
+        std::vector<std::string>{"TARNEX_TICKET=" + json_record::Write(ticket).Dump()});
+}
+
+JOURNEY(AReplayedTicketTakesNoSeatInThisMatchOrTheNext) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=0.5", "server_options=clock_speed=8"}});
+    co_await EnterBattle();
+    const ServerConnectionData first = PlayFabMatchmaking::GetPreviousServer().value();
+    auto mallory = Impostor(first, first.Secret.value());
+    co_await WaitFor("Mallory to be answered", [&] { return mallory->Process().ExitCode().has_value(); });
+    Expect(ContainsText(mallory->Output(), "Refused"), "Mallory to be refused while Ada plays: " + mallory->Output());
+    Expect(NetClient::Connected(), "Ada to play on");
+    co_await WaitForEndScreen(3 * kPatienceSeconds);
+    co_await LeaveBattle();
+    co_await WaitFor("the next match's ticket", [&] {
+        const auto& ticket = Service<MatchmakingLogin>()->Ticket();
+        return ticket && ticket->SecurePacketSalt != first.Secret->SecurePacketSalt;
+    });
+
+    co_await EnterBattle();
+    const ServerConnectionData next = PlayFabMatchmaking::GetPreviousServer().value();
+    Expect(next.Port != first.Port, "a new match");
+    mallory = Impostor(next, first.Secret.value());
+    co_await WaitFor("Mallory to give up", [&] { return mallory->Process().ExitCode().has_value(); });
+    Expect(ContainsText(mallory->Output(), "Unanswered"), "no answer to the old ticket: " + mallory->Output());
+    std::cout << "Mallory in the next match: " << mallory->Output();
+
+    // No match server has its control token on its command line, which every user can read.
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        const std::string command = ReadFile(process.path() / "cmdline").value_or("");
+        if (ContainsText(command, "tarnex-server") && ContainsText(command, Backend().DataDir().string())) {
+            Expect(!ContainsText(command, "mms_auth"), "no token in " + command);
+        }
+    }
 }
 
 /// By hand, TARNEX_HOSTILE_MESSAGES=1000000 sends more, and TARNEX_HOSTILE_SEED=2 others.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <algorithm>
+
+namespace tarnex {
+
+/// Lets `burst` through at once, and then `perSecond` on average: what one caller may cost. Times are seconds on any
+/// clock that never goes back. Not locked.
+class RateLimit {
+public:
+    RateLimit(double perSecond, double burst) : perSecond(perSecond), burst(burst), allowance(burst) {}
+
+    /// Whether one more may go at `now`. If so, it is counted.
+    bool Take(double now) {
+        Refill(now);
+        if (allowance < 1) return false;
+        allowance -= 1;
+        return true;
+    }
+    /// How long until `Take` would let one through.
+    [[nodiscard]] double SecondsUntilNext(double now) const {
+        const double left = AllowanceAt(now);
+        return left >= 1 ? 0 : (1 - left) / perSecond;
+    }
+    /// Whether it is back to a whole burst, and so needn't be kept.
+    [[nodiscard]] bool IsFull(double now) const { return AllowanceAt(now) >= burst; }
+
+private:
+    [[nodiscard]] double AllowanceAt(double now) const {
+        return std::min(burst, allowance + std::max(0.0, now - last) * perSecond);
+    }
+    void Refill(double now) {
+        allowance = AllowanceAt(now);
+        last = std::max(last, now);
+    }
+
+    double perSecond;
+    double burst;
+    double allowance;
+    double last = 0;
+};
+
+}  // namespace tarnex
