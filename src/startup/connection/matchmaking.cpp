@@ -207,11 +207,14 @@ void PlayFabMatchmaking::AskMatchmaker(const Ref<GameMode>& mode) {
     MatchmakingStartTime = Time::Now();
     JsonWebRequest::Send<MatchResponse>(
         this, Singletons().Get<PlayFabDataSourceSetter>()->ClientDataSource()->MatchmakingAddress() + "/match",
-        json_record::Write(request), {this, [this, mode](const MatchResponse& found) { OnMatchFound(mode, found); }},
+        json_record::Write(request),
+        {this, [this, mode, ticket = static_cast<ClientRequest>(request)](
+                   const MatchResponse& found) { OnMatchFound(mode, found, ticket); }},
         {this, [this, mode](const HttpReply& reply) { OnMatchFailed(mode, reply.FailureText()); }});
 }
 
-void PlayFabMatchmaking::OnMatchFound(const Ref<GameMode>& mode, const MatchResponse& response) {
+void PlayFabMatchmaking::OnMatchFound(const Ref<GameMode>& mode, const MatchResponse& response,
+                                      const ClientRequest& ticket) {
     if (response.IP.empty()) return OnMatchFailed(mode, "The reply names no server.");
     const float took = Time::Now() - MatchmakingStartTime;
     LogInfo("[TIME] Matchmaking request took: %", took);
@@ -219,6 +222,8 @@ void PlayFabMatchmaking::OnMatchFound(const Ref<GameMode>& mode, const MatchResp
 
     ServerConnectionData server = MakeRecord(*mode, response.IP, response.Port == 0 ? kDefaultPort : response.Port);
     server.IPv6Address = "";
+    // The ticket may have been renewed while the request was under way.
+    server.Secret = ticket;
     ConnectToServer(server);
     Singletons().Get<BIManager>()->RecordMatchSuccess(mode->Id, took);
 }

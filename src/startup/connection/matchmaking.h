@@ -71,7 +71,8 @@ private:
     void OnLoadingScreenOpen(const Ref<GameMode>& mode, const ServerData& serverData);
     Sequence SendMatchmakingRequest(Ref<GameMode> mode, ServerData serverData);
     void AskMatchmaker(const Ref<GameMode>& mode);
-    void OnMatchFound(const Ref<GameMode>& mode, const MatchResponse& response);
+    /// `ticket` is the one that the request carried: the server takes that one alone.
+    void OnMatchFound(const Ref<GameMode>& mode, const MatchResponse& response, const ClientRequest& ticket);
     void OnMatchFailed(const Ref<GameMode>& mode, const std::string& error);
     void SetLocation(MatchRequest& request) const;
     [[nodiscard]] std::string BuildVersion() const;
