@@ -16,11 +16,13 @@
 #include "battle/presentation/local_side.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
+#include "battle/towers/aiming/arc_drawer.h"
 #include "battle/towers/building/build_timer.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/event_system.h"
 #include "engine/input/input.h"
+#include "journeys/client/journey_run.h"
 
 namespace tarnex::journey {
 namespace {
@@ -98,8 +100,11 @@ Sequence LandShip(Vec2 point, Where where) {
 }
 
 Sequence HoldCard(std::string cardId, Vec2 point, Where where) {
+    co_await Newcomer::Get().Think();
     co_await WaitFor(
-        "the card " + cardId + " and its energy", [&] { return CanPickUp(cardId); }, kPatienceSeconds, where);
+        "the card " + cardId + " and its energy", [&] { return MatchEnded() || CanPickUp(cardId); }, kPatienceSeconds,
+        where);
+    if (MatchEnded()) co_return;
     Input::FeedPointerDown(ScreenPointOf(*FindCard(cardId)));
     co_await NextFrame();
     co_await NextFrame();
@@ -148,6 +153,9 @@ float FullPull() { return Service<LocalUser>()->GetComponent<UserAimInput>()->Ma
 Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power) {
     // Without a direction the pull is a tap, which opens the tower's menu instead.
     Expect(direction.LengthSquared() > 1e-6f, "a direction to aim along");
+    co_await Newcomer::Get().Think();
+    if (!tower || MatchEnded()) co_return;
+    std::tie(direction, power) = Newcomer::Get().Miss(*tower, direction, power);
     const Vec2 pivot = tower->Position().XY();
     Input::FeedPointerDown(ScreenPointOf(*tower));
     co_await NextFrame();
@@ -184,6 +192,89 @@ Sequence Fire(Ref<Object> tower, Vec2 direction, float power, Where where) {
         return MatchEnded() || !tower || tower->GetComponent<AbilityManager>()->ActivationCount() > shots;
     };
     co_await WaitFor("the shot", fired, kPatienceSeconds, where);
+}
+
+Newcomer& Newcomer::Get() {
+    static Newcomer newcomer;
+    return newcomer;
+}
+
+Newcomer::Newcomer()
+    : random(static_cast<std::mt19937::result_type>(Options().Number("seed"))),
+      aimError(static_cast<float>(Options().Number("aim_error"))),
+      powerError(static_cast<float>(Options().Number("power_error"))),
+      aims(Options().Flag("aims")) {
+    const std::string& think = Options().Text("think");
+    const std::size_t dash = think.find('-', 1);
+    thinkLeast = std::stof(think.substr(0, dash));
+    thinkMost = dash == std::string::npos ? thinkLeast : std::stof(think.substr(dash + 1));
+}
+
+float Newcomer::Off(float spread) {
+    if (spread == 0) return 0;
+    // A hand is off by a little more often than by a lot, and hardly ever by more than twice the spread.
+    return std::clamp(std::normal_distribution<float>(0, spread)(random), -2 * spread, 2 * spread);
+}
+
+std::pair<Vec2, float> Newcomer::Miss(const Object& tower, Vec2 direction, float power) {
+    const Vec2 missed = direction.Normalized().Rotated(Off(aimError));
+    const Ref<Aimer> aimer = tower.GetComponent<Aimer>();
+    const float full = aimer ? aimer->Velocity() : 0;
+    if (powerError == 0 || full <= 0) return {missed, power};
+    // The error is in the speed that the shot leaves with; a pull past the full one gives the full one.
+    const float launch = aimer->ConstrainPower(std::min(power, 1.0f) * full) * (1 + Off(powerError));
+    return {missed, std::clamp(aimer->InputFor(std::min(launch, full)) / full, 0.05f, power < 1 ? 1.0f : 1.05f)};
+}
+
+Sequence Newcomer::Think() {
+    if (thinkMost <= 0) co_return;
+    co_await Seconds(std::uniform_real_distribution<float>(thinkLeast, thinkMost)(random));
+}
+
+Vec2 AimAt(const Object& tower, Vec2 target) {
+    const Ref<ArcDrawer> preview = tower.GetComponent<ArcDrawer>();
+    const Vec2 flat = DirectionToHit(tower, target);
+    const Vec2 high = DirectionToHit(tower, target, true);
+    if (!preview) return flat;
+    const float full = tower.GetComponent<Aimer>()->Velocity();
+    const auto miss = [&](Vec2 direction) {
+        constexpr int kSamples = 900;
+        const auto flight = preview->SimulateShot(kSamples, 1.0f / 60, {}, direction, full);
+        return flight ? (flight->EndPosition - target).Length() : 0.0f;
+    };
+    return miss(high) < miss(flat) ? high : flat;
+}
+
+bool MatchOver() { return MatchEnded(); }
+
+bool Won() { return MatchEnded() && Service<GameLifeCycle>()->OnMatchEnd.SavedValue() == LocalSide(); }
+
+Sequence PlayARound(std::vector<Ref<Object>>& mine) {
+    static constexpr std::array kGuns{"basic-turret-building", "machine-gun-building", "grenade-launcher-building",
+                                      "laser-building", "frost-boomerang-building"};
+    static constexpr std::array kSpots{24.0f, 16.0f, 32.0f, 9.0f, 55.0f};
+    static std::size_t built = 0;
+    std::erase_if(mine, [](const Ref<Object>& tower) { return !tower || !tower->GetComponent<Health>()->Alive(); });
+    for (const char* gun : kGuns) {
+        if (MatchEnded() || mine.size() >= 3 || !FindCard(gun) ||
+            !Mine<PlayerCurrency>()->CanAfford(*FindCard(gun)->GetComponent<HotbarEntry>()->Data())) {
+            continue;
+        }
+        const Ref<Object> older = FindEntity(gun);
+        co_await HoldCard(gun, OnMySide(kSpots.at(built++ % kSpots.size()), -4));
+        co_await LetGo();
+        // A drop onto a node that has just been taken is refused, and the card stays in the hand.
+        for (int frame = 0; frame < 120 && !MatchEnded() && FindEntity(gun) == older; ++frame) co_await NextFrame();
+        if (const Ref<Object> tower = FindEntity(gun); tower != older) mine.push_back(tower);
+    }
+    if (!Newcomer::Get().Aims()) co_return;
+    for (const Ref<Object>& tower : mine) {
+        if (MatchEnded() || !tower || !tower->GetComponent<AbilityManager>()->Ready()) continue;
+        const Ref<Object> ship = FindEntity(kShip, false);
+        if (!ship) co_return;
+        co_await HoldAim(tower, AimAt(*tower, ship->Position().XY()));
+        co_await LetGo();
+    }
 }
 
 Sequence WaitForEndScreen(double wallSeconds, Where where) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <random>
+
 #include "battle/entities/players/local_player.h"
 #include "battle/entities/team_id.h"
 #include "journeys/client/journey.h"
@@ -35,7 +37,8 @@ template <class T>
 Sequence EnterBattle(Where where = Where::current());
 /// Drags the ship to the ground near `point`, and waits for the first hand.
 Sequence LandShip(Vec2 point, Where where = Where::current());
-/// Waits for the card and its energy, picks it up and holds it over the node nearest `point`.
+/// Waits for the card and its energy, picks it up and holds it over the node nearest `point`. It does nothing once the
+/// match has ended.
 Sequence HoldCard(std::string cardId, Vec2 point, Where where = Where::current());
 /// Moves the pointer to a world point, and follows it while the camera moves.
 Sequence MovePointerTo(Vec2 point);
@@ -48,12 +51,47 @@ Sequence DrawCard(std::string cardId);
 Sequence BuildTower(std::string cardId, Vec2 point, Where where = Where::current());
 /// The pull, in world units, that fires at full power.
 [[nodiscard]] float FullPull();
-/// Presses a tower and pulls until it aims along `direction`, with `power` from 0.25 to 1. The pointer stays down.
+/// Presses a tower and pulls until it aims along `direction`, with `power` from 0.25 to 1. The pointer stays down. It
+/// does nothing once the match has ended.
 Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power = 1);
 /// The direction in which a gun at full power hits `target`, by the flat or the high arc.
 [[nodiscard]] Vec2 DirectionToHit(const Object& tower, Vec2 target, bool high = false);
 /// Waits until the tower is ready, aims and lets go. It does nothing more once the match has ended.
 Sequence Fire(Ref<Object> tower, Vec2 direction, float power = 1, Where where = Where::current());
+/// What the options make of the player: each shot misses its aim by a random error of `aim_error` degrees and
+/// `power_error` of its power (the standard deviations), and each action waits `think` seconds of game time first.
+/// With none given it aims true and acts at once.
+class Newcomer {
+public:
+    static Newcomer& Get();
+
+    [[nodiscard]] bool Aims() const { return aims; }
+    /// The direction and the pull that a human's hand gives for these, on this tower.
+    std::pair<Vec2, float> Miss(const Object& tower, Vec2 direction, float power);
+    /// The moment before an action.
+    Sequence Think();
+
+private:
+    Newcomer();
+    float Off(float spread);
+
+    std::mt19937 random;
+    float aimError;
+    float powerError;
+    float thinkLeast;
+    float thinkMost;
+    bool aims;
+};
+
+/// The direction in which the gun, at full power, lands its shot nearest the target by the flat or the high arc, as
+/// its preview shows them.
+[[nodiscard]] Vec2 AimAt(const Object& tower, Vec2 target);
+/// The newcomer's own play, once: builds the guns it holds and can afford, up to three, and fires each that is ready
+/// at the enemy ship, unless it never aims. `mine` keeps its guns from one round to the next.
+Sequence PlayARound(std::vector<Ref<Object>>& mine);
+/// Whether the match is over, and whether the local side won it.
+[[nodiscard]] bool MatchOver();
+[[nodiscard]] bool Won();
 /// Until the end screen has revealed its button.
 Sequence WaitForEndScreen(double wallSeconds = kPatienceSeconds, Where where = Where::current());
 /// Presses Continue on the end screen, and waits for the menu.

@@ -13,6 +13,10 @@
 // What a journey's script is written in: see docs/journeys.md. Await every step that gives a Sequence. A step that
 // can't be done within its wall-clock deadline fails the journey.
 
+namespace tarnex {
+class ProgramOptions;
+}
+
 namespace tarnex::journey {
 
 using Where = std::source_location;
@@ -34,6 +38,8 @@ struct Script {
 #define JOURNEY(Name) TARNEX_JOURNEY_SCRIPT(Name, true)
 /// A script that another starts, with `StartCompanion` or `RelaunchInto`.
 #define JOURNEY_PART(Name) TARNEX_JOURNEY_SCRIPT(Name, false)
+/// A script that `scripts/measure` plays many times and counts, rather than a test.
+#define MEASUREMENT(Name) TARNEX_JOURNEY_SCRIPT(Name, false)
 
 // Starting, and other processes.
 
@@ -71,6 +77,9 @@ void StartCompanionToKill(const std::string& script, const std::string& afterwar
 Sequence AwaitKill(Where where = Where::current());
 /// Once this script has ended and the game has quit, runs another in a new process with the same profile.
 void RelaunchInto(const std::string& script);
+
+/// The options that this process was started with.
+[[nodiscard]] const ProgramOptions& Options();
 
 /// Only for the script that started it.
 [[nodiscard]] BackendProgram& Backend();

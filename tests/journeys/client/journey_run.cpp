@@ -79,7 +79,15 @@ void Run::AddOptions(ProgramOptions& options) {
         .Add("timings", "false",
              "print the CPU time that the start took up to the menu, and how long the frames of a match took; "
              "without drawing")
-        .Add("backend_dir", "", "the data folder of the backend at playfab_api_endpoint, for admin commands");
+        .Add("backend_dir", "", "the data folder of the backend at playfab_api_endpoint, for admin commands")
+        .Add("seed", "1", "seeds the newcomer's errors, so that a run can be repeated")
+        .Add("aim_error", "0", "degrees by which the newcomer's every shot misses its aim, either way")
+        .Add("power_error", "0", "the share of power by which the newcomer's every shot misses, either way")
+        .Add("think", "0",
+             "the seconds of game time that the newcomer takes before each action, or a range such as 0.5-1")
+        .Add("aims", "true", "false for a newcomer who only builds and never fires")
+        .Add("matches", "1", "how many matches a script that plays several plays")
+        .Add("campaign_level", "0", "the campaign battles won before a script that plays one of them");
     ClientLaunch::AddOptions(options);
 }
 
@@ -403,6 +411,8 @@ Sequence Skip(float seconds) {
 }
 
 bool Draws() { return Run::Current().Draws(); }
+
+const ProgramOptions& Options() { return Run::Current().Options(); }
 
 Sequence Screenshot(std::string name, float settleSeconds) {
     return Run::Current().Screenshot(std::move(name), settleSeconds);

@@ -42,6 +42,7 @@ public:
     Sequence Screenshot(std::string name, float settleSeconds);
     [[nodiscard]] bool Draws() const { return window != nullptr; }
     [[nodiscard]] std::filesystem::path BackendDir() const { return options.Text("backend_dir"); }
+    [[nodiscard]] const ProgramOptions& Options() const { return options; }
 
     std::optional<BackendProgram> backend;
     std::optional<Program> faults;

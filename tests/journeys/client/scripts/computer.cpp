@@ -73,34 +73,9 @@ JOURNEY(ABeginnerBeatsTheEasiestComputer) {
     SetSpeed(2);
     co_await EnterBattle();
     co_await LandShip(OnMySide(43, -6));
-    const std::array<const char*, 4> guns{"basic-turret-building", "machine-gun-building", "grenade-launcher-building",
-                                          "laser-building"};
-    const std::array spots{24.0f, 16.0f, 32.0f, 9.0f, 55.0f};
-    std::size_t built = 0;
     std::vector<Ref<Object>> mine;
     while (!Over()) {
-        std::erase_if(mine, [](const Ref<Object>& tower) { return !tower; });
-        for (const char* gun : guns) {
-            if (Over() || mine.size() >= 3 || !FindCard(gun) ||
-                !Mine<PlayerCurrency>()->CanAfford(*FindCard(gun)->GetComponent<HotbarEntry>()->Data())) {
-                continue;
-            }
-            const Ref<Object> older = FindEntity(gun);
-            co_await HoldCard(gun, OnMySide(spots.at(built++ % spots.size()), -4));
-            co_await LetGo();
-            // A drop onto a node that has just been taken is refused, and the card stays in the hand.
-            for (int frame = 0; frame < 120 && !Over() && FindEntity(gun) == older; ++frame) co_await NextFrame();
-            if (const Ref<Object> tower = FindEntity(gun); tower != older) mine.push_back(tower);
-        }
-        for (const Ref<Object>& tower : mine) {
-            if (Over() || !tower || !tower->GetComponent<AbilityManager>()->Ready()) continue;
-            const Ref<Object> ship = FindEntity("ship-building", false);
-            const bool falls = tower->GetComponent<StatLoader>()->GetValue(Assets::Load<Stat>("ShotGravity")) != 0;
-            const Vec2 aim = falls ? DirectionToHit(*tower, ship->Position().XY())
-                                   : (ship->Position().XY() - tower->Position().XY()).Normalized();
-            co_await HoldAim(tower, aim);
-            co_await LetGo();
-        }
+        co_await PlayARound(mine);
         // A newcomer takes a moment between shots.
         co_await Skip(0.5f);
     }

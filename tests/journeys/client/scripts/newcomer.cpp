@@ -1,0 +1,170 @@
+#include <iostream>
+
+#include "base/clock.h"
+#include "base/program_options.h"
+#include "battle/entities/entity.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/presentation/hotbar.h"
+#include "battle/presentation/local_side.h"
+#include "battle/towers/abilities/ability_manager.h"
+#include "journeys/client/battle_steps.h"
+#include "localization/localization_ids.h"
+#include "metagame/client_player_loader.h"
+#include "metagame_rules/model/player.h"
+#include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/scene/pointer_manager.h"
+
+// What scripts/measure plays and counts: the campaign and the first matches against the computer, as a newcomer plays
+// them with a human's aim and pace (the options `aim_error`, `power_error`, `think` and `seed`).
+
+namespace tarnex::journey {
+namespace {
+
+const std::vector<std::string> kFastServer = {"ai_wait=0.5", "server_options=clock_speed=2"};
+/// Of the wall's, for one battle: a match lasts at most five minutes of the game's.
+constexpr double kLongestBattle = 600;
+
+Vec2 WorldPointOf(const PointerTarget& target) {
+    if (const auto* point = std::get_if<Vec2>(&target)) return *point;
+    const Ref<Object>& object = std::get<Ref<Object>>(target);
+    return object ? object->Position().XY() : Vec2();
+}
+
+/// What the hand shows, done once by the newcomer: a card dragged to a place, or a tower pulled. `followed` is false
+/// when the hand shows nothing that can be done.
+Sequence FollowTheHand(const std::vector<PointerTarget>& shown, bool& followed, Ref<Object>& pulled, Vec2& pull) {
+    followed = false;
+    const auto* from = std::get_if<Ref<Object>>(&shown.front());
+    if (!from || !*from) co_return;
+    const Vec2 to = WorldPointOf(shown.back());
+    if (const Ref<HotbarEntry> card = (*from)->GetComponent<HotbarEntry>(Reach::Children)) {
+        if (!card->Data() || !FindCard(card->Data()->ID())) co_return;
+        followed = true;
+        co_await PlayCard(card->Data()->ID(), to);
+        co_return;
+    }
+    const Ref<Object> tower = *from;
+    if (!tower->GetComponent<AbilityManager>() || !Newcomer::Get().Aims()) co_return;
+    followed = true;
+    pulled = tower;
+    pull = to - tower->Position().XY();
+    co_await WaitFor("the tower to be ready",
+                     [&] { return MatchOver() || !tower || tower->GetComponent<AbilityManager>()->Ready(); });
+    if (MatchOver() || !tower) co_return;
+    co_await HoldAim(tower, -pull, std::min(pull.Length() / FullPull(), 1.0f));
+    co_await LetGo();
+}
+
+/// Plays a campaign battle to its end: does what the hand shows while it shows something, and otherwise, where a
+/// computer plays the other side, plays for itself; in a battle that a script plays, it repeats the hand's last pull.
+Sequence PlayTheCampaignBattle(bool againstTheComputer) {
+    // With a screenshot_dir, each thing that the guide says is shot as it shows.
+    std::string said;
+    int lines = 0;
+    std::vector<PointerTarget> done;
+    std::vector<Ref<Object>> mine;
+    Ref<Object> pulled;
+    Vec2 pull;
+    const double deadline = Clock::Monotonic() + kLongestBattle;
+    while (!MatchOver()) {
+        Expect(Clock::Monotonic() < deadline, "the battle to end");
+        const Ref<PointerManager> hand = Service<PointerManager>();
+        if (const auto& dialog = TutorialDialog::Instance; Draws() && dialog && dialog->ShowingDialog()) {
+            const auto& shown = dialog->CurrentMappings();
+            const int index = dialog->CurrentIndex();
+            if (index >= 0 && index < std::ssize(shown) && shown[index].ContentId &&
+                shown[index].ContentId->Name() != said) {
+                said = shown[index].ContentId->Name();
+                // Once the line has been written out.
+                co_await Screenshot("guide-" + std::to_string(++lines) + "-" + said, 2.5f);
+            }
+        }
+        if (hand && !hand->IsShowing()) done.clear();
+        bool followed = false;
+        if (hand && hand->IsShowing() && hand->Alpha() > 0.9f && hand->Targets() != done) {
+            done = hand->Targets();
+            if (hand->CurrentPointerType() == PointerType::Tap) {
+                co_await Newcomer::Get().Think();
+                co_await Tap(ScreenPointOf(Vec3(WorldPointOf(done.front()), 0)));
+                followed = true;
+            } else {
+                co_await FollowTheHand(done, followed, pulled, pull);
+            }
+        }
+        if (followed) {
+            // A hand that stays where it was asks again.
+            for (int frame = 0; frame < 600 && hand && hand->IsShowing() && hand->Targets() == done; ++frame) {
+                co_await NextFrame();
+            }
+            if (hand && hand->IsShowing() && hand->Targets() == done) done.clear();
+            continue;
+        }
+        if (againstTheComputer && FindEntity("ship-building")) {
+            co_await PlayARound(mine);
+        } else if (pulled && pulled->GetComponent<AbilityManager>()->Ready() && Newcomer::Get().Aims()) {
+            co_await HoldAim(pulled, -pull, std::min(pull.Length() / FullPull(), 1.0f));
+            co_await LetGo();
+        }
+        co_await NextFrame();
+    }
+}
+
+std::string Outcome() {
+    if (Won()) return "won";
+    return Service<GameLifeCycle>()->OnMatchEnd.SavedValue() == TeamID::None ? "drawn" : "lost";
+}
+
+int Trophies() {
+    const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+    return TarnexMetagame::Player::FromWire(answer["FunctionResult"])->Statistic("Skill Rating").Value();
+}
+
+// Plays the campaign battle after the `campaign_level` won ones, and prints whether it was won.
+MEASUREMENT(ANewcomerPlaysACampaignBattle) {
+    const int level = static_cast<int>(Options().Number("campaign_level"));
+    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = level, .menuTutorialDone = level > 0});
+    SetSpeed(2);
+    if (level == 0) {
+        co_await PressText("Let's go!");
+    } else {
+        co_await Press("Content/BattleButton");
+    }
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    // The first two battles are played by a script; the others by the computer.
+    co_await PlayTheCampaignBattle(level >= 2);
+    std::cout << "Campaign battle " << level + 1 << ": " << Outcome() << std::endl;
+    co_await WaitForEndScreen(300);
+    co_await Screenshot("end");
+}
+
+// From a new account past the training, plays `matches` ordinary matches against the computer, and prints the
+// trophies after each.
+MEASUREMENT(ANewcomerClimbsTheLadder) {
+    co_await StartInMenu({.backendOptions = kFastServer});
+    SetSpeed(2);
+    const int matches = static_cast<int>(Options().Number("matches"));
+    for (int match = 1; match <= matches; ++match) {
+        // A new league is shown first, once the menu has settled, and a tap sends it away.
+        for (double calm = Clock::Monotonic() + 3; Clock::Monotonic() < calm; co_await NextFrame()) {
+            if (!IsShown("RankUp/Hint")) continue;
+            co_await Tap(ScreenPointOf("RankUp/Hint"));
+            calm = Clock::Monotonic() + 3;
+        }
+        co_await EnterBattle();
+        co_await LandShip(OnMySide(43, -6));
+        std::vector<Ref<Object>> mine;
+        const double deadline = Clock::Monotonic() + kLongestBattle;
+        while (!MatchOver()) {
+            Expect(Clock::Monotonic() < deadline, "the match to end");
+            co_await PlayARound(mine);
+            co_await NextFrame();
+        }
+        const std::string outcome = Outcome();
+        co_await WaitForEndScreen(300);
+        co_await LeaveBattle();
+        std::cout << "Match " << match << ": " << outcome << ", " << Trophies() << " trophies" << std::endl;
+    }
+}
+
+}  // namespace
+}  // namespace tarnex::journey
