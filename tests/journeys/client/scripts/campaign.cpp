@@ -9,6 +9,8 @@
 #include "tutorial/battle/tutorial_base.h"
 #include "tutorial/battle/tutorial_dialog.h"
 #include "tutorial/scene/pointer_manager.h"
+#include "tutorial/scene/tutorial_character.h"
+#include "tutorial/scene/tutorial_manager.h"
 
 // The campaign's scripted battles, played by someone who does only what the pointing hand shows.
 
@@ -162,6 +164,14 @@ JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
     }
     co_await WaitFor("the computer's first card", ComputerPlayed);
     Expect(!Service<PointerManager>()->IsShowing(), "the hand shows nothing more");
+    // The guide goes on to ask for a gun.
+    constexpr int kGunLesson = 2;
+    co_await WaitFor("the guide to ask for a gun", [] {
+        const auto guide = Service<TutorialCharacterManager>();
+        const auto lessons = Service<TutorialManager>();
+        return guide && guide->BubbleShown() && lessons && lessons->CurrentTutorial() &&
+               lessons->CurrentState() == kGunLesson;
+    });
 }
 
 }  // namespace

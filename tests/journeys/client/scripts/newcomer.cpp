@@ -13,6 +13,7 @@
 #include "metagame_rules/model/player.h"
 #include "tutorial/battle/tutorial_dialog.h"
 #include "tutorial/scene/pointer_manager.h"
+#include "tutorial/scene/tutorial_manager.h"
 
 // What scripts/measure plays and counts: the campaign and the first matches against the computer, as a newcomer plays
 // them with a human's aim and pace (the options `aim_error`, `power_error`, `think` and `seed`).
@@ -61,6 +62,7 @@ Sequence PlayTheCampaignBattle(bool againstTheComputer) {
     // With a screenshot_dir, each thing that the guide says is shot as it shows.
     std::string said;
     int lines = 0;
+    int lesson = -1;
     std::vector<PointerTarget> done;
     std::vector<Ref<Object>> mine;
     Ref<Object> pulled;
@@ -77,6 +79,12 @@ Sequence PlayTheCampaignBattle(bool againstTheComputer) {
                 said = shown[index].ContentId->Name();
                 // Once the line has been written out.
                 co_await Screenshot("guide-" + std::to_string(++lines) + "-" + said, 2.5f);
+            }
+        }
+        if (const auto lessons = Service<TutorialManager>(); Draws() && lessons && lessons->CurrentTutorial()) {
+            if (const int state = lessons->CurrentState(); state != lesson) {
+                lesson = state;
+                co_await Screenshot("lesson-" + std::to_string(state), 2.5f);
             }
         }
         if (hand && !hand->IsShowing()) done.clear();
