@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <typeindex>
 #include <unordered_map>
@@ -15,6 +16,8 @@ constexpr std::int32_t kCastImpossible = std::numeric_limits<std::int32_t>::min(
 
 struct Registry {
     std::deque<TypeInfo> types;
+    /// Grows with every class registered, since a newcomer may stand between a class and the base found for it so far.
+    std::uint64_t generation = 1;
     std::unordered_map<std::type_index, TypeInfo*> byId;
     std::multimap<std::string_view, TypeInfo*> byShortName;
 };
@@ -66,7 +69,7 @@ void CollectInterfaces(const std::type_info& id, std::vector<const std::type_inf
 }
 
 template <class Member, class Predicate>
-const Member* FindMember(const TypeInfo* type, std::deque<Member> TypeInfo::* list, Predicate matches) {
+const Member* FindMember(const TypeInfo* type, std::list<Member> TypeInfo::* list, Predicate matches) {
     for (; type; type = type->Base()) {
         for (const Member& member : type->*list) {
             if (matches(member)) return &member;
@@ -149,8 +152,12 @@ bool MethodInfo::Accepts(std::span<const Any> arguments) const {
 TypeInfo::TypeInfo(const std::type_info& id) : id(id), name(ShortTypeName(id)), fullName(FullTypeName(id)) {}
 
 const TypeInfo* TypeInfo::Base() const {
-    if (!base) base = NearestRegisteredBase(id);
-    return *base;
+    const std::uint64_t generation = GetRegistry().generation;
+    if (baseGeneration != generation) {
+        base = NearestRegisteredBase(id);
+        baseGeneration = generation;
+    }
+    return base;
 }
 
 bool TypeInfo::IsA(const std::type_info& baseOrInterface) const { return DerivesFrom(id, baseOrInterface); }
@@ -233,8 +240,7 @@ TypeInfo& TypeInfo::Obtain(const std::type_info& id) {
     Registry& registry = GetRegistry();
     TypeInfo*& entry = registry.byId[id];
     if (!entry) {
-        // The newcomer may stand between a class and the base that was found for it so far.
-        for (TypeInfo& other : registry.types) other.base.reset();
+        ++registry.generation;
         entry = &registry.types.emplace_back(id);
         registry.byShortName.emplace(entry->name, entry);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <list>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,9 +54,10 @@ public:
     const std::type_info& id;
     std::string name;      ///< Without namespaces.
     std::string fullName;  ///< With every namespace but `tarnex`.
-    std::deque<FieldInfo> fields;
-    std::deque<MethodInfo> methods;
-    std::deque<PropertyInfo> properties;
+    // Lists, since members are kept by address and most classes declare none of one kind or another.
+    std::list<FieldInfo> fields;
+    std::list<MethodInfo> methods;
+    std::list<PropertyInfo> properties;
     Managed* (*create)() = nullptr;                      ///< Null for an abstract class.
     Ref<Managed> (*source)(std::string_view) = nullptr;  ///< See Type::Source.
 
@@ -102,7 +103,8 @@ private:
     [[nodiscard]] void* FindExtension(const std::type_info& data) const;
 
     std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> extensions;
-    mutable std::optional<const TypeInfo*> base;
+    mutable const TypeInfo* base = nullptr;
+    mutable std::uint64_t baseGeneration = 0;  ///< The registry's generation `base` was found in; 0 for never.
     mutable std::vector<std::int32_t> castOffsets;
     mutable unsigned absentHooks = 0;
 };

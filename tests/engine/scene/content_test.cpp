@@ -171,5 +171,21 @@ TEST_F(ContentFiles, MembersAreFoundByNameAndExactParameterTypes) {
     EXPECT_THAT(type.Interfaces(), ElementsAre(&typeid(Countable)));
 }
 
+// Classes that the test registers itself, in an order static registration may also take.
+class Outer : public Tally {};
+class Middle : public Outer {};
+class Inner : public Middle {};
+
+TEST_F(ContentFiles, AClassRegisteredLaterStandsBetweenItsDerivedClassAndTheBaseFoundBefore) {
+    const TypeInfo& inner = TypeInfo::Obtain(typeid(Inner));
+    EXPECT_EQ(inner.Base(), TypeInfo::Find(typeid(Tally)));
+    TypeInfo::Obtain(typeid(Outer));
+    EXPECT_EQ(inner.Base(), TypeInfo::Find(typeid(Outer)));
+    const TypeInfo& middle = TypeInfo::Obtain(typeid(Middle));
+    EXPECT_EQ(inner.Base(), &middle);
+    EXPECT_EQ(middle.Base(), TypeInfo::Find(typeid(Outer)));
+    EXPECT_TRUE(inner.IsA(typeid(Countable)));
+}
+
 }  // namespace
 }  // namespace tarnex
