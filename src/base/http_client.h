@@ -10,8 +10,12 @@
 
 namespace tarnex {
 
+class HttpWorker;
+
 struct HttpCall {
-    std::string url;  ///< http or https; certificates are verified and redirects are not followed.
+    /// http, or https in the programs that link TLS (the match server doesn't); certificates are verified and redirects
+    /// are not followed.
+    std::string url;
     std::string method = "POST";
     HttpHeaders headers{};
     std::string body{};
@@ -45,6 +49,7 @@ public:
 
 private:
     friend class HttpClient;
+    friend class HttpWorker;
     friend class HttpExchange;
 
     std::function<void(const HttpReply&)> onDone;
@@ -72,9 +77,7 @@ public:
     [[nodiscard]] bool IsIdle() const { return pending == 0; }
 
 private:
-    class Worker;
-
-    std::unique_ptr<Worker> worker;
+    std::unique_ptr<HttpWorker> worker;
     int pending = 0;
 };
 

@@ -34,6 +34,10 @@ void ReadOptions(const ProgramOptions& options) {
     (void)options.Int("server_host_port", 1, kHighestPort - PlayFabServerSettings::kControlPortDelta);
     const double speed = options.Number("clock_speed");
     if (speed <= 0) options.Reject("clock_speed", "a number above 0");
+    // The match server links no TLS, so that it starts quickly and stays small: it reaches the backend in plain HTTP.
+    if (options.Text("playfab_api_endpoint").starts_with("https://")) {
+        options.Reject("playfab_api_endpoint", "an http:// address: the game server speaks plain HTTP");
+    }
 
     std::vector<std::string> arguments;
     for (const std::string key : kSharedOptions) {

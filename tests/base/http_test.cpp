@@ -243,6 +243,92 @@ TEST(HttpClient, GivesUpOnASilentServerByTimeOutOrAbort) {
     EXPECT_THAT(aborted->Reply().error, HasSubstr("aborted"));
 }
 
+/// Answers each connection with the next canned text, sent in the pieces given, and then closes it.
+class CannedServer {
+public:
+    explicit CannedServer(std::vector<std::vector<std::string>> answers) : id(socket(AF_INET, SOCK_STREAM, 0)) {
+        const sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}};
+        Check(bind(id, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && listen(id, 8) == 0,
+              "No socket");
+        sockaddr_in bound{};
+        socklen_t size = sizeof bound;
+        getsockname(id, reinterpret_cast<sockaddr*>(&bound), &size);
+        port = ntohs(bound.sin_port);
+        thread = std::thread([this, answers = std::move(answers)] {
+            for (const auto& pieces : answers) {
+                const int caller = accept(id, nullptr, nullptr);
+                if (caller < 0) return;
+                std::string head;
+                for (char byte = 0; !head.ends_with("\r\n\r\n") && recv(caller, &byte, 1, 0) == 1;) head += byte;
+                char body = 0;  // the one byte each call sends, read so that closing resets nothing
+                if (recv(caller, &body, 1, 0) == 1) head += body;
+                requests.push_back(head);
+                for (const std::string& piece : pieces) send(caller, piece.data(), piece.size(), MSG_NOSIGNAL);
+                close(caller);
+            }
+        });
+    }
+    ~CannedServer() {
+        shutdown(id, SHUT_RDWR);
+        thread.join();
+        close(id);
+    }
+
+    [[nodiscard]] std::string Url() const { return HttpOrigin("127.0.0.1", port) + "/path?x=1"; }
+    std::vector<std::string> requests;  ///< Their heads; read only after the replies.
+
+private:
+    int id;
+    int port = 0;
+    std::thread thread;
+};
+
+TEST(PlainHttpClient, ReadsEveryWayOfEndingABodyAndRefusesWhatItCannotRead) {
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    struct Case {
+        std::vector<std::string> pieces;
+        std::string body;  ///< Empty for a reply that must fail.
+    };
+    const std::vector<Case> cases = {
+        {{ok + "Content-Length: 5\r\n\r\nhel", "lo"}, "hello"},
+        {{ok + "Transfer-Encoding: chunked\r\n\r\n3\r\nhel\r\n", "2\r\nlo\r\n0\r\n\r\n"}, "hello"},
+        {{ok + "Connection: close\r\n\r\nhel", "lo"}, "hello"},
+        {{ok + "Content-Encoding: gzip\r\n\r\n" + Gzip("hello")}, "hello"},
+        {{ok + "Content-Length: 9\r\n\r\ncut"}, ""},
+        {{ok + "Content-Length: x\r\n\r\nhello"}, ""},
+        {{ok + "Content-Length: 20000\r\n\r\n" + std::string(20000, 'x')}, ""},
+        {{ok + "Content-Encoding: gzip\r\n\r\n" + Gzip(std::string(20000, 'x'))}, ""},
+        {{ok + "X-Long: " + std::string(100'000, 'x') + "\r\n\r\n"}, ""},
+        {{"nonsense\r\n\r\n"}, ""},
+        {{}, ""},
+    };
+    std::vector<std::vector<std::string>> answers;
+    for (const Case& row : cases) answers.push_back(row.pieces);
+    CannedServer server(answers);
+    for (const Case& row : cases) {
+        const HttpReply reply = SendAndWait({.url = server.Url(), .body = "b", .maxReplyBytes = kLimit});
+        const std::string shown = row.pieces.empty() ? "(closed)" : row.pieces.front().substr(0, 60);
+        if (row.body.empty()) {
+            EXPECT_NE(reply.error, "") << shown;
+            EXPECT_THAT(reply.body, IsEmpty()) << shown;
+        } else {
+            EXPECT_EQ(reply.body, row.body) << shown << reply.error;
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_THAT(reply.headers.Get("Content-Encoding"), IsEmpty());
+        }
+    }
+    EXPECT_THAT(server.requests.front(), StartsWith("POST /path?x=1 HTTP/1.1\r\nHost: 127.0.0.1:"));
+    EXPECT_THAT(server.requests.front(), HasSubstr("\r\nConnection: close\r\n"));
+}
+
+TEST(PlainHttpClient, RefusesAddressesItCannotReach) {
+    for (const char* url : {"https://127.0.0.1/", "ftp://127.0.0.1/", "http://127.0.0.1:99999/", "http://[::1/",
+                            "http:///", "http://a b/"}) {
+        EXPECT_NE(SendAndWait({.url = url, .timeoutSeconds = kPatienceSeconds}).error, "") << url;
+    }
+    EXPECT_EQ(SendAndWait({.url = "https://127.0.0.1/"}).error, "The game server speaks plain HTTP");
+}
+
 TEST(UdpSender, DeliversADatagram) {
     const int port = FindFreePort();
     const RawSocket receiver(SOCK_DGRAM, port, bind);

@@ -8,7 +8,7 @@ namespace {
 
 /// The rows of the table in docs/architecture.md, from the bottom.
 const std::vector<std::set<std::string>> kLayers = {
-    {"base"},
+    {"base", "http_tls"},
     {"metagame_rules", "bake"},
     {"engine"},
     {"platform"},
