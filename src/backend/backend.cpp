@@ -11,6 +11,8 @@ constexpr int kListenerThreads = 64;
 // gateway.
 constexpr int kMaxConnections = 16384;
 constexpr int kMaxConnectionsPerAddress = 1024;
+// A transaction holds at most this many requests, so that none waits long behind the ones before it.
+constexpr std::size_t kMaxGroup = 256;
 
 MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const Json& versions, int port) {
     MatchmakerSettings filled = settings.matchmaker;
@@ -56,19 +58,38 @@ ServedReply Backend::Route(const ServedRequest& request) {
         lock.unlock();
         return current ? current->Match(request) : ServedReply{503, "The backend is not running", "text/plain"};
     }
-    auto reply = jobs.emplace_back([&] { return Serve(world, request); }).get_future();
+    auto reply = jobs.emplace_back(Job{.request = &request}).reply.get_future();
     lock.unlock();
     wake.notify_one();
     return reply.get();
 }
 
 void Backend::RunRules(const std::stop_token& stop) {
+    std::vector<Job> group;
+    std::vector<const ServedRequest*> requests;
     std::unique_lock lock(mutex);
     while (wake.wait(lock, stop, [this] { return !jobs.empty(); })) {
-        auto job = std::move(jobs.front());
-        jobs.pop_front();
+        const std::size_t taken = std::min(jobs.size(), kMaxGroup);
+        group.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.begin() + taken));
+        jobs.erase(jobs.begin(), jobs.begin() + taken);
         lock.unlock();
-        job();
+
+        requests.clear();
+        for (const Job& job : group) requests.push_back(job.request);
+        try {
+            std::vector<Served> answers = ServeTogether(world, requests);
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                if (answers[i].failure) {
+                    group[i].reply.set_exception(answers[i].failure);
+                } else {
+                    group[i].reply.set_value(std::move(answers[i].reply));
+                }
+            }
+        } catch (const std::exception&) {
+            // Nothing of the group was kept: each of them hears of it and may try again.
+            for (Job& job : group) job.reply.set_exception(std::current_exception());
+        }
+        group.clear();
         lock.lock();
     }
 }

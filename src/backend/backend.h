@@ -18,7 +18,9 @@ struct BackendSettings {
 };
 
 /// The whole service on one port. The listener's threads hand their requests to one thread that owns the database and
-/// the rules; "/match" goes to the matchmaker instead, so that no one waits behind a starting game server.
+/// the rules; "/match" goes to the matchmaker instead, so that no one waits behind a starting game server. That thread
+/// serves the requests that arrived while it was busy together, in one transaction, so that they share one sync, and
+/// answers none of them before the transaction is on disk.
 class Backend {
 public:
     Backend(BackendContent content, const BackendSettings& settings);
@@ -35,7 +37,12 @@ private:
     World world;
     std::mutex mutex;
     std::condition_variable_any wake;
-    std::deque<std::packaged_task<ServedReply()>> jobs;
+    struct Job {
+        const ServedRequest* request;
+        std::promise<ServedReply> reply;
+    };
+
+    std::deque<Job> jobs;
     std::shared_ptr<Matchmaker> matchmaker;
     std::jthread rulesThread;
     std::unique_ptr<HttpListener> listener;

@@ -80,13 +80,28 @@ void Database::Bind(sqlite3_stmt* statement, int index, std::string_view value) 
 
 int Database::Changes() const { return sqlite3_changes(connection); }
 
+bool Database::InTransaction() const { return sqlite3_get_autocommit(connection) == 0; }
+
 Transaction::Transaction(Database& database) : database(database) { database.Run("BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {
-    const bool open = sqlite3_get_autocommit(database.connection) == 0;
-    if (open) sqlite3_exec(database.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (database.InTransaction()) sqlite3_exec(database.connection, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Transaction::Commit() { database.Run("COMMIT"); }
+
+Savepoint::Savepoint(Database& database) : database(database) { database.Run("SAVEPOINT request"); }
+
+Savepoint::~Savepoint() {
+    // After a failure that SQLite answered by undoing the whole transaction there is nothing left to roll back.
+    if (!released && database.InTransaction()) {
+        sqlite3_exec(database.connection, "ROLLBACK TO request; RELEASE request", nullptr, nullptr, nullptr);
+    }
+}
+
+void Savepoint::Release() {
+    database.Run("RELEASE request");
+    released = true;
+}
 
 }  // namespace tarnex::backend

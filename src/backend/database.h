@@ -73,6 +73,9 @@ public:
         return rows.Next() ? std::optional(rows.Text(0)) : std::nullopt;
     }
 
+    /// False once a transaction has ended, also when SQLite undid it by itself after a failure.
+    [[nodiscard]] bool InTransaction() const;
+
     template <class... Values>
     std::optional<std::int64_t> FindLong(const char* sql, const Values&... values) {
         Rows rows = Query(sql, values...);
@@ -81,6 +84,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class Savepoint;
 
     sqlite3_stmt* Prepare(const char* sql);
     static void Bind(sqlite3_stmt* statement, int index, std::int64_t value);
@@ -104,6 +108,22 @@ public:
 
 private:
     Database& database;
+};
+
+/// Within an open transaction: undoes what was done since its start unless it is released, and leaves what came
+/// before.
+class Savepoint {
+public:
+    explicit Savepoint(Database& database);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void Release();
+
+private:
+    Database& database;
+    bool released = false;
 };
 
 }  // namespace tarnex::backend

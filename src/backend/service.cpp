@@ -71,23 +71,53 @@ Json Envelope(int code) {
     return Json::Object({{"code", code}, {"status", ReplaceAll(HttpStatusName(code), " ", "")}});
 }
 
-}  // namespace
+ServedReply Refused(const Refusal& refusal) {
+    Json answer = Envelope(refusal.code == NotAuthenticated ? 401 : refusal.code == UnknownCall ? 404 : 400);
+    answer.Set("errorCode", static_cast<int>(refusal.code)).Set("errorMessage", refusal.what());
+    return {.body = answer.Dump()};
+}
 
-ServedReply Serve(World& world, const ServedRequest& request) {
+/// Within the group's transaction. Throws only when that transaction is gone.
+Served ServeWithin(World& world, const ServedRequest& request) {
+    Served served;
     try {
         const auto route = kRoutes.find(request.path);
         Require(route != kRoutes.end() && request.method == "POST", UnknownCall, "There is no such call");
 
-        world.CatchUp();
-        Transaction transaction(world.database);
-        ServedReply reply{.body = Envelope(200).Set("data", route->second(world, request)).Dump()};
-        transaction.Commit();
-        return reply;
+        (void)world.TakeRulesLog();  // what the requests before this one caused is theirs
+        Savepoint savepoint(world.database);
+        served.reply = {.body = Envelope(200).Set("data", route->second(world, request)).Dump()};
+        savepoint.Release();
     } catch (const Refusal& refusal) {
-        Json answer = Envelope(refusal.code == NotAuthenticated ? 401 : refusal.code == UnknownCall ? 404 : 400);
-        answer.Set("errorCode", static_cast<int>(refusal.code)).Set("errorMessage", refusal.what());
-        return {.body = answer.Dump()};
+        served.reply = Refused(refusal);
+    } catch (const std::exception&) {
+        served.failure = std::current_exception();
     }
+    // SQLite undoes the whole transaction after some failures, and with it the requests served before this one.
+    if (!world.database.InTransaction()) {
+        if (served.failure) std::rethrow_exception(served.failure);
+        throw DatabaseError("The database ended the transaction of a group of requests");
+    }
+    return served;
+}
+
+}  // namespace
+
+std::vector<Served> ServeTogether(World& world, std::span<const ServedRequest* const> requests) {
+    world.CatchUp();
+    Transaction transaction(world.database);
+    std::vector<Served> answers;
+    answers.reserve(requests.size());
+    for (const ServedRequest* request : requests) answers.push_back(ServeWithin(world, *request));
+    transaction.Commit();
+    return answers;
+}
+
+ServedReply Serve(World& world, const ServedRequest& request) {
+    const ServedRequest* const requests[] = {&request};
+    Served served = std::move(ServeTogether(world, requests).front());
+    if (served.failure) std::rethrow_exception(served.failure);
+    return std::move(served.reply);
 }
 
 }  // namespace tarnex::backend

@@ -107,6 +107,49 @@ TEST_F(Accounts, RefusedWriteLeavesNothingBehind) {
     EXPECT_EQ(Call(who, "GetUserData", {})["data"], R"({"Data": {}, "DataVersion": 0})"_json);
 }
 
+TEST_F(Accounts, RequestsServedTogetherAreEachKeptOrUndoneOnTheirOwn) {
+    const Session who = Login();
+    const int gold = PlayerOf(who)->SoftCurrency().Value();
+    const auto request = [&](const std::string& call, const Json& body) {
+        return ServedRequest{
+            .path = "/Client/" + call, .headers = {{"X-Authorization", who.ticket}}, .body = body.Dump()};
+    };
+    Json tooMany = Json::Object();
+    for (int key = 0; key < 100; ++key) tooMany.Set(std::to_string(key), "x");
+    const Json buyGold = R"({"Type": "ConversionAction", "CurrencyCode": "SO", "RequiredNumberOfCurrency": 10})"_json;
+    const Json batch = Json::Object(
+        {{"FunctionName", "applyActions"},
+         {"FunctionParameter",
+          Json::Object({{"ID", 7}, {"Actions", Json::Array({Json(buyGold).Set("TimeStamp", Clock::UtcSeconds())})}})}});
+    const ServedRequest group[] = {
+        request("UpdateUserData", R"({"Data": {"Kept": "k"}})"_json),
+        request("UpdateUserData", Json::Object({{"Data", tooMany}})),
+        request("ExecuteCloudScript", batch),
+        request("ExecuteCloudScript", batch),  // the transport's retry, come before the first was answered
+        request("UpdateUserData", R"({"Data": {"Next": "n"}})"_json),
+        {.path = "/Client/Nothing"},
+    };
+    std::vector<const ServedRequest*> requests;
+    for (const ServedRequest& each : group) requests.push_back(&each);
+
+    std::vector<Json> answers;
+    for (const Served& served : ServeTogether(*world, requests)) {
+        EXPECT_FALSE(served.failure);
+        answers.push_back(Json::Parse(served.reply.body));
+    }
+    ASSERT_EQ(answers.size(), std::size(group));
+    EXPECT_EQ(CodeOf(answers[1]), InvalidParams);
+    EXPECT_EQ(answers[2], answers[3]);
+    EXPECT_EQ(CodeOf(answers[5]), UnknownCall);
+
+    Start(world->content);  // what was answered is on disk
+    const Json data = Call(who, "GetUserData", {})["data"]["Data"];
+    EXPECT_EQ(data.Size(), 2U);
+    EXPECT_EQ(data["Kept"]["Value"], "k");
+    EXPECT_EQ(data["Next"]["Value"], "n");
+    EXPECT_EQ(PlayerOf(who)->SoftCurrency().Value(), gold + 10);
+}
+
 TEST_F(Accounts, StateIsReadAfreshWhenAnotherProcessWroteItOrAChangeWasUndone) {
     const Session who = Login();
     const int gold = PlayerOf(who)->SoftCurrency().Value();

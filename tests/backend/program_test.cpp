@@ -69,7 +69,8 @@ TEST(BackendProgram, SurvivesHostileBodies) {
 }
 
 TEST(BackendProgram, KilledUnderLoadKeepsEveryAnsweredBatchWhole) {
-    constexpr int kPlayers = 3;
+    // Enough that the batches of many players share a transaction.
+    constexpr int kPlayers = 32;
     BackendProgram backend;
     std::vector<Client> clients;
     for (int i = 0; i < kPlayers; ++i) {
@@ -106,6 +107,8 @@ TEST(BackendProgram, KilledUnderLoadKeepsEveryAnsweredBatchWhole) {
         send(clients[i], answered[i] + 1);  // the transport's retry of the batch that was cut off
         EXPECT_EQ(goldOf(clients[i]) - start, 2 * answered[i] + 2);
     }
+    Database file(backend.DataDir() / World::kDatabaseFile);
+    EXPECT_EQ(file.FindText("PRAGMA integrity_check"), "ok");
 }
 
 TEST(BackendProgram, SaysWhyItCannotStart) {
