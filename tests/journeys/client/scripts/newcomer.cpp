@@ -152,10 +152,12 @@ MEASUREMENT(ANewcomerClimbsTheLadder) {
     SetSpeed(2);
     const int matches = static_cast<int>(Options().Number("matches"));
     for (int match = 1; match <= matches; ++match) {
-        // A new league is shown first, once the menu has settled, and a tap sends it away.
+        // A new league is shown first, once the menu has settled, and a tap on its title sends it away; its hint lies
+        // over the Battle button, which the same tap would press.
         for (double calm = Clock::Monotonic() + 3; Clock::Monotonic() < calm; co_await NextFrame()) {
-            if (!IsShown("RankUp/Hint")) continue;
-            co_await Tap(ScreenPointOf("RankUp/Hint"));
+            if (!IsShown("RankUp/Title")) continue;
+            co_await Tap(ScreenPointOf("RankUp/Title"));
+            co_await WaitUntilGone("RankUp/Title");
             calm = Clock::Monotonic() + 3;
         }
         co_await EnterBattle();
