@@ -98,6 +98,16 @@ Ref<Object> FindFake() {
     return nullptr;
 }
 
+/// Holds the card over the first of the spots on this side, at the height of the ground, that its ghost doesn't refuse.
+Sequence HoldWhereAllowed(std::string cardId, std::vector<float> spots, float y = -4) {
+    co_await HoldCard(cardId, OnMySide(spots.front(), y));
+    for (const float x : spots) {
+        co_await MovePointerTo(OnMySide(x, y));
+        for (int frame = 0; frame < 2; ++frame) co_await NextFrame();
+        if (!IsShown("Ghost/Refusal")) break;
+    }
+}
+
 Sequence PlayAndUse(Card card, int turn) {
     const std::string name = std::to_string(turn) + "-" + card.id;
     if (card.use == Use::CastOnEnemy || card.use == Use::CastOnOwn) {
@@ -110,9 +120,9 @@ Sequence PlayAndUse(Card card, int turn) {
         co_return;
     }
 
-    // Apart, so that no tower stands in the way of the next.
-    constexpr std::array kSpots{24.0f, 16.0f, 32.0f, 55.0f, 9.0f, 3.0f};
-    co_await HoldCard(card.id, OnMySide(kSpots.at(static_cast<std::size_t>(turn - 1)), -4));
+    // Towers keep their width clear of each other and of the ship, so the card goes to the first spot whose ghost
+    // shows no refusal.
+    co_await HoldWhereAllowed(card.id, {24, 28, 32, 52, 20, 16, 12, 8, 4, 55, 34.5f, 22, 26, 30, 18, 14, 10, 6});
     co_await Screenshot(name + "-placing", 0.1f);
     co_await LetGo();
     if (card.use == Use::Fake) {
@@ -159,6 +169,11 @@ Sequence PlayEveryCard(Deck deck) {
     SetSpeed(2);
     co_await EnterBattle();
     co_await LandShip(OnMySide(43, -6));
+    // Six towers need more room than the ship's circle holds: a lantern widens it.
+    co_await WaitFor("the lantern", [] { return FindCard("lantern-building") != nullptr; });
+    co_await HoldWhereAllowed("lantern-building", {16, 18, 14, 20, 12}, 0);
+    co_await LetGo();
+    co_await WaitFor("the lantern to stand", [] { return FindEntity("lantern-building") != nullptr; });
     // In the order in which the shuffle deals them.
     std::vector<Card> unplayed(deck.begin(), deck.end());
     const auto inHand = [&] {
