@@ -152,12 +152,12 @@ MEASUREMENT(ANewcomerClimbsTheLadder) {
     SetSpeed(2);
     const int matches = static_cast<int>(Options().Number("matches"));
     for (int match = 1; match <= matches; ++match) {
-        // A new league is shown first, once the menu has settled, and a tap on its title sends it away; its hint lies
-        // over the Battle button, which the same tap would press.
+        // A new league is shown first, once the menu has settled, and any press sends it away. Its hint lies over the
+        // Battle button, which the release of the same press would take, so the press is in a corner.
         for (double calm = Clock::Monotonic() + 3; Clock::Monotonic() < calm; co_await NextFrame()) {
-            if (!IsShown("RankUp/Title")) continue;
-            co_await Tap(ScreenPointOf("RankUp/Title"));
-            co_await WaitUntilGone("RankUp/Title");
+            if (!IsShown("RankUp/Hint")) continue;
+            co_await Tap({4, 4});
+            co_await RealSeconds(1);
             calm = Clock::Monotonic() + 3;
         }
         co_await EnterBattle();
