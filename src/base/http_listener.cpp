@@ -2,24 +2,19 @@
 
 #include <sys/resource.h>
 
-#define BOOST_BEAST_USE_STD_STRING_VIEW
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/read.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <future>
 #include <map>
 #include <thread>
 #include <unordered_set>
 
+#include "base/beast.h"
 #include "base/error.h"
 #include "base/gzip.h"
 #include "base/log.h"

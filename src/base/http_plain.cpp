@@ -3,13 +3,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// As in the listener: every file that includes Beast must agree on its string type.
-#define BOOST_BEAST_USE_STD_STRING_VIEW
 #include <algorithm>
 #include <boost/asio/buffer.hpp>
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -17,6 +12,7 @@
 #include <list>
 #include <thread>
 
+#include "base/beast.h"
 #include "base/gzip.h"
 #include "base/http_worker.h"
 #include "base/strings.h"

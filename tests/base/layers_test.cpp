@@ -54,13 +54,23 @@ TEST(Layers, IncludesOnlyPointDown) {
     });
 }
 
+/// Sets the string type that every file must compile Beast with, so it alone includes Beast. Only sources include it.
+constexpr std::string_view kBeastHeader = "base/beast.h";
+
 TEST(Layers, PlatformLibrariesStayInTheDesktopLayerAndHeavyOnesOutOfHeaders) {
     const auto platform = testing::ContainsRegex("^<(SDL|GL|EGL|X11)");
     const auto heavy = testing::ContainsRegex("^<(nlohmann|boost|curl|unicode|enet|box2d|ft2build|freetype|png)");
     ForEachInclude([&](const std::string& file, const std::string& folder, const std::string& include) {
         if (folder == "desktop") return;
         EXPECT_THAT(include, testing::Not(platform)) << file;
-        if (file.ends_with(".h")) EXPECT_THAT(include, testing::Not(heavy)) << file;
+        if (file.ends_with(".h") && file != kBeastHeader) EXPECT_THAT(include, testing::Not(heavy)) << file;
+        if (file.ends_with(".h")) EXPECT_NE(include, '"' + std::string(kBeastHeader) + '"') << file;
+    });
+}
+
+TEST(Layers, BeastIsIncludedThroughItsOneHeader) {
+    ForEachInclude([&](const std::string& file, const std::string&, const std::string& include) {
+        if (include.starts_with("<boost/beast/")) EXPECT_EQ(file, kBeastHeader) << file << " includes " << include;
     });
 }
 
