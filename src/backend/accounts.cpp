@@ -170,13 +170,21 @@ UpdateUserTitleDisplayNameResult Handle(World& world, const Caller& caller,
                                         const UpdateUserTitleDisplayNameRequest& request) {
     const std::string& name = request.DisplayName;
     Require(IsValidName(name), InvalidParams,
-            "A name has 3 to 16 characters, one of them visible, and no brackets, control or format characters");
+            "A name has 3 to 16 characters, one of them visible, no space at either end, and no brackets, line "
+            "breaks, control, format, private or unassigned characters");
     Require(!IsProfane(name, world.content.settings.blockedNameWords), ProfaneDisplayName, "That name is not allowed");
+    Database& database = world.database;
+    // A name chosen before name keys may share its key with an older look-alike; asked for again, it stays as it is.
+    if (database.FindText("SELECT display_name FROM players WHERE id = ?", caller.playerId) == name) {
+        return {.DisplayName = name};
+    }
     const std::string key = NameKey(name);
-    const auto holder =
-        world.database.FindText("SELECT id FROM players WHERE name_key = ? OR display_name = ?", key, name);
-    Require(!holder || holder == caller.playerId, NameNotAvailable, "That name is taken");
-    world.database.Run("UPDATE players SET display_name = ?, name_key = ? WHERE id = ?", name, key, caller.playerId);
+    const auto holder = database.FindText(
+        "SELECT id FROM players WHERE id != ?1 AND (name_key = ?2 OR shared_name_key = ?2 OR display_name = ?3)",
+        caller.playerId, key, name);
+    Require(!holder, NameNotAvailable, "That name is taken");
+    database.Run("UPDATE players SET display_name = ?, name_key = ?, shared_name_key = NULL WHERE id = ?", name, key,
+                 caller.playerId);
     return {.DisplayName = name};
 }
 

@@ -62,20 +62,32 @@ constexpr std::array kMigrations = {R"sql(
     -- Names that look alike have one key, which Migrate fills in for the names before it.
     ALTER TABLE players ADD COLUMN name_key TEXT;
     CREATE UNIQUE INDEX players_by_name_key ON players (name_key);
+)sql",
+                                    R"sql(
+    -- Names chosen before name keys may look alike. The oldest player's has the key; each of the others keeps its key
+    -- here, where it may be shared, so that its name stays taken until its player changes it.
+    ALTER TABLE players ADD COLUMN shared_name_key TEXT;
+    CREATE INDEX players_by_shared_name_key ON players (shared_name_key) WHERE shared_name_key IS NOT NULL;
 )sql"};
 
-/// The schema version that added name keys.
-constexpr std::int64_t kNameKeys = 2;
+/// The schema version that keys the names with what NameKey gives today.
+constexpr std::int64_t kNamesKeyed = 3;
 
-/// A name that looks like one before it keeps no key, and stays taken by its display name alone.
-void FillNameKeys(Database& database) {
+/// Where names look alike, the oldest player's has the key and the others share theirs.
+void KeyNames(Database& database) {
     std::vector<std::pair<std::string, std::string>> names;
-    for (Rows rows = database.Query("SELECT id, display_name FROM players WHERE display_name IS NOT NULL");
+    for (Rows rows =
+             database.Query("SELECT id, display_name FROM players WHERE display_name IS NOT NULL ORDER BY created, id");
          rows.Next();) {
         names.emplace_back(rows.Text(0), rows.Text(1));
     }
+    database.Run("UPDATE players SET name_key = NULL, shared_name_key = NULL");
+    std::set<std::string> keyed;
     for (const auto& [id, name] : names) {
-        database.Run("UPDATE OR IGNORE players SET name_key = ? WHERE id = ?", NameKey(name), id);
+        const std::string key = NameKey(name);
+        const char* update = keyed.insert(key).second ? "UPDATE players SET name_key = ? WHERE id = ?"
+                                                      : "UPDATE players SET shared_name_key = ? WHERE id = ?";
+        database.Run(update, key, id);
     }
 }
 
@@ -88,7 +100,7 @@ void Migrate(Database& database) {
     for (std::int64_t version = found; version < std::ssize(kMigrations); ++version) {
         database.RunScript(At(kMigrations, version));
         database.RunScript(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
-        if (version + 1 == kNameKeys) FillNameKeys(database);
+        if (version + 1 == kNamesKeyed) KeyNames(database);
     }
     transaction.Commit();
 }

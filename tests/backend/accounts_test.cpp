@@ -189,15 +189,27 @@ TEST_F(Accounts, NamesAreChecked) {
         {"\u00A0\u00A0\u00A0", 1000},
         {"\u200B\u200B\u200B", 1000},
         {"\u3164\u3164\u3164", 1000},
+        {"\u2800\u2800\u2800", 1000},
         {"Ada\u200B", 1000},
         {"ab\u202Ecd", 1000},
         {"\u2066abc", 1000},
+        // Space at either end, of any kind, and what no screen can draw: line breaks, private and unassigned points.
+        {"Ada\u00A0", 1000},
+        {"\u3000Ada", 1000},
+        {"Ada\u2029", 1000},
+        {"Ada\u2800", 1000},
+        {"a\u2028b", 1000},
+        {"ab\uE000", 1000},
+        {"ab\U000F0000", 1000},
+        {"ab\u0378", 1000},
+        {"ab\uFDD0", 1000},
         {"Sh.i t", 1234},
         // Names that look like one already taken.
         {"tAKEN", 1058},
         {"\uFF34\uFF41\uFF4B\uFF45\uFF4E", 1058},
         {"Tak\u3164en", 1058},
         {"Noe\u0308l", 1058},
+        {"Jo\u00A0Ann", 0},
         {std::string(16, 'a'), 0},
         {"Zoë'; DROP", 0},
         {"Zoë'; DROP", 0},
@@ -225,15 +237,59 @@ TEST_F(Accounts, FilesArePrivateAndHoldNoCredential) {
     }
 }
 
-TEST_F(Accounts, NamesFromBeforeNameKeysStayTakenByTheirLookalikes) {
+TEST_F(Accounts, NamesFromBeforeNameKeysStayTakenByTheirLookalikesAndNoneIsShared) {
     const auto name = [&](const Session& who, const std::string& text) {
         return Call(who, "UpdateUserTitleDisplayName", Json::Object({{"DisplayName", text}})).GetInt("errorCode");
     };
-    ASSERT_EQ(name(Login("old"), "Taken"), 0);
+    // A data folder from before name keys, whose players chose names that look alike, in this order.
+    const Session first = Login("first");
+    clock.Advance(kDay);
+    const Session twin = Login("twin");
+    const Session padded = Login("padded");
+    const Session other = Login("other");
+    for (const auto& [who, text] :
+         {std::pair{first, "Taken"}, {twin, "\uFF34\uFF41\uFF4B\uFF45\uFF4E"}, {padded, "Ada\u00A0"}}) {
+        world->database.Run("UPDATE players SET display_name = ? WHERE id = ?", text, who.id);
+    }
     world->database.RunScript(
+        "DROP INDEX players_by_shared_name_key; ALTER TABLE players DROP COLUMN shared_name_key;"
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key; PRAGMA user_version = 1");
     Start(world->content);
-    EXPECT_EQ(name(Login("new"), "\uFF34\uFF41\uFF4B\uFF45\uFF4E"), 1058);
+
+    const auto keys = [&] {
+        std::map<std::string, std::string> keys;
+        for (Rows rows = world->database.Query("SELECT id, name_key FROM players WHERE name_key IS NOT NULL");
+             rows.Next();) {
+            keys[rows.Text(0)] = rows.Text(1);
+        }
+        return keys;
+    };
+    EXPECT_EQ(keys(), (std::map<std::string, std::string>{{first.id, "taken"}, {padded.id, "ada"}}));
+
+    EXPECT_EQ(name(other, "ADA"), 1058);
+    EXPECT_EQ(name(other, "\uFF54aken"), 1058);
+    EXPECT_EQ(name(twin, "\uFF54aken"), 1058);
+    EXPECT_EQ(name(twin, "\uFF34\uFF41\uFF4B\uFF45\uFF4E"), 0);  // the name it has, kept as it is
+    EXPECT_EQ(PlayerOf(twin)->AccountInfo.TitleInfo.DisplayName, "\uFF34\uFF41\uFF4B\uFF45\uFF4E");
+
+    // When the first lets the name go, the look-alike still holds it, and takes its key with a name of the same key.
+    ASSERT_EQ(name(first, "Someone"), 0);
+    EXPECT_EQ(name(other, "Taken"), 1058);
+    EXPECT_EQ(name(twin, "Taken"), 0);
+    EXPECT_EQ(name(other, "TAKEN"), 1058);
+    EXPECT_EQ(name(first, "\uFF34\uFF41\uFF4B\uFF45\uFF4E"), 1058);
+    EXPECT_EQ(keys().at(twin.id), "taken");
+    EXPECT_EQ(keys().size(), 3U);
+}
+
+TEST_F(Accounts, NamesKeyedWithSpaceAtTheEndAreKeyedAgain) {
+    const Session padded = Login("padded");
+    world->database.RunScript(
+        "DROP INDEX players_by_shared_name_key; ALTER TABLE players DROP COLUMN shared_name_key; PRAGMA user_version = "
+        "2");
+    world->database.Run("UPDATE players SET display_name = 'Ada\u3000', name_key = 'ada ' WHERE id = ?", padded.id);
+    Start(world->content);
+    EXPECT_EQ(Call(Login("other"), "UpdateUserTitleDisplayName", R"({"DisplayName": "ADA"})"_json)["errorCode"], 1058);
 }
 
 TEST_F(Accounts, DatabaseOfANewerBackendIsRefused) {
