@@ -1,4 +1,5 @@
 #include "tutorial/scene/pointer_manager.h"
+#include "battle/entities/input/user_input_state.h"
 #include "battle/match/game_life_cycle.h"
 #include "engine/animation/world_skeleton.h"
 #include "support/scene_test.h"
@@ -96,6 +97,39 @@ TEST_F(PointerManagerTest, ANewShowRestartsOnItsOwnTargetsAndAHideOrTheMatchEndF
 
     EXPECT_THROW(manager->ShowPointer(PointerType::Tap, {}), std::exception);
     TakeErrors();
+}
+
+TEST_F(PointerManagerTest, ItStepsAsideAtOnceWhileThePlayerHoldsATowerOrACardAndStartsAgainOnRelease) {
+    const auto input = Spawn(R"({"components": {"UserInputState": {}}})")->GetComponent<UserInputState>();
+    manager->ShowPointer(PointerType::Drag, {Vec2{0, 1}, Vec2{5, 1}});
+    Tenths(9);
+    ASSERT_FLOAT_EQ(manager->Alpha(), 1);
+    for (const UserInputState::Mode held : {UserInputState::Mode::Aiming, UserInputState::Mode::Placing}) {
+        input->SetState(held);
+        RunFrames();
+        EXPECT_FLOAT_EQ(manager->Alpha(), 0) << "no hand over the handle or the card, from the first frame";
+        const Vec2 left = Where();
+        Tenths(20);
+        EXPECT_FLOAT_EQ(manager->Alpha(), 0);
+        EXPECT_EQ(Where(), left) << "it waits";
+        EXPECT_TRUE(manager->IsShowing());
+
+        input->SetState(UserInputState::Mode::Idle);
+        RunFrames();
+        EXPECT_EQ(Where(), Vec2(0, 1)) << "the show starts over from its first target";
+        Tenths(9);
+        EXPECT_FLOAT_EQ(manager->Alpha(), 1);
+    }
+
+    // Shown while something is held, it waits for the release.
+    input->SetState(UserInputState::Mode::Aiming);
+    manager->ShowPointer(PointerType::Tap, {Vec2{4, 4}});
+    Tenths(9);
+    EXPECT_FLOAT_EQ(manager->Alpha(), 0);
+    input->SetState(UserInputState::Mode::Idle);
+    Tenths(9);
+    EXPECT_FLOAT_EQ(manager->Alpha(), 1);
+    EXPECT_EQ(Where(), Vec2(4, 4));
 }
 
 TEST_F(PointerManagerTest, ACallerPointsWhereItsObjectsWereWhenItWasCalled) {

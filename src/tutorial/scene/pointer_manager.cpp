@@ -1,6 +1,7 @@
 #include "tutorial/scene/pointer_manager.h"
 
 #include "battle/entities/entity_id.h"
+#include "battle/entities/input/user_input_state.h"
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "engine/animation/ui_skeleton.h"
@@ -48,6 +49,21 @@ void PointerManager::OnStart() {
 
 void PointerManager::OnDestroy() { Singletons().Withdraw(this); }
 
+void PointerManager::OnFrame() {
+    const bool holding = !targetObjects.empty() && UserInputState::IsHolding();
+    if (holding == steppedAside) return;
+    steppedAside = holding;
+    StopAllSequences();
+    if (holding) {
+        // At once: a hand that faded out would still lie over the handle for the first half second of the pull.
+        alphaTweener.Kill();
+        currentAlphaTarget = 0;
+        spineColour->color.a = 0;
+    } else if (!targetObjects.empty()) {
+        StartSequence(ShowSequence());
+    }
+}
+
 float PointerManager::Alpha() const { return spineColour->color.a; }
 
 void PointerManager::ShowPointer(PointerType pointerType, std::vector<PointerTarget> objects) {
@@ -63,11 +79,14 @@ void PointerManager::ShowPointer(PointerType pointerType, std::vector<PointerTar
         lastSeen[target] = PositionOf(target);
     }
     currentPointerType = pointerType;
-    StartSequence(ShowSequence());
+    // Shown while the player still holds something, it waits for the release.
+    steppedAside = UserInputState::IsHolding();
+    if (!steppedAside) StartSequence(ShowSequence());
 }
 
 void PointerManager::HidePointer() {
     StopAllSequences();
+    steppedAside = false;
     FadeAlpha(0);
     targetObjects.clear();
     lastSeen.clear();

@@ -21,7 +21,8 @@ TARNEX_ENUM(PointerType, Drag, Tap);
 using PointerTarget = std::variant<Vec2, Ref<Object>>;
 
 /// The animated hand in the battle world that shows the player what to do: it drags from target to target, or taps
-/// the first one, over and over until it is hidden or shown anew.
+/// the first one, over and over until it is hidden or shown anew. While the player holds a tower or a card it steps
+/// aside, so that it never lies over the aim handle or the card that the player drags, and starts again on release.
 class PointerManager : public ZBBehaviour, public Singleton {
 public:
     static void Describe(Type<PointerManager>& type);
@@ -39,6 +40,7 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    void OnFrame() override;
     void MatchEnded() { HidePointer(); }
 
     void FadeAlpha(float target);
@@ -66,6 +68,7 @@ private:
     std::vector<Vec3> lastSeen;
     PointerType currentPointerType = PointerType::Drag;
     bool followsMatch = false;
+    bool steppedAside = false;
 };
 
 /// Shows the hand over the points where its references stand at the moment of the call.

@@ -21,6 +21,7 @@ TARNEX_REGISTER(UserInputState);
 void UserInputState::SetState(Mode value) {
     PreviousState = std::exchange(state, value);
     isAiming = value == Mode::Aiming;
+    isHolding = value != Mode::Idle;
     OnStateChange.FireIsolated(value);
 }
 

@@ -19,6 +19,8 @@ public:
     enum class Mode { Idle, Aiming, Canceling, Placing };
 
     [[nodiscard]] static bool IsAiming() { return isAiming; }
+    /// Whether the local player holds a tower or a card with the pointer.
+    [[nodiscard]] static bool IsHolding() { return isHolding; }
 
     [[nodiscard]] Mode State() const { return state; }
     /// Fires `OnStateChange` also when nothing changes.
@@ -37,9 +39,10 @@ public:
     bool PlacementIsBlocked = false;
 
 private:
-    void OnDestroy() override { isAiming = false; }
+    void OnDestroy() override { isAiming = isHolding = false; }
 
     static inline bool isAiming = false;
+    static inline bool isHolding = false;
     Mode state = Mode::Idle;
 };
 
