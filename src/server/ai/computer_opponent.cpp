@@ -8,6 +8,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
+#include "battle/towers/building/build_timer.h"
 #include "server/ai/gunnery.h"
 
 namespace tarnex {
@@ -19,6 +20,10 @@ constexpr float kSecondsOfAiming = 0.4f;
 constexpr float kSecondsBetweenLooks = 0.5f;
 /// After finding nothing to shoot at.
 constexpr float kSecondsOfRest = 2;
+
+/// How long a new enemy tower is left alone by a computer of no skill; none by one of `kSkillThatSparesNone`.
+constexpr float kSecondsOfGrace = 20;
+constexpr float kSkillThatSparesNone = 0.8f;
 
 TimedWait About(float seconds) { return Seconds(seconds * Random::Range(0.6f, 1.4f)); }
 
@@ -55,8 +60,37 @@ Sequence ComputerOpponent::Live() {
     StartSequence(PlayCards());
     while (!match->OnMatchEnd.Fired()) {
         TakeOverNewTowers();
+        Watch();
         co_await Seconds(kSecondsBetweenLooks);
     }
+}
+
+float ComputerOpponent::Grace() const {
+    return kSecondsOfGrace * (1 - Clamp01(difficulty.DecisionMakingSkill / kSkillThatSparesNone));
+}
+
+void ComputerOpponent::Watch() {
+    std::erase_if(sighted, [](const Sighting& sighting) { return !sighting.enemy; });
+    for (const Piece& piece : Battlefield(Side()).enemy) {
+        const Ref<BuildTimer> building = piece.object->GetComponent<BuildTimer>();
+        if (piece.IsShip() || (building && !building->FinishedBuilding()) ||
+            std::ranges::any_of(sighted, [&](const Sighting& seen) { return seen.enemy == piece.object; })) {
+            continue;
+        }
+        sighted.push_back({piece.object, Time::Now()});
+    }
+}
+
+std::vector<Ref<Object>> ComputerOpponent::Spared(const Battlefield& field) const {
+    std::vector<Ref<Object>> spared;
+    if (Grace() <= 0) return spared;
+    for (const Piece& piece : field.enemy) {
+        if (piece.IsShip()) continue;
+        const auto seen = std::ranges::find(sighted, piece.object, &Sighting::enemy);
+        // Not seen built yet, or built a moment ago.
+        if (seen == sighted.end() || Time::Now() - seen->since < Grace()) spared.push_back(piece.object);
+    }
+    return spared;
 }
 
 Sequence ComputerOpponent::PlayCards() {
@@ -91,7 +125,9 @@ Sequence ComputerOpponent::Operate(Ref<Object> tower) {
 
         std::optional<Aim> aim;
         if (const Ref<SimpleAiShooting> settings = tower->GetComponent<SimpleAiShooting>()) {
-            ShotSearch search(tower, Battlefield(Side()), difficulty.DecisionMakingSkill);
+            Watch();
+            const Battlefield field(Side());
+            ShotSearch search(tower, field, difficulty.DecisionMakingSkill, Spared(field));
             while (tower && search.TryNext()) co_await NextFrame();
             aim = search.Best();
             if (aim && tower && settings->doAccuracyErrors) aim = Fumble(*aim, difficulty.Accuracy);

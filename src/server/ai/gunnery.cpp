@@ -59,7 +59,8 @@ bool NeedsActivation(const Object& tower, Vec2 direction) {
 
 }  // namespace
 
-ShotSearch::ShotSearch(const Ref<Object>& tower, const Battlefield& field, float skill)
+ShotSearch::ShotSearch(const Ref<Object>& tower, const Battlefield& field, float skill,
+                       std::span<const Ref<Object>> spared)
     : tower(tower),
       settings(tower->GetComponent<SimpleAiShooting>()),
       aimer(tower->GetComponent<Aimer>()),
@@ -67,7 +68,7 @@ ShotSearch::ShotSearch(const Ref<Object>& tower, const Battlefield& field, float
       team(field.team) {
     // Another shot would only close the exit that it has.
     if (HasExit(*tower)) return;
-    ChooseTargets(field, skill);
+    ChooseTargets(field, skill, spared);
 
     const bool isGate = static_cast<bool>(tower->GetComponent<Portal>());
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -93,9 +94,10 @@ float ShotSearch::WorthOf(const Piece& piece) const {
     return (piece.IsGun() ? 0.75f : 0.55f) + 0.5f * wounded + 0.4f * nearness;
 }
 
-void ShotSearch::ChooseTargets(const Battlefield& field, float skill) {
+void ShotSearch::ChooseTargets(const Battlefield& field, float skill, std::span<const Ref<Object>> spared) {
     for (const Piece& piece : settings->targetFriendlies ? field.own : field.enemy) {
         if (piece.object == tower || (piece.IsShip() && settings->doNotTargetShip)) continue;
+        if (!settings->targetFriendlies && std::ranges::find(spared, piece.object) != spared.end()) continue;
         if (piece.Wounds() < 1 && !settings->targetThingsAtFullHealth) continue;
         if (const float worth = WorthOf(piece); worth > 0) targets.push_back({piece, worth * Misjudgement(skill)});
     }

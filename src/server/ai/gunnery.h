@@ -33,7 +33,9 @@ struct TargetEntry {
 /// Looks for a tower's best shot by flying its preview missile, one try at a time so that no frame grows long.
 class ShotSearch : public Referable {
 public:
-    ShotSearch(const Ref<Object>& tower, const Battlefield& field, float skill);
+    /// The `spared` enemies are no target, neither for a hit nor for a near miss that digs their ground.
+    ShotSearch(const Ref<Object>& tower, const Battlefield& field, float skill,
+               std::span<const Ref<Object>> spared = {});
 
     /// False once there is nothing left that could do better.
     bool TryNext();
@@ -55,7 +57,7 @@ private:
     };
 
     [[nodiscard]] float WorthOf(const Piece& piece) const;
-    void ChooseTargets(const Battlefield& field, float skill);
+    void ChooseTargets(const Battlefield& field, float skill, std::span<const Ref<Object>> spared);
     void PlanAttempts(std::size_t target, Vec2 mark, bool mayCorrect);
     [[nodiscard]] std::optional<Aim> Lob(Vec2 direction, Vec2 mark) const;
     [[nodiscard]] TargetEntry Try(const Attempt& attempt);
