@@ -189,6 +189,50 @@ TEST_F(TowerDisplayTest, DamageShowsRoundedAtOnceAndHealingAddsUpForASecond) {
     EXPECT_EQ(numbers[1].front(), '+');
 }
 
+TEST_F(TowerDisplayTest, NumbersOfHitsThatLandTogetherStandSideBySideAndTheMiddleIsFreeAgainSoon) {
+    Start();
+    const Ref<Object> tower = Build(kLeft, kTurret, -25);
+    const std::uint32_t id = IdOf(tower);
+    BecomeClient(kRight, FrameNumber());
+    const auto display = Find(id)->GetComponent<HealthChangedPopupDisplay>(Reach::Children);
+    const auto numbersAt = [] {
+        std::vector<Vec2> at;
+        for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
+            at.push_back(number->GetObject().Position().XY());
+        }
+        return at;
+    };
+    const auto apart = [](const std::vector<Vec2>& at) {
+        for (std::size_t one = 0; one < at.size(); ++one) {
+            for (std::size_t other = one + 1; other < at.size(); ++other) {
+                if (std::abs(at[one].x - at[other].x) < 4) return false;
+            }
+        }
+        return true;
+    };
+
+    for (const float damage : {7.0f, 70.0f, 125.0f}) display->DoDamagePopup(damage);
+    Step();
+    Wait(0.2f);
+    display->DoDamagePopup(12);
+    Step();
+    const std::vector<Vec2> together = numbersAt();
+    ASSERT_EQ(together.size(), 4U);
+    EXPECT_TRUE(apart(together)) << "four hits within a fifth of a second, four places";
+    const float middle = Find(id)->Position().x;
+    EXPECT_EQ(std::ranges::count_if(together, [&](Vec2 at) { return std::abs(at.x - middle) < 0.01f; }), 1);
+
+    Wait(0.6f);
+    const auto older = Scenes::FindAll<PopUpSpacing>();
+    display->DoDamagePopup(3);
+    Step();
+    for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
+        if (std::ranges::find(older, number) == older.end()) {
+            EXPECT_EQ(number->Place(), 0) << "a later hit rises from the middle again";
+        }
+    }
+}
+
 TEST_F(TowerDisplayTest, TheIceOnATowerFrozenBeforeTheOpponentSeesItFormsOnceItComesIntoView) {
     Start();
     const Ref<Object> tower = Place(kRight, kTurret, OnGround(25));

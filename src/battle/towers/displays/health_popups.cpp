@@ -14,6 +14,7 @@ namespace tarnex {
 TARNEX_REGISTER(HealthChangedPopupDisplay);
 TARNEX_REGISTER(HealthChangedPopUp);
 TARNEX_REGISTER(DamageIndicatorDisplay);
+TARNEX_REGISTER(PopUpSpacing);
 
 void HealthChangedPopupDisplay::Describe(Type<HealthChangedPopupDisplay>& type) {
     using Self = HealthChangedPopupDisplay;
@@ -58,6 +59,28 @@ void HealthChangedPopUp::Describe(Type<HealthChangedPopUp>& type) {
 void HealthChangedPopUp::OnStart() {
     if (!NetServer::Active()) Destroy(&GetObject(), animator->ClipLength(animationName).value_or(1));
 }
+
+void PopUpSpacing::Describe(Type<PopUpSpacing>& type) {
+    type.Field<&PopUpSpacing::radius>("radius")
+        .Field<&PopUpSpacing::holdTime>("holdTime")
+        .Field<&PopUpSpacing::step>("step");
+}
+
+void PopUpSpacing::OnStart() {
+    origin = GetObject().Position().XY();
+    born = Time::Now();
+    std::vector<int> taken;
+    for (const PopUpSpacing* other : rising) {
+        if (born - other->born < holdTime && Distance(other->origin, origin) < radius) taken.push_back(other->place);
+    }
+    while (std::ranges::find(taken, place) != taken.end()) ++place;
+    rising.push_back(this);
+    const int outwards = (place + 1) / 2;
+    const float side = place % 2 == 1 ? 1.0f : -1.0f;
+    GetObject().SetPosition(GetObject().Position() + Vec3(side * outwards * step.x, outwards * step.y, 0));
+}
+
+void PopUpSpacing::OnDestroy() { std::erase(rising, this); }
 
 void DamageIndicatorDisplay::Describe(Type<DamageIndicatorDisplay>& type) {
     type.Field<&DamageIndicatorDisplay::criticalIndicator>("criticalIndicator")

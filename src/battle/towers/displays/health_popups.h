@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "foundation/zb_behaviour.h"
 
@@ -43,6 +44,32 @@ private:
 
     Ref<Animator> animator;
     std::string animationName = "HealthChangePopUp";
+};
+
+/// Keeps floating numbers that start together at one place apart, so that hits that land at once stay readable:
+/// each takes the first place in a row, outwards from the middle, that no number still rising there holds.
+class PopUpSpacing : public ZBBehaviour {
+public:
+    static void Describe(Type<PopUpSpacing>& type);
+
+    /// The place taken: 0 in the middle, then right, left, further right and so on.
+    [[nodiscard]] int Place() const { return place; }
+
+private:
+    void OnStart() override;
+    void OnDestroy() override;
+
+    /// Numbers that start within this of each other share a row.
+    float radius = 3;
+    /// How long a number keeps its place from the ones that come after it.
+    float holdTime = 0.45f;
+    /// From one place to the next outwards: across, and up.
+    Vec2 step{4.8f, 1};
+
+    Vec2 origin;
+    float born = 0;
+    int place = 0;
+    static inline std::vector<PopUpSpacing*> rising;
 };
 
 /// Points the player to hits on their own entity.
