@@ -25,6 +25,7 @@ protected:
                             "DragHandler": {"TargetDirection": [1, 0], "ProxyDot": 0.5, "button": "."}}},
                         "Rest": {"components": {"UiRect": {"size": [0, 2000]}}}}}}},
                 "Slot": {"components": {"UiRect": {"size": 200, "position": [600, 160]}}},
+                "Beside": {"components": {"UiRect": {"size": 200, "position": [800, 160]}}},
                 "Ghost": {"extends": "Kit/DragGhost"})");
         card = root->FindChild("List/Viewport/Content/Card");
         slot = root->FindChild("Slot");
@@ -64,6 +65,27 @@ TEST_F(DragAndDropTest, ADragAcrossLiftsAGhostThatSnapsToATarget) {
     RunFor(0.4);
     EXPECT_LT(Distance(CenterOf(ghost), CenterOf(slot)), 5);
     EXPECT_FALSE(ghost->ActiveSelf());
+}
+
+// Wherever the card was taken up, it goes to the slot that the pointer lets it go over, not the one that the middle of
+// its ghost is nearer to.
+TEST_F(DragAndDropTest, TheDropGoesToTheSlotUnderThePointerWhereverTheCardWasTakenUp) {
+    const Ref<Object> beside = root->FindChild("Beside");
+    beside->AddComponent<DropSlot>();
+    ghost->GetComponent<DragView>()->RegisterItem(beside, true);
+    RunFor(0.1);
+    const float width = UiRect::Of(*card)->Size().x;
+    ASSERT_GT(width, 100);
+    for (const auto& [taken, over, expected] :
+         {std::tuple{-0.45f, slot, "drop Slot"}, std::tuple{0.45f, beside, "drop Beside"}}) {
+        events.clear();
+        const Vec2 from = CenterOf(card) + Vec2(taken * width, 0);
+        const Vec2 to = CenterOf(over) - Vec2(taken * 120, 0);
+        DragBy(from, to - from);
+        Release();
+        EXPECT_THAT(events, ElementsAre("finished", expected)) << "taken up at " << taken;
+        RunFor(1);
+    }
 }
 
 TEST_F(DragAndDropTest, AGhostDroppedNowhereFliesBack) {

@@ -71,7 +71,8 @@ void DragView::BeginDrag(const PointerInfo& pointer) {
 
 void DragView::Drag(const PointerInfo& pointer) {
     currentMouse = GetMouse(pointer) + offset;
-    const Ref<Object> target = NearestTarget(currentMouse);
+    // The target is the one under the pointer: the ghost's middle lies wherever the item was taken up.
+    const Ref<Object> target = NearestTarget(GetMouse(pointer));
     snapState = target ? SnapState::SnapPreviewing : SnapState::Dragging;
     positionTarget = target ? target->Position().XY() : currentMouse;
 }
@@ -79,7 +80,7 @@ void DragView::Drag(const PointerInfo& pointer) {
 void DragView::TryEndDrag(const PointerInfo& pointer) {
     if (!GetObject().ActiveInHierarchy()) return;
     snapState = SnapState::Snapping;
-    if (const Ref<Object> target = NearestTarget(GetMouse(pointer) + offset)) return EndDrag(target);
+    if (const Ref<Object> target = NearestTarget(GetMouse(pointer))) return EndDrag(target);
     StartSequence(FlyBack());
 }
 

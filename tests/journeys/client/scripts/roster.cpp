@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 
 #include "battle/entities/entity.h"
@@ -74,10 +75,16 @@ JOURNEY(DecksAreEditedByDragging) {
     RelaunchInto("DecksWereKept");
 }
 
-// Drop after drop, each card goes to the slot it was let go over, never to the one beside it.
+// Drop after drop, each card goes to the slot it was let go over, never to the one beside it, wherever on the card it
+// was taken up and wherever on the slot it was let go.
 JOURNEY(EachDropLandsOnTheSlotUnderIt) {
     co_await StartInMenu({.editNewAccount = [](Json& account) { SetCopies(account, kFlame, 4); }});
     co_await OpenRoster();
+    const float spacing = Distance(ScreenPointOf("Slots/" + DeckCard(0, 0)), ScreenPointOf("Slots/" + DeckCard(0, 1)));
+    // Where on the card, and on the slot, in slot spacings from the middle.
+    const std::array<Vec2, 5> offCentre{Vec2(0, 0), Vec2(0.3f, -0.3f), Vec2(-0.3f, 0.3f), Vec2(0.3f, 0.3f),
+                                        Vec2(-0.3f, -0.3f)};
+    int drop = 0;
     for (const int position : {0, 5, 2, 3, 1, 4, 2, 2, 5, 0}) {
         std::string owned;
         for (const Object* child : Find("Cards/Owned")->Children()) {
@@ -88,7 +95,12 @@ JOURNEY(EachDropLandsOnTheSlotUnderIt) {
             }
         }
         Expect(!owned.empty(), "a card in the collection to drop");
-        co_await DragCard("Owned/" + owned, "Slots/" + DeckCard(0, position));
+        const Vec2 taken = offCentre[drop % offCentre.size()];
+        const Vec2 letGo = offCentre[(drop + 2) % offCentre.size()] * Vec2(1, -1);
+        ++drop;
+        co_await Drag(ScreenPointOf("Owned/" + owned) + taken * spacing,
+                      ScreenPointOf("Slots/" + DeckCard(0, position)) + letGo * spacing);
+        co_await WaitUntilGone("DragGhost");
         Expect(DeckCard(0, position) == owned,
                "slot " + std::to_string(position) + " to hold " + owned + ", not " + DeckCard(0, position));
     }
