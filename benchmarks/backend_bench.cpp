@@ -27,11 +27,12 @@ void AddIdleAccounts(World& world, int count) {
     Database& database = world.database;
     database.RunScript("PRAGMA cache_size = -500000; PRAGMA journal_mode = MEMORY; PRAGMA temp_store = MEMORY");
     Transaction transaction(database);
-    const std::string model = database.FindText("SELECT player FROM states ORDER BY rowid").value();
+    const std::string model = database.FindText("SELECT player FROM state_parts LIMIT 1").value();
     for (int i = 0; i < count; ++i) {
         const std::string id = NewSecret(8);
         database.Run("INSERT INTO players (id, device_hash, created, last_login) VALUES (?, ?, 0, 0)", id, NewSecret());
-        database.Run("INSERT INTO states SELECT ?, state FROM states WHERE player = ?", id, model);
+        database.Run("INSERT INTO state_parts SELECT ?, part, value FROM state_parts WHERE player = ?", id, model);
+        database.Run("INSERT INTO inventory SELECT ?, ordinal, item FROM inventory WHERE player = ?", id, model);
         database.Run("INSERT INTO rankings SELECT ?, statistic, season, ?, 0 FROM rankings WHERE player = ?", id,
                      Random::Range(0, 2000), model);
         database.Run("INSERT INTO sessions (ticket_hash, player, expires) VALUES (?, ?, ?)", NewSecret(), id,
@@ -70,16 +71,20 @@ void ApplyActions(benchmark::State& state) {
     }
 }
 
-/// The least that a durable change of one player's state can cost.
+/// The least that a durable change of one part of a player's state can cost.
 void BareTransaction(benchmark::State& state) {
     const TempDir folder;
     World world(BackendContent::Load(Paths::Content()), folder.Path());
     Login(world, 0);
-    std::string row = world.database.FindText("SELECT state FROM states").value();
+    const char* const part = "UserReadOnlyData.CampaignLevel";
+    const Json entry =
+        Json::Parse(world.database.FindText("SELECT value FROM state_parts WHERE part = ?", part).value());
+    int changes = 0;
     for (auto _ : state) {
-        row.back() = row.back() == 'a' ? 'b' : 'a';
+        Json changed = entry;
+        changed.Set("LastUpdated", std::to_string(++changes));  // a row left as it was would not be written
         Transaction transaction(world.database);
-        world.database.Run("UPDATE states SET state = ?", row);
+        world.database.Run("UPDATE state_parts SET value = ? WHERE part = ?", changed.Dump(), part);
         transaction.Commit();
     }
 }

@@ -26,7 +26,7 @@ Json ApplyBatch(World& world, const Caller& caller, const std::vector<Json>& bat
     }
 
     Account account = world.Load(caller.playerId);
-    outcome.Set("Applied", rules::MetagameManager(account.player).ExecuteActionQueue(actions));
+    outcome.Set("Applied", account.Manager().ExecuteActionQueue(actions));
     world.Save(account);
     return outcome;
 }

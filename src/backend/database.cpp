@@ -80,28 +80,45 @@ void Database::Bind(sqlite3_stmt* statement, int index, std::string_view value) 
 
 int Database::Changes() const { return sqlite3_changes(connection); }
 
+std::int64_t Database::TotalChanges() const { return sqlite3_total_changes64(connection); }
+
 bool Database::InTransaction() const { return sqlite3_get_autocommit(connection) == 0; }
 
-Transaction::Transaction(Database& database) : database(database) { database.Run("BEGIN IMMEDIATE"); }
-
-Transaction::~Transaction() {
-    if (database.InTransaction()) sqlite3_exec(database.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+Transaction::Transaction(Database& database) : database(database) {
+    database.Run("BEGIN IMMEDIATE");
+    mark = database.Begun();
 }
 
-void Transaction::Commit() { database.Run("COMMIT"); }
+Transaction::~Transaction() {
+    if (committed) return;
+    if (database.InTransaction()) sqlite3_exec(database.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    database.Undone(mark);
+}
 
-Savepoint::Savepoint(Database& database) : database(database) { database.Run("SAVEPOINT request"); }
+void Transaction::Commit() {
+    database.Run("COMMIT");
+    committed = true;
+    database.Kept(mark, true);
+}
+
+Savepoint::Savepoint(Database& database) : database(database) {
+    database.Run("SAVEPOINT request");
+    mark = database.Begun();
+}
 
 Savepoint::~Savepoint() {
+    if (released) return;
     // After a failure that SQLite answered by undoing the whole transaction there is nothing left to roll back.
-    if (!released && database.InTransaction()) {
+    if (database.InTransaction()) {
         sqlite3_exec(database.connection, "ROLLBACK TO request; RELEASE request", nullptr, nullptr, nullptr);
     }
+    database.Undone(mark);
 }
 
 void Savepoint::Release() {
     database.Run("RELEASE request");
     released = true;
+    database.Kept(mark, false);
 }
 
 }  // namespace tarnex::backend

@@ -37,6 +37,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Hears where transactions and savepoints begin and end, so that what it keeps of the rows read or written under one
+/// can be forgotten when that is undone.
+class UndoListener {
+public:
+    /// A transaction or a savepoint has begun. The mark comes back when it ends.
+    virtual std::size_t Begun() = 0;
+    /// Everything since the mark is undone.
+    virtual void Undone(std::size_t mark) = 0;
+    /// A savepoint was released or, when `committed`, the transaction is on disk.
+    virtual void Kept(std::size_t mark, bool committed) = 0;
+
+protected:
+    ~UndoListener() = default;
+};
+
 /// A SQLite file whose commits are on disk when they return. For one thread.
 class Database {
 public:
@@ -82,6 +97,11 @@ public:
         return rows.Next() ? std::optional(rows.Long(0)) : std::nullopt;
     }
 
+    /// At most one. It must outlive the transactions and savepoints that it hears of.
+    void SetUndoListener(UndoListener* listener) { undoListener = listener; }
+    /// Rows changed on this connection since it was opened.
+    [[nodiscard]] std::int64_t TotalChanges() const;
+
 private:
     friend class Transaction;
     friend class Savepoint;
@@ -92,8 +112,17 @@ private:
     [[nodiscard]] int Changes() const;
     void Close();
 
+    std::size_t Begun() { return undoListener ? undoListener->Begun() : 0; }
+    void Undone(std::size_t mark) {
+        if (undoListener) undoListener->Undone(mark);
+    }
+    void Kept(std::size_t mark, bool committed) {
+        if (undoListener) undoListener->Kept(mark, committed);
+    }
+
     sqlite3* connection = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
+    UndoListener* undoListener = nullptr;
 };
 
 /// Undoes everything since its start unless it is committed.
@@ -108,6 +137,8 @@ public:
 
 private:
     Database& database;
+    std::size_t mark;
+    bool committed = false;
 };
 
 /// Within an open transaction: undoes what was done since its start unless it is released, and leaves what came
@@ -123,6 +154,7 @@ public:
 
 private:
     Database& database;
+    std::size_t mark;
     bool released = false;
 };
 

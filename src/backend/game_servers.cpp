@@ -18,7 +18,7 @@ std::shared_ptr<rules::MatchRewardAction> ReadReward(const Json& report) {
 void ApplyReward(World& world, Account& account, const Json& report) {
     const auto reward = ReadReward(report);
     reward->TimeStamp = world.Now();
-    if (rules::MetagameManager(account.player).ExecuteActionQueue({reward}) == 1) return;
+    if (account.Manager().ExecuteActionQueue({reward}) == 1) return;
 
     std::string reasons;
     for (const LogStatement& line : world.TakeRulesLog()) reasons += " " + line.Message;

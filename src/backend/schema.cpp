@@ -68,6 +68,23 @@ constexpr std::array kMigrations = {R"sql(
     -- here, where it may be shared, so that its name stays taken until its player changes it.
     ALTER TABLE players ADD COLUMN shared_name_key TEXT;
     CREATE INDEX players_by_shared_name_key ON players (shared_name_key) WHERE shared_name_key IS NOT NULL;
+)sql",
+                                    R"sql(
+    -- A player's state in parts, so that a change writes only the parts that it touched. A part is a member of the
+    -- rules' stored form, or one entry of its "UserReadOnlyData" as "UserReadOnlyData.Entry", as JSON. The inventory
+    -- has a row for each item; an item keeps its ordinal, which orders the inventory, for as long as it is held.
+    CREATE TABLE state_parts (player TEXT, part TEXT, value TEXT NOT NULL, PRIMARY KEY (player, part)) WITHOUT ROWID;
+    CREATE TABLE inventory (
+        player TEXT, ordinal INTEGER, item TEXT NOT NULL, PRIMARY KEY (player, ordinal)
+    ) WITHOUT ROWID;
+
+    INSERT INTO inventory SELECT player, key, value FROM states, json_each(state, '$.UserInventory')
+        WHERE key IS NOT NULL;
+    INSERT INTO state_parts SELECT player, key, json_quote(value) FROM states, json_each(state)
+        WHERE key NOT IN ('UserInventory', 'UserReadOnlyData');
+    INSERT INTO state_parts SELECT player, 'UserReadOnlyData.' || key, json_quote(value)
+        FROM states, json_each(state, '$.UserReadOnlyData') WHERE key IS NOT NULL;
+    DROP TABLE states;
 )sql"};
 
 /// The schema version that keys the names with what NameKey gives today.

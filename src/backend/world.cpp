@@ -5,6 +5,7 @@
 #include "backend/leaderboards.h"
 #include "backend/schema.h"
 #include "base/clock.h"
+#include "base/json_record.h"
 #include "base/random.h"
 #include "base/strings.h"
 #include "metagame_rules/host.h"
@@ -12,7 +13,12 @@
 namespace tarnex::backend {
 namespace {
 
+// About what an inventory item takes in the database.
+constexpr std::size_t kItemBytes = 256;
+
 constexpr std::size_t kInstanceIdBytes = 8;
+constexpr std::string_view kReadOnlyPrefix = "UserReadOnlyData.";
+constexpr std::string_view kProfilePart = "PlayerProfile";
 
 /// Everything in the folder becomes its owner's alone, also what an earlier version or another program left there
 /// for others to read, and everything made later: by this process, and by the game servers that it starts.
@@ -39,28 +45,15 @@ std::vector<Account::Ranking> RankingsOf(const rules::Player& player) {
 
 }  // namespace
 
-const Json& ParsedStates::Parse(const std::string& playerId, const std::string& text) {
-    Entry& entry = Place(playerId);
-    if (entry.text != text) {
-        entry.document = Json::Parse(text);
-        entry.text = text;
-    }
-    return entry.document;
+rules::MetagameManager& Account::Manager() const {
+    if (!live->manager) live->manager = std::make_unique<rules::MetagameManager>(player);
+    return *live->manager;
 }
 
-void ParsedStates::Remember(const std::string& playerId, const std::string& text, Json document) {
-    Entry& entry = Place(playerId);
-    entry.text = text;
-    entry.document = std::move(document);
-}
-
-ParsedStates::Entry& ParsedStates::Place(const std::string& playerId) {
-    if (entries.size() >= kCapacity && !entries.contains(playerId)) {
-        entries.erase(std::ranges::min_element(entries, {}, [](const auto& entry) { return entry.second.used; }));
-    }
-    Entry& entry = entries[playerId];
-    entry.used = ++uses;
-    return entry;
+std::size_t LivePlayer::StoredBytes() const {
+    std::size_t bytes = storedItems.size() * kItemBytes;
+    for (const auto& [name, text] : storedParts) bytes += name.size() + text.size();
+    return bytes;
 }
 
 World::World(BackendContent loaded, const std::filesystem::path& dataFolder)
@@ -71,9 +64,11 @@ World::World(BackendContent loaded, const std::filesystem::path& dataFolder)
       today(content.settings, now) {
     Migrate(database);
     BindRules();
+    database.SetUndoListener(this);
 }
 
 World::~World() {
+    database.SetUndoListener(nullptr);
     rules::Host::DeviceTime = nullptr;
     rules::Logger::EvtLogWarning = nullptr;
     rules::Logger::EvtLogError = nullptr;
@@ -101,6 +96,7 @@ void World::CatchUp() {
 
     today = current;
     title = std::make_shared<const rules::TitleData>(today.Stamp(content.title));
+    ForgetAll();  // each holds the title of its day
     try {
         SettleTournament();
     } catch (...) {
@@ -133,27 +129,33 @@ void World::SettleTournament() {
 }
 
 Account World::Load(const std::string& playerId) {
-    Rows row = database.Query(
-        "SELECT state, display_name, created, last_login, data_version"
-        " FROM players LEFT JOIN states ON player = id WHERE id = ?",
-        playerId);
+    Rows row =
+        database.Query("SELECT display_name, created, last_login, data_version FROM players WHERE id = ?", playerId);
     Require(row.Next(), PlayFabErrorCode::AccountNotFound, "There is no such player");
-
-    Account account{.storedState = row.Text(0)};
-    if (account.storedState.empty()) {
-        account.player = rules::Player::New(content.newAccount, title);
-    } else {
-        account.player = rules::Player::New(parsedStates.Parse(playerId, account.storedState), title);
-        account.storedRankings = RankingsOf(*account.player);
+    // It moves when another process, such as an admin command, has written to the file.
+    if (const auto version = database.FindLong("PRAGMA data_version"); version != dataVersion) {
+        ForgetAll();
+        dataVersion = version;
     }
-    const std::string created = IsoTime(row.Long(2));
+
+    std::shared_ptr<LivePlayer> kept;
+    if (const auto found = live.find(playerId); found != live.end()) {
+        kept = found->second;
+    } else {
+        kept = Read(playerId);
+        Keep(playerId, kept);
+    }
+    kept->used = ++uses;
+    if (database.InTransaction()) touched.push_back(playerId);
+
+    Account account{.player = kept->player, .live = kept};
+    const std::string created = IsoTime(row.Long(1));
     account->AccountInfo = {
         .PlayFabId = playerId,
         .Created = created,
         .TitleInfo = {
-            .DisplayName = row.Text(1), .Created = created, .LastLogin = IsoTime(row.Long(3)), .FirstLogin = created}};
-    account->UserDataVersion = row.Int(4);
-    account->Init();
+            .DisplayName = row.Text(0), .Created = created, .LastLogin = IsoTime(row.Long(2)), .FirstLogin = created}};
+    account->UserDataVersion = row.Int(3);
 
     for (const auto& statistic : account->PlayerStatistics.GetAll()) {
         if (const int season = today.SeasonOf(statistic->StatisticName).number; statistic->Version < season) {
@@ -164,32 +166,181 @@ Account World::Load(const std::string& playerId) {
     return account;
 }
 
+std::shared_ptr<LivePlayer> World::Read(const std::string& playerId) {
+    auto kept = std::make_shared<LivePlayer>();
+    Json state = Json::Object();
+    Json readOnly = Json::Object();
+    for (Rows rows = database.Query("SELECT part, value FROM state_parts WHERE player = ?", playerId); rows.Next();) {
+        std::string part = rows.Text(0);
+        std::string text = rows.Text(1);
+        if (part.starts_with(kReadOnlyPrefix)) {
+            readOnly.Set(part.substr(kReadOnlyPrefix.size()), Json::Parse(text));
+        } else {
+            state.Set(part, Json::Parse(text));
+        }
+        kept->storedParts.emplace(std::move(part), std::move(text));
+    }
+    kept->stored = !kept->storedParts.empty();
+
+    std::vector<std::int64_t> ordinals;
+    if (kept->stored) {
+        Json inventory = Json::Array();
+        Rows rows = database.Query("SELECT ordinal, item FROM inventory WHERE player = ? ORDER BY ordinal", playerId);
+        while (rows.Next()) {
+            ordinals.push_back(rows.Long(0));
+            inventory.Push(Json::Parse(rows.Text(1)));
+        }
+        state.Set("UserReadOnlyData", std::move(readOnly)).Set("UserInventory", std::move(inventory));
+        kept->player = rules::Player::New(state, title);
+    } else {
+        kept->player = rules::Player::New(content.newAccount, title);
+    }
+    rules::Player& player = *kept->player;
+    player.Init();
+
+    const auto& items = player.UserInventory.GetAll();
+    Check(!kept->stored || items.size() == ordinals.size(), "An inventory item could not be read");
+    for (std::size_t i = 0; i < ordinals.size(); ++i) {
+        kept->storedItems.push_back({items[i], ordinals[i]});
+        // Each gets an id the next time it is saved.
+        if (items[i]->ItemInstanceId.empty()) items[i]->Dirty = player.UserInventory.Dirty = true;
+    }
+    kept->nextOrdinal = ordinals.empty() ? 0 : ordinals.back() + 1;
+    if (kept->stored) kept->storedRankings = RankingsOf(player);
+
+    for (const rules::DirtyRecord::Node& node : player.Nodes()) {
+        if (node.value == &player.UserInventory) continue;
+        if (node.value != &player.UserReadOnlyData) {
+            kept->parts.push_back({std::string(node.name), node.value, node.silent});
+            continue;
+        }
+        for (const rules::DirtyRecord::Node& entry : player.UserReadOnlyData.Nodes()) {
+            kept->parts.push_back({std::string(kReadOnlyPrefix) + std::string(entry.name), entry.value, entry.silent});
+        }
+    }
+    return kept;
+}
+
+void World::Keep(const std::string& playerId, std::shared_ptr<LivePlayer> player) {
+    std::size_t bytes = player->StoredBytes();
+    for (const auto& [id, other] : live) bytes += other->StoredBytes();
+    while (!live.empty() && (live.size() >= kLivePlayers || bytes > kLiveBytes)) {
+        const auto oldest = std::ranges::min_element(live, {}, [](const auto& entry) { return entry.second->used; });
+        bytes -= oldest->second->StoredBytes();
+        live.erase(oldest);
+    }
+    live.insert_or_assign(playerId, std::move(player));
+}
+
+std::vector<std::shared_ptr<const rules::Player>> World::LivePlayers() const {
+    std::vector<std::shared_ptr<const rules::Player>> players;
+    for (const auto& [id, player] : live) players.push_back(player->player);
+    return players;
+}
+
+void World::Forget(const std::string& playerId) { live.erase(playerId); }
+
+void World::ForgetAll() { live.clear(); }
+
+void World::Undone(std::size_t mark) {
+    for (std::size_t i = mark; i < touched.size(); ++i) Forget(touched[i]);
+    touched.resize(std::min(mark, touched.size()));
+}
+
+void World::Kept(std::size_t mark, bool committed) {
+    // What a request changed without saving is not in the database.
+    for (std::size_t i = mark; i < touched.size(); ++i) {
+        if (const auto found = live.find(touched[i]); found != live.end() && found->second->player->Dirty) {
+            live.erase(found);
+        }
+    }
+    if (committed) touched.clear();
+}
+
+namespace {
+
+void WritePart(Database& database, LivePlayer& kept, const std::string& playerId, std::string_view name,
+               std::string text) {
+    auto stored = kept.storedParts.find(std::string(name));
+    if (stored != kept.storedParts.end() && stored->second == text) return;
+    database.Run("INSERT INTO state_parts VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET value = ?3", playerId, name,
+                 text);
+    if (stored == kept.storedParts.end()) {
+        kept.storedParts.emplace(std::string(name), std::move(text));
+    } else {
+        stored->second = std::move(text);
+    }
+}
+
+/// Items keep their ordinals. One that the inventory holds in another order than before is stored anew, at the end.
+void WriteInventory(Database& database, LivePlayer& kept, const std::string& playerId) {
+    const auto remove = [&](const LivePlayer::Item& gone) {
+        database.Run("DELETE FROM inventory WHERE player = ? AND ordinal = ?", playerId, gone.ordinal);
+    };
+    std::vector<LivePlayer::Item> next;
+    next.reserve(kept.player->UserInventory.GetAll().size());
+    std::size_t old = 0;
+    for (const auto& item : kept.player->UserInventory.GetAll()) {
+        while (old < kept.storedItems.size() && kept.storedItems[old].item != item) remove(kept.storedItems[old++]);
+        const bool known = old < kept.storedItems.size();
+        const std::int64_t ordinal = known ? kept.storedItems[old++].ordinal : kept.nextOrdinal++;
+        if (!known || item->Dirty) {
+            // The rules make items without knowing about ids.
+            if (item->ItemInstanceId.empty()) item->ItemInstanceId = ToUpper(NewSecret(kInstanceIdBytes));
+            item->Dirty = false;
+            database.Run("INSERT INTO inventory VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET item = ?3", playerId,
+                         ordinal, item->Write(rules::Form::Stored).Dump());
+        }
+        next.push_back({item, ordinal});
+    }
+    while (old < kept.storedItems.size()) remove(kept.storedItems[old++]);
+    kept.storedItems = std::move(next);
+}
+
+}  // namespace
+
 void World::Save(Account& account) {
-    // The rules make items and statistics without knowing about ids or seasons.
-    for (const auto& item : account->UserInventory.GetAll()) {
-        if (item->ItemInstanceId.empty()) item->ItemInstanceId = ToUpper(NewSecret(kInstanceIdBytes));
-    }
-    for (const auto& statistic : account->PlayerStatistics.GetAll()) {
-        statistic->Version = std::max(statistic->Version, today.SeasonOf(statistic->StatisticName).number);
+    LivePlayer& kept = *account.live;
+    rules::Player& player = *account.player;
+    const std::string& id = account.Id();
+    if (!kept.stored) {
+        // Nothing but what this writes may stand for the player.
+        database.Run("DELETE FROM state_parts WHERE player = ?", id);
+        database.Run("DELETE FROM inventory WHERE player = ?", id);
+        kept.storedParts.clear();
+        kept.storedItems.clear();
+        kept.nextOrdinal = 0;
     }
 
-    Json stored = account->Write(rules::Form::Stored);
-    stored.Remove("AccountInfo");  // these two live in the player's row
-    stored.Remove("UserDataVersion");
-    std::optional<std::string> exact = stored.DumpExactly();
-    std::string state = exact ? std::move(*exact) : stored.Dump();
-    if (state == account.storedState) return;
-    database.Run("INSERT INTO states VALUES (?1, ?2) ON CONFLICT DO UPDATE SET state = ?2", account.Id(), state);
-    if (exact) parsedStates.Remember(account.Id(), state, std::move(stored));
-    account.storedState = std::move(state);
+    // The rules make statistics without knowing about seasons.
+    bool statistics = !kept.stored || player.PlayerStatistics.Dirty;
+    for (const auto& statistic : player.PlayerStatistics.GetAll()) {
+        if (const int season = today.SeasonOf(statistic->StatisticName).number; statistic->Version < season) {
+            statistic->Version = season;
+            statistics = true;
+        }
+    }
 
-    std::vector<Account::Ranking> rankings = RankingsOf(*account.player);
+    for (const LivePlayer::Part& part : kept.parts) {
+        const bool changed = part.value == &player.PlayerStatistics ? statistics : part.value->Dirty;
+        if (!kept.stored || part.compared || changed) {
+            part.value->Dirty = false;
+            WritePart(database, kept, id, part.name, part.value->Write(rules::Form::Stored).Dump());
+        }
+    }
+    WritePart(database, kept, id, kProfilePart, json_record::Write(player.PlayerProfile).Dump());
+    if (!kept.stored || player.UserInventory.Dirty) WriteInventory(database, kept, id);
+    player.UserInventory.Dirty = player.UserReadOnlyData.Dirty = player.Dirty = false;
+    kept.stored = true;
+
+    if (!statistics) return;
+    std::vector<Account::Ranking> rankings = RankingsOf(player);
     for (const Account::Ranking& ranking : rankings) {
-        if (std::ranges::find(account.storedRankings, ranking) != account.storedRankings.end()) continue;
-        database.Run("INSERT OR REPLACE INTO rankings VALUES (?, ?, ?, ?, ?)", account.Id(), ranking.statistic,
-                     ranking.season, ranking.value, now);
+        if (std::ranges::find(kept.storedRankings, ranking) != kept.storedRankings.end()) continue;
+        database.Run("INSERT OR REPLACE INTO rankings VALUES (?, ?, ?, ?, ?)", id, ranking.statistic, ranking.season,
+                     ranking.value, now);
     }
-    account.storedRankings = std::move(rankings);
+    kept.storedRankings = std::move(rankings);
 }
 
 }  // namespace tarnex::backend

@@ -6,6 +6,7 @@
 #include "backend/content.h"
 #include "backend/database.h"
 #include "backend/keys.h"
+#include "metagame_rules/metagame_manager.h"
 #include "metagame_rules/model/player.h"
 
 namespace tarnex::backend {
@@ -23,7 +24,10 @@ void Require(const Condition& condition, PlayFabErrorCode code, std::string_view
     if (!condition) throw Refusal(code, std::string(message));
 }
 
-/// A player's state, loaded for one request.
+struct LivePlayer;
+
+/// A player's state as the rules have it. The backend keeps it between requests, so a request changes it only through
+/// `World::Save`, or by refusing.
 struct Account {
     struct Ranking {
         std::string statistic;
@@ -35,40 +39,44 @@ struct Account {
 
     [[nodiscard]] const std::string& Id() const { return player->AccountInfo.PlayFabId; }
     rules::Player* operator->() const { return player.get(); }
+    /// The one that applies actions to this player: it follows the player's events for as long as it is kept.
+    [[nodiscard]] rules::MetagameManager& Manager() const;
 
     std::shared_ptr<rules::Player> player;
-    // As they are in the database, so that saving writes only what changed.
-    std::string storedState;
-    std::vector<Ranking> storedRankings;
+    std::shared_ptr<LivePlayer> live;
 };
 
-/// The parsed form of the states that were read or written last. An entry serves only while the database holds the
-/// very text that it was read from or written as, so that a transaction undone, an admin command from another
-/// process or a restart can't leave it stale.
-class ParsedStates {
-public:
-    static constexpr std::size_t kCapacity = 256;
-
-    /// `text` is the state of that player as the database holds it now.
-    const Json& Parse(const std::string& playerId, const std::string& text);
-    /// `document` must be what `text`, just written, reads back as.
-    void Remember(const std::string& playerId, const std::string& text, Json document);
-
-private:
-    struct Entry {
-        std::string text;
-        Json document;
-        std::uint64_t used = 0;
+/// A player kept between requests, with what the database holds of it, so that saving writes only what changed.
+struct LivePlayer {
+    struct Part {
+        std::string name;
+        rules::DirtyValue* value;
+        /// Its changes send no event: its text is compared at each saving.
+        bool compared;
+    };
+    struct Item {
+        std::shared_ptr<rules::EntityItem> item;
+        std::int64_t ordinal;
     };
 
-    Entry& Place(const std::string& playerId);
+    std::shared_ptr<rules::Player> player;
+    std::unique_ptr<rules::MetagameManager> manager;
+    std::vector<Part> parts;
+    /// False until the first saving of a player that the database has no state of.
+    bool stored = false;
+    std::unordered_map<std::string, std::string> storedParts;
+    /// In the order of the inventory as it is stored.
+    std::vector<Item> storedItems;
+    std::int64_t nextOrdinal = 0;
+    std::vector<Account::Ranking> storedRankings;
+    std::uint64_t used = 0;
 
-    std::unordered_map<std::string, Entry> entries;
-    std::uint64_t uses = 0;
+    /// About what the player takes in the database.
+    [[nodiscard]] std::size_t StoredBytes() const;
 };
 
 /// What every request works on. It binds the rules' process-wide hooks, so keep one at a time, on one thread.
-class World {
+class World final : private UndoListener {
 public:
     static constexpr const char* kDatabaseFile = "tarnex.sqlite";
 
@@ -82,9 +90,13 @@ public:
     [[nodiscard]] const rules::TitleData& Title() const { return *title; }
 
     /// Statistics whose season is over start again from 0, and a player without a state gets the new player's.
-    /// Refuses an unknown id.
+    /// Refuses an unknown id. The player is the one kept from an earlier request while the database still holds what
+    /// it was stored as; a change that is neither saved nor undone by the end of the request is forgotten.
     [[nodiscard]] Account Load(const std::string& playerId);
+    /// Writes the parts of the state that changed.
     void Save(Account& account);
+    /// The players kept between requests.
+    [[nodiscard]] std::vector<std::shared_ptr<const rules::Player>> LivePlayers() const;
 
     /// What the rules have complained of since the last call.
     std::vector<LogStatement> TakeRulesLog() { return std::exchange(rulesLog, {}); }
@@ -94,14 +106,30 @@ public:
     Database database;
 
 private:
+    static constexpr std::size_t kLivePlayers = 256;
+    // A player's live form takes several times what it is stored as.
+    static constexpr std::size_t kLiveBytes = 16U << 20;
+
     void BindRules();
     void SettleTournament();
+    std::shared_ptr<LivePlayer> Read(const std::string& playerId);
+    void Keep(const std::string& playerId, std::shared_ptr<LivePlayer> player);
+    void Forget(const std::string& playerId);
+    void ForgetAll();
+
+    std::size_t Begun() override { return touched.size(); }
+    void Undone(std::size_t mark) override;
+    void Kept(std::size_t mark, bool committed) override;
 
     int now;
     Calendar today;
     std::shared_ptr<const rules::TitleData> title;
     std::vector<LogStatement> rulesLog;
-    ParsedStates parsedStates;
+    std::unordered_map<std::string, std::shared_ptr<LivePlayer>> live;
+    std::uint64_t uses = 0;
+    /// The players loaded since the transaction began, in order, as far as it has not ended.
+    std::vector<std::string> touched;
+    std::optional<std::int64_t> dataVersion;
 };
 
 }  // namespace tarnex::backend

@@ -164,9 +164,11 @@ TEST_F(Accounts, StateIsReadAfreshWhenAnotherProcessWroteItOrAChangeWasUndone) {
     EXPECT_EQ(PlayerOf(who)->SoftCurrency().Value(), gold);
 
     Database other(folder.Path() / World::kDatabaseFile);
-    Json state = Json::Parse(other.FindText("SELECT state FROM states WHERE player = ?", who.id).value());
-    state["UserVirtualCurrency"]["SO"] = gold + 7;
-    other.Run("UPDATE states SET state = ? WHERE player = ?", state.Dump(), who.id);
+    const char* const currencies = "SELECT value FROM state_parts WHERE player = ? AND part = 'UserVirtualCurrency'";
+    Json held = Json::Parse(other.FindText(currencies, who.id).value());
+    held["SO"] = gold + 7;
+    other.Run("UPDATE state_parts SET value = ? WHERE player = ? AND part = 'UserVirtualCurrency'", held.Dump(),
+              who.id);
     EXPECT_EQ(PlayerOf(who)->SoftCurrency().Value(), gold + 7);
 }
 
@@ -251,6 +253,7 @@ TEST_F(Accounts, NamesFromBeforeNameKeysStayTakenByTheirLookalikesAndNoneIsShare
          {std::pair{first, "Taken"}, {twin, "\uFF34\uFF41\uFF4B\uFF45\uFF4E"}, {padded, "Ada\u00A0"}}) {
         world->database.Run("UPDATE players SET display_name = ? WHERE id = ?", text, who.id);
     }
+    world->database.RunScript(kStatesInOneRow);
     world->database.RunScript(
         "DROP INDEX players_by_shared_name_key; ALTER TABLE players DROP COLUMN shared_name_key;"
         "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key; PRAGMA user_version = 1");
@@ -284,12 +287,55 @@ TEST_F(Accounts, NamesFromBeforeNameKeysStayTakenByTheirLookalikesAndNoneIsShare
 
 TEST_F(Accounts, NamesKeyedWithSpaceAtTheEndAreKeyedAgain) {
     const Session padded = Login("padded");
+    world->database.RunScript(kStatesInOneRow);
     world->database.RunScript(
         "DROP INDEX players_by_shared_name_key; ALTER TABLE players DROP COLUMN shared_name_key; PRAGMA user_version = "
         "2");
     world->database.Run("UPDATE players SET display_name = 'Ada\u3000', name_key = 'ada ' WHERE id = ?", padded.id);
     Start(world->content);
     EXPECT_EQ(Call(Login("other"), "UpdateUserTitleDisplayName", R"({"DisplayName": "ADA"})"_json)["errorCode"], 1058);
+}
+
+TEST_F(Accounts, StatesKeptWholeInOneRowReadAsTheyWere) {
+    const Session who = Login();
+    Admin({"credit", who.id, "PR", "1000"});
+    for (int i = 0; i < 3; ++i) {
+        Call(who, "PurchaseItem", R"({"ItemId": "SilverCrate", "VirtualCurrency": "PR", "Price": 15})"_json);
+    }
+    ASSERT_EQ(AsServer("ReportMatch", Win(who, "match"))["data"]["Applied"], true);
+    const Session other = Login("other");
+    Json before = world->Load(who.id)->Write(rules::Form::Stored);
+    before.Remove("AccountInfo");
+    before.Remove("UserDataVersion");
+    ASSERT_GE(before["UserInventory"].Size(), 4U);
+
+    // As a backend that kept each state in one row wrote it; the other player has none yet.
+    world->database.RunScript(kStatesInOneRow);
+    world->database.RunScript("PRAGMA user_version = 3");
+    world->database.Run("INSERT INTO states VALUES (?, ?)", who.id, before.Dump());
+    Start(world->content);
+    world->CatchUp();
+
+    Json after = world->Load(who.id)->Write(rules::Form::Stored);
+    after.Remove("AccountInfo");
+    after.Remove("UserDataVersion");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(world->database.FindText("PRAGMA integrity_check"), "ok");
+    const auto cards = [&](const Session& player) {
+        std::vector<std::string> ids;
+        const auto state = PlayerOf(player);
+        for (const auto& item : state->UserInventory.GetAll()) ids.push_back(item->ItemId);
+        return ids;
+    };
+    EXPECT_EQ(cards(other), cards(Login("third")));  // a new player's
+
+    // What was moved takes changes: the crates leave the inventory, and what they held joins it.
+    ASSERT_TRUE(world->Load(who.id)->FindItem("SilverCrate"));
+    Function(who, "openCrates");
+    Start(world->content);
+    const auto opened = PlayerOf(who);
+    EXPECT_FALSE(opened->FindItem("SilverCrate"));
+    EXPECT_GT(opened->UserInventory.Count(), static_cast<int>(before["UserInventory"].Size()) - 3);
 }
 
 TEST_F(Accounts, DatabaseOfANewerBackendIsRefused) {

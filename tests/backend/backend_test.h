@@ -20,6 +20,11 @@ inline PlayFabErrorCode CodeOf(const Json& answer) { return static_cast<PlayFabE
 /// The service with the game's real content, called without a network and on a clock that the test moves.
 class BackendTest : public testing::Test {
 protected:
+    /// Turns the tables of the states back into those of a backend that kept each state in one row, without a state.
+    static constexpr const char* kStatesInOneRow =
+        "DROP TABLE state_parts; DROP TABLE inventory;"
+        "CREATE TABLE states (player TEXT PRIMARY KEY, state TEXT NOT NULL);";
+
     static constexpr int kHour = 3600;
     static constexpr int kDay = 24 * kHour;
 
@@ -39,7 +44,42 @@ protected:
     Json Post(const std::string& path, const Json& body, HttpHeaders headers = {}) {
         const ServedReply reply = Serve(*world, {.path = path, .headers = std::move(headers), .body = body.Dump()});
         EXPECT_EQ(reply.status, 200);
+        ExpectKeptAsStored();
         return Json::Parse(reply.body);
+    }
+
+    /// Every player that the backend keeps between requests is what the database holds, part by part: a change that
+    /// saving missed would be gone after a restart.
+    void ExpectKeptAsStored() {
+        const auto same = [](const Json& kept, const std::string& stored) {
+            return Json::Parse(kept.Dump()) == Json::Parse(stored);
+        };
+        for (const auto& player : world->LivePlayers()) {
+            const std::string& id = player->AccountInfo.PlayFabId;
+            std::map<std::string, std::string> parts;
+            for (Rows rows = world->database.Query("SELECT part, value FROM state_parts WHERE player = ?", id);
+                 rows.Next();) {
+                parts[rows.Text(0)] = rows.Text(1);
+            }
+            if (parts.empty()) continue;  // the new player's state, not saved yet
+
+            std::string items = "[";
+            for (Rows rows = world->database.Query("SELECT item FROM inventory WHERE player = ? ORDER BY ordinal", id);
+                 rows.Next();) {
+                items += (items.size() > 1 ? "," : "") + rows.Text(0);
+            }
+            const Json kept = player->Write(rules::Form::Stored);
+            EXPECT_TRUE(same(kept.At("UserInventory"), items + "]")) << id;
+            for (const auto& [name, value] : kept.Members()) {
+                if (name == "UserReadOnlyData") {
+                    for (const auto& [entry, text] : value.Members()) {
+                        EXPECT_TRUE(same(text, parts["UserReadOnlyData." + entry])) << id << " " << entry;
+                    }
+                } else if (name != "AccountInfo" && name != "UserDataVersion" && name != "UserInventory") {
+                    EXPECT_TRUE(same(value, parts[name])) << id << " " << name;
+                }
+            }
+        }
     }
 
     Session Login(const std::string& device = "device") {

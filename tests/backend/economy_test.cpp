@@ -94,6 +94,19 @@ TEST_F(Economy, OperatorUnlocksCheatsAndRankCratesAndSetsTheCampaign) {
     EXPECT_EQ(PlayerOf(who)->UserReadOnlyData.CampaignLevel.Value.Value(), 4);
 }
 
+TEST_F(Economy, AChangeWritesOnlyTheRowsItTouches) {
+    Admin({"credit", who.id, "PR", "10000"});
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(CodeOf(Buy(who, Store("Crates")[0])), Success);
+    const auto written = [&](const Json& actions) {
+        const std::int64_t before = world->database.TotalChanges();
+        Apply(who, actions);
+        return world->database.TotalChanges() - before;
+    };
+    // The batch's answer, and the one part of the state that the action changed.
+    EXPECT_EQ(written(R"([{"Type": "SelectDeckAction", "deck": 1}])"_json), 2);
+    EXPECT_EQ(written(Json::Array({buyGold})), 2);
+}
+
 TEST_F(Economy, PurchaseChecksPriceAndFundsAndRunsOnce) {
     const Json pouch = Store("Gold")[0];
     const int price = pouch["VirtualCurrencyPrices"].GetInt("PR");

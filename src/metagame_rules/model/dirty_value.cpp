@@ -188,6 +188,16 @@ Json DirtyRecord::Write(Form form) const {
     return json;
 }
 
+std::vector<DirtyRecord::Node> DirtyRecord::Nodes() {
+    std::vector<Node> nodes;
+    for (const Member& member : Members()) {
+        if (auto* const* value = std::get_if<DirtyValue*>(&member.target)) {
+            nodes.push_back({member.name, *value, member.wiring == Wiring::Silent});
+        }
+    }
+    return nodes;
+}
+
 std::vector<DirtyValue*> DirtyRecord::Children() {
     std::vector<DirtyValue*> children;
     for (const Member& member : Members()) {

@@ -154,6 +154,15 @@ public:
     void Read(const Json& json, Form form) override;
     [[nodiscard]] Json Write(Form form) const override;
 
+    /// A member that is itself a node. A silent one's changes don't reach this record.
+    struct Node {
+        std::string_view name;
+        DirtyValue* value;
+        bool silent;
+    };
+    /// The members that are nodes, in the order of the stored form; the others are plain values.
+    [[nodiscard]] std::vector<Node> Nodes();
+
 protected:
     enum class Wiring { Wired, Silent };
     struct Member {
