@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "base/files.h"
 #include "base/random.h"
+#include "base/strings.h"
 #include "support/temp_dir.h"
 
 namespace tarnex::backend {
@@ -41,34 +42,59 @@ void AddIdleAccounts(World& world, int count) {
     transaction.Commit();
 }
 
-/// A data folder with that many accounts. It is filled once, as that costs far more than measuring.
+/// A data folder with that many accounts, the first `active` of them with a session. It is filled once, as that costs
+/// far more than measuring.
 struct Population {
-    explicit Population(int accounts) {
+    Population(int accounts, int active, int crates) : active(active) {
         World world(BackendContent::Load(Paths::Content()), folder.Path());
-        for (int device = 0; device < kActivePlayers; ++device) tickets.push_back(Login(world, device));
-        AddIdleAccounts(world, accounts - kActivePlayers);
+        for (int device = 0; device < active; ++device) tickets.push_back(Login(world, device));
+        AddIdleAccounts(world, accounts - active);
+        if (crates == 0) return;
+        world.CatchUp();
+        Transaction transaction(world.database);
+        for (const std::string& id :
+             Split(world.database.FindText("SELECT group_concat(id) FROM players").value(), ',')) {
+            Account account = world.Load(id);
+            for (int i = 0; i < crates; ++i) account->GrantCrate("SilverCrate", "", "Purchase");
+            world.Save(account);
+        }
+        transaction.Commit();
     }
 
     TempDir folder;
     std::vector<std::string> tickets;
+    int active;
     int batches = 0;
 };
+
+/// Every visit to a player selects another deck, so each one writes. Each player is visited once before the timing,
+/// as the backend reads a player once and keeps it.
+void SelectDecks(benchmark::State& state, Population& population) {
+    World world(BackendContent::Load(Paths::Content()), population.folder.Path());
+    int& batch = population.batches;
+    const auto visit = [&] {
+        const Json action = Json::Object({{"Type", "SelectDeckAction"},
+                                          {"TimeStamp", Clock::UtcSeconds()},
+                                          {"deck", 1 + batch / population.active % 2}});
+        const Json parameter = Json::Object({{"ID", batch}, {"Actions", Json::Array({action})}});
+        const Json result = Post(world, "ExecuteCloudScript", At(population.tickets, batch++ % population.active),
+                                 Json::Object({{"FunctionName", "applyActions"}, {"FunctionParameter", parameter}}));
+        Check(result["FunctionResult"]["Applied"] == 1, "The action was refused");
+    };
+    for (int i = 0; i < population.active; ++i) visit();
+    for (auto _ : state) visit();
+}
 
 void ApplyActions(benchmark::State& state) {
     static std::map<int, Population> populations;
     const int accounts = static_cast<int>(state.range(0));
-    auto& [folder, tickets, batch] = populations.try_emplace(accounts, accounts).first->second;
-    World world(BackendContent::Load(Paths::Content()), folder.Path());
-    for (auto _ : state) {
-        // Every visit to a player selects another deck, so each one writes.
-        const Json action = Json::Object({{"Type", "SelectDeckAction"},
-                                          {"TimeStamp", Clock::UtcSeconds()},
-                                          {"deck", 1 + batch / kActivePlayers % 2}});
-        const Json parameter = Json::Object({{"ID", batch}, {"Actions", Json::Array({action})}});
-        const Json result = Post(world, "ExecuteCloudScript", At(tickets, batch++ % kActivePlayers),
-                                 Json::Object({{"FunctionName", "applyActions"}, {"FunctionParameter", parameter}}));
-        Check(result["FunctionResult"]["Applied"] == 1, "The action was refused");
-    }
+    SelectDecks(state, populations.try_emplace(accounts, accounts, kActivePlayers, 0).first->second);
+}
+
+/// 32 players of 259 kB each, nearly all of it crates, which don't stack.
+void ApplyActionsToLargeStates(benchmark::State& state) {
+    static Population population(32, 32, 1050);
+    SelectDecks(state, population);
 }
 
 /// The least that a durable change of one part of a player's state can cost.
@@ -90,6 +116,7 @@ void BareTransaction(benchmark::State& state) {
 }
 
 BENCHMARK(ApplyActions)->Name("Backend/ApplyActions")->Arg(100)->Arg(100'000);
+BENCHMARK(ApplyActionsToLargeStates)->Name("Backend/ApplyActions/32x259kB");
 BENCHMARK(BareTransaction)->Name("Backend/BareTransaction");
 
 }  // namespace
