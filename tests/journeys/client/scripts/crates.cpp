@@ -163,8 +163,10 @@ JOURNEY(RankUpPlaysFirstAndAwardsFollowInTurn) {
     const auto trophies = Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Trophies);
     Expect(trophies->VisibleAmount() == 100, "the rating from before the match");
 
-    co_await TapAnywhere();
+    // A press on the hint, which lies over the Battle button, sends the new planet away and starts nothing.
+    co_await Tap(ScreenPointOf("RankUp/Hint"));
     co_await WaitFor("a trophy", [] { return static_cast<bool>(Find("Trophies 1")); });
+    Expect(!IsShown("Overlay/LoadingScreen/Cancel"), "no search for a match");
     Expect(!Find("Stars 1"), "one kind after the other");
     co_await WaitFor("a star", [] { return static_cast<bool>(Find("Stars 1")); });
     co_await WaitFor("every trophy", [=] { return trophies->VisibleAmount() == 123; });
