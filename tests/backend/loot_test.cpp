@@ -27,6 +27,16 @@ protected:
     Session who = Login();
 };
 
+TEST_F(Loot, AnOpeningThatFailsHalfwayChangesNothing) {
+    Give("VideoCrate");
+    Edit(who, [](rules::Player& player) { player.SoftCurrency().Set(INT_MAX, "Test"); });  // no room for its gold
+    const Json before = StateOf(who);
+    ASSERT_TRUE(Function(who, "openCrates").Has("Error"));
+    EXPECT_EQ(StateOf(who), before);
+    Start(world->content);
+    EXPECT_EQ(StateOf(who), before);
+}
+
 TEST_F(Loot, WonCrateOpensForItsExactPriceAndTheClientsCopyAgrees) {
     AsServer("ReportMatch", Win(who, "match"));
     Apply(who, R"([{"Type": "UseCrateSlotAction", "SlotID": 0}])"_json);
