@@ -62,6 +62,7 @@ JOURNEY(EscapeInABattleAsksWhetherToLeave) {
     co_await PressKey(KeyCode::Escape);
     co_await WaitFor("the question", [] { return ShowsText("Leave Tarnex?"); });
     co_await Skip(0.5f);
+    co_await Screenshot("escape-in-a-battle", 0);
     co_await PressKey(KeyCode::Escape);
     co_await WaitFor("the question gone", [] { return !ShowsText("Leave Tarnex?"); });
     Expect(!Over(), "the battle going on");

@@ -84,9 +84,11 @@ JOURNEY(EscapeClosesTheTopPopupBeforeAskingToLeave) {
     co_await Press("SettingsButton");
     co_await WaitUntilShown("Settings/Music/Button");
     co_await Skip(0.5f);
+    co_await Screenshot("escape-over-settings", 0);
     co_await PressKey(KeyCode::Escape);
     co_await WaitUntilGone("Settings/Music/Button");
     Expect(!leaveAsked(), "no question yet");
+    co_await Screenshot("escape-closed-settings");
     co_await PressKey(KeyCode::Escape);
     co_await WaitFor("the question", leaveAsked);
     co_await Skip(0.5f);
