@@ -1,6 +1,11 @@
 #include "engine/graphics/drawing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/clock.h"
+#include "base/log.h"
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/debug_draw.h"
@@ -20,6 +25,18 @@ int drawCalls = 0;
 std::vector<std::function<void(const Bitmap&)>> captures;
 std::vector<Ref<Camera>> cameras;
 DrawList list;
+/// From the frame in which a scene was asked for until it is first drawn.
+std::optional<double> sceneAskedAt;
+
+void NoteSceneOnScreen() {
+    if (Scenes::IsLoadPending()) {
+        if (!sceneAskedAt) sceneAskedAt = Clock::Monotonic();
+    } else if (sceneAskedAt && drewFrame) {
+        const double milliseconds = (Clock::Monotonic() - *std::exchange(sceneAskedAt, std::nullopt)) * 1000;
+        EngineLog::Info("Drew the first frame of the scene " + Scenes::CurrentName() + " " +
+                        std::to_string(std::lround(milliseconds)) + " ms after it was asked for");
+    }
+}
 
 void DrawCamera(const Camera& camera, bool isFirst) {
     list.Clear();
@@ -47,6 +64,7 @@ void DrawFrame() {
         camera->onAfterDraw.FireIsolated();
     }
     DebugDraw::Expire();
+    if (device) NoteSceneOnScreen();
     if (!drewFrame) return;
 
     if (isFirst) {

@@ -73,6 +73,8 @@ std::vector<Script>& Script::All() {
 void Run::AddOptions(ProgramOptions& options) {
     options.Add("script", "", "the journey to play; without one, they are listed")
         .Add("screenshot_dir", "", "where screenshots go; without one, nothing is drawn")
+        .Add("draw_every_frame", "false",
+             "with a screenshot_dir, draw every frame as the game does, not only the shots")
         .Add("language", "", "the language that counts as chosen, such as German")
         .Add("patience", "0", "the most seconds that any wait may take, to fail sooner")
         .Add("verbose", "false", "print the game's log")
@@ -111,7 +113,7 @@ int Run::Play() {
     } else {
         Screen::Set(size.width, size.height);
     }
-    Drawing::SetResting(true);
+    Drawing::SetResting(!options.Flag("draw_every_frame"));
     const bool timed = options.Flag("timings");
     if (timed) {
         Engine::On(Phase::Receive).Add(&Run::StartFrame);
