@@ -162,7 +162,9 @@ void DesktopWindow::OnWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void DesktopWindow::Present() {
-    if (Drawing::DrewFrame()) SDL_GL_SwapWindow(window);
+    if (!Drawing::DrewFrame()) return;
+    SDL_GL_SwapWindow(window);
+    device->EndFrame();
 }
 
 }  // namespace tarnex

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "base/log.h"
 #include "desktop/gl_program.h"
@@ -16,6 +17,8 @@ namespace {
 
 /// A mask never takes in the wholly transparent pixels around its shape.
 constexpr float kLeastMaskAlpha = 0.5f / 255;
+/// A frame that the driver takes longer than this over is given up waiting for, in nanoseconds.
+constexpr GLuint64 kLongestFrameWait = 1'000'000'000;
 
 const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -110,6 +113,7 @@ GlDevice::GlDevice() {
 }
 
 GlDevice::~GlDevice() {
+    if (lastFrame) glDeleteSync(static_cast<GLsync>(lastFrame));
     for (const auto& [texture, name] : textures) glDeleteTextures(1, &name);
     glDeleteTextures(1, &white);
     glDeleteBuffers(2, buffers.data());
@@ -117,6 +121,7 @@ GlDevice::~GlDevice() {
 }
 
 void GlDevice::Draw(const DrawList& list, const DrawPass& pass) {
+    WaitForLastFrame();
     glViewport(0, 0, Screen::Width(), Screen::Height());
     UseState({}, pass);
     GLbitfield toClear = 0;
@@ -206,6 +211,18 @@ Bitmap GlDevice::ReadPixels() {
     Bitmap bitmap(Screen::Width(), Screen::Height());
     glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bytes.data());
     return bitmap;
+}
+
+void GlDevice::EndFrame() {
+    if (lastFrame) glDeleteSync(static_cast<GLsync>(lastFrame));
+    lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlDevice::WaitForLastFrame() {
+    if (!lastFrame) return;
+    const auto fence = static_cast<GLsync>(std::exchange(lastFrame, nullptr));
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestFrameWait);
+    glDeleteSync(fence);
 }
 
 void GlDevice::Forget(const Texture& texture) {

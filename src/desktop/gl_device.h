@@ -22,7 +22,12 @@ public:
     void Forget(const Texture& texture) override;
     void Forget(const Shader& shader) override;
 
+    /// After the frame has been presented. The next frame waits until this one is rasterised, so that the driver
+    /// never holds more than one frame: a software rasteriser keeps a large record of each frame that it is behind on.
+    void EndFrame();
+
 private:
+    void WaitForLastFrame();
     const GlProgram& ProgramFor(const Shader& shader, bool forMask);
     void UsePaint(const DrawList::Batch& batch, const DrawPass& pass);
     void Bind(const Texture* texture);
@@ -34,6 +39,8 @@ private:
     std::array<unsigned, 2> buffers{};
     unsigned white = 0;
     bool softwareRasteriser = false;
+    /// The fence behind the last presented frame, as a `GLsync`.
+    void* lastFrame = nullptr;
 };
 
 }  // namespace tarnex
