@@ -146,6 +146,12 @@ void DesktopWindow::PumpEvents() {
 }
 
 void DesktopWindow::OnWindowEvent(const SDL_WindowEvent& event) {
+    // What the window showed may be gone, and then only a new frame brings it back.
+    if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SHOWN ||
+        event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_RESTORED ||
+        event.event == SDL_WINDOWEVENT_MAXIMIZED || event.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        Drawing::Invalidate();
+    }
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: MeasureScreen(); break;

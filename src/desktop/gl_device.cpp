@@ -147,9 +147,7 @@ void GlDevice::Draw(const DrawList& list, const DrawPass& pass) {
 
 void GlDevice::UsePaint(const DrawList::Batch& batch, const DrawPass& pass) {
     const Paint& paint = batch.paint;
-    const Shader* shader = paint.material ? paint.material->GetShader().Get() : nullptr;
-    const GlProgram& program =
-        ProgramFor(shader ? *shader : Shader::Standard(), batch.state.maskOp != DrawList::MaskOp::Draw);
+    const GlProgram& program = ProgramFor(batch);
     UseBlend(paint.material ? paint.material->blend : BlendMode::Normal);
 
     glUseProgram(program.id);
@@ -174,6 +172,11 @@ void GlDevice::UsePaint(const DrawList::Batch& batch, const DrawPass& pass) {
                 Bind(isMain && paint.texture ? paint.texture : property ? property->texture.Get() : nullptr);
         }
     }
+}
+
+const GlProgram& GlDevice::ProgramFor(const DrawList::Batch& batch) {
+    const Shader* shader = batch.paint.material ? batch.paint.material->GetShader().Get() : nullptr;
+    return ProgramFor(shader ? *shader : Shader::Standard(), batch.state.maskOp != DrawList::MaskOp::Draw);
 }
 
 const GlProgram& GlDevice::ProgramFor(const Shader& shader, bool forMask) {
@@ -211,6 +214,11 @@ Bitmap GlDevice::ReadPixels() {
     Bitmap bitmap(Screen::Width(), Screen::Height());
     glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bytes.data());
     return bitmap;
+}
+
+bool GlDevice::Animates(const DrawList& list) {
+    return std::ranges::any_of(list.Batches(),
+                               [this](const DrawList::Batch& batch) { return ProgramFor(batch).time >= 0; });
 }
 
 void GlDevice::EndFrame() {

@@ -19,6 +19,7 @@ public:
 
     void Draw(const DrawList& list, const DrawPass& pass) override;
     Bitmap ReadPixels() override;
+    bool Animates(const DrawList& list) override;
     void Forget(const Texture& texture) override;
     void Forget(const Shader& shader) override;
 
@@ -29,6 +30,7 @@ public:
 private:
     void WaitForLastFrame();
     const GlProgram& ProgramFor(const Shader& shader, bool forMask);
+    const GlProgram& ProgramFor(const DrawList::Batch& batch);
     void UsePaint(const DrawList::Batch& batch, const DrawPass& pass);
     void Bind(const Texture* texture);
 

@@ -194,6 +194,63 @@ TEST_F(Pixels, MasksAndClipsNestAndEndWithTheirDrawable) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("left open")));
 }
 
+// A frame like the last one drawn is left out, and a change to anything that the device reads is drawn.
+TEST_F(Pixels, OnlyAFrameUnlikeTheLastOneDrawnIsDrawn) {
+    struct Look {
+        Rect rect{-2, -2, 4, 4};
+        SpriteStyle style;
+        std::optional<Rect> clip;
+        std::optional<float> maskCutoff;
+    } look;
+    const auto material = Assets::Create<Material>();
+    const auto scanned = Assets::Create<Material>("", Assets::Load<Shader>("scan"));
+    const Material* painted = material.Get();
+    PropertyBlock properties;
+    Object::Create("Scribble")->AddComponent<Scribble>()->draw = [&](DrawList& list) {
+        if (look.clip) list.PushClip(*look.clip);
+        if (look.maskCutoff) {
+            list.BeginMask(*look.maskCutoff);
+            list.AddSprite(*white, {-1, -1, 2, 2}, {});
+            list.EndMask();
+        }
+        list.AddSprite(*white, look.rect, {}, look.style, {.material = painted, .properties = &properties});
+        list.ResetState();
+    };
+    const Ref<Texture> other = MakeSprite([](int, int) { return kRed; })->texture;
+    const std::pair<std::string, std::function<void()>> changes[] = {
+        {"a vertex's colour", [&] { look.style.color = kBlue; }},
+        {"a vertex's accent", [&] { look.style.accent = kRed; }},
+        {"a vertex's place", [&] { look.rect.x = -1; }},
+        {"a vertex's texture coordinates", [&] { white->region = {0, 0, 20, 40}; }},
+        {"a clip", [&] { look.clip = Rect(-1, -1, 3, 3); }},
+        {"a mask", [&] { look.maskCutoff = 0.5f; }},
+        {"a mask's cutoff", [&] { look.maskCutoff = 0.75f; }},
+        {"the texture", [&] { white->texture = other; }},
+        {"the texels", [&] { other->Edit({0, 0, 1, 1})[0] = 0; }},
+        {"a material's colour", [&] { material->SetMainColor(Color::Green()); }},
+        {"a material's blending", [&] { material->blend = BlendMode::Additive; }},
+        {"a property block's value", [&] { properties.SetColor("_Color", Color::Red()); }},
+        {"the camera's place", [&] { camera->GetObject().SetPosition({1, 0, 0}); }},
+        {"the background", [&] { camera->background = Color::Blue(); }},
+        {"the screen's size", [&] { Screen::Set(100, 100); }},
+        {"a picture taken", [&] { Drawing::CaptureNextFrame([](const Bitmap&) {}); }},
+        {"a change that only the device knows of", [&] { Drawing::Invalidate(); }},
+    };
+    RunFrames();
+    for (const auto& [name, change] : changes) {
+        RunFrames();
+        EXPECT_FALSE(Drawing::DrewFrame()) << "before " << name;
+        change();
+        RunFrames();
+        EXPECT_TRUE(Drawing::DrewFrame()) << name;
+    }
+
+    // The time moves on in every frame, and a shader that reads it draws something new each time.
+    painted = scanned.Get();
+    RunFrames(2);
+    EXPECT_TRUE(Drawing::DrewFrame());
+}
+
 TEST_F(Pixels, AnOwnMaterialOrAPropertyBlockChangesOneRendererOnly) {
     const auto shared = Assets::Create<Material>();
     const auto plain = Square(Color::White(), {-5, 0, 0}), own = Square(Color::White()),

@@ -13,6 +13,7 @@ public:
 
     void Draw(const DrawList&, const DrawPass&) override {}
     Bitmap ReadPixels() override { return {}; }
+    bool Animates(const DrawList&) override { return false; }
     void Forget(const Texture&) override {}
     void Forget(const Shader&) override {}
 };

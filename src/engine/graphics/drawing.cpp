@@ -2,29 +2,114 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "base/clock.h"
 #include "base/log.h"
-
 #include "engine/graphics/camera.h"
 #include "engine/graphics/debug_draw.h"
 #include "engine/graphics/draw_list.h"
 #include "engine/graphics/draw_order.h"
 #include "engine/graphics/graphics_device.h"
+#include "engine/graphics/material.h"
 #include "engine/graphics/png_file.h"
 #include "engine/scene/engine.h"
 
 namespace tarnex {
 namespace {
 
+/// Everything in a frame that the device reads, but the time, so that a frame like the last one drawn can be left out.
+class FrameRecord {
+public:
+    void Clear() { bytes.clear(); }
+    bool operator==(const FrameRecord&) const = default;
+
+    /// Only for types without padding, whose every byte is a value.
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        AddBytes(&value, sizeof(T));
+    }
+    template <class T>
+    void AddAll(std::span<const T> values) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Add(values.size());
+        AddBytes(values.data(), values.size_bytes());
+    }
+    void Add(const std::optional<Rect>& rect) {
+        Add(rect.has_value());
+        Add(rect.value_or(Rect()));
+    }
+    void Add(const std::vector<PropertyBlock::Property>& properties) {
+        Add(properties.size());
+        for (const PropertyBlock::Property& property : properties) {
+            Add(property.id);
+            Add(property.value);
+            Add(property.texture.Get());
+        }
+    }
+    void Add(const Paint& paint) {
+        Add(paint.texture);
+        Add(paint.material != nullptr);
+        if (paint.material) {
+            Add(paint.material->GetShader().Get());
+            Add(paint.material->blend);
+            Add(paint.material->Properties());
+        }
+        Add(paint.properties != nullptr);
+        if (paint.properties) Add(paint.properties->Properties());
+    }
+    void Add(const DrawList& list) {
+        AddAll(list.Vertices());
+        AddAll(list.Indices());
+        Add(list.Batches().size());
+        for (const DrawList::Batch& batch : list.Batches()) {
+            Add(batch.paint);
+            Add(batch.state.clip);
+            Add(batch.state.maskDepth);
+            Add(batch.state.maskOp);
+            Add(batch.state.maskCutoff);
+            Add(batch.firstIndex);
+            Add(batch.indexCount);
+        }
+    }
+    void Add(const DrawPass& pass) {
+        Add(pass.worldToClip);
+        Add(pass.clearColor.has_value());
+        Add(pass.clearColor.value_or(Color()));
+    }
+
+private:
+    void AddBytes(const void* data, std::size_t size) {
+        const std::size_t end = bytes.size();
+        bytes.resize(end + size);
+        if (size > 0) std::memcpy(bytes.data() + end, data, size);
+    }
+
+    std::vector<std::byte> bytes;
+};
+static_assert(sizeof(Vertex) == 3 * sizeof(Vec2) + 2 * sizeof(Rgba8), "a vertex without padding");
+static_assert(sizeof(Affine2) == 3 * sizeof(Vec2) && sizeof(Rect) == 4 * sizeof(float));
+static_assert(sizeof(PropertyId) == sizeof(std::uint32_t) && sizeof(Color) == 4 * sizeof(float));
+
+struct View {
+    DrawList list;
+    DrawPass pass;
+};
+
 GraphicsDevice* device = nullptr;
 bool resting = false;
 bool drewFrame = false;
+bool invalid = true;
 int drawCalls = 0;
 std::vector<std::function<void(const Bitmap&)>> captures;
 std::vector<Ref<Camera>> cameras;
-DrawList list;
+/// One for each camera, kept with their storage.
+std::vector<View> views;
+FrameRecord record, lastDrawn;
 /// From the frame in which a scene was asked for until it is first drawn.
 std::optional<double> sceneAskedAt;
 
@@ -38,40 +123,64 @@ void NoteSceneOnScreen() {
     }
 }
 
-void DrawCamera(const Camera& camera, bool isFirst) {
-    list.Clear();
-    DrawOrder::Instance().Collect(camera, list);
-    if (camera.main) DebugDraw::Draw(list, camera);
-    list.JoinApart();
-    device->Draw(list,
-                 {camera.WorldToClip(), isFirst ? std::optional(camera.background) : std::nullopt, Time::RealNow()});
-    drawCalls += static_cast<int>(list.Batches().size());
+void Collect(const Camera& camera, View& view, bool isFirst) {
+    view.list.Clear();
+    DrawOrder::Instance().Collect(camera, view.list);
+    if (camera.main) DebugDraw::Draw(view.list, camera);
+    view.list.JoinApart();
+    view.pass = {camera.WorldToClip(), isFirst ? std::optional(camera.background) : std::nullopt, Time::RealNow()};
+}
+
+/// Whether the views differ from those last drawn, or must be drawn anyway.
+bool NeedsDrawing(std::span<const View> frame) {
+    record.Clear();
+    record.Add(Screen::Width());
+    record.Add(Screen::Height());
+    record.Add(frame.size());
+    for (const View& view : frame) {
+        record.Add(view.pass);
+        record.Add(view.list);
+    }
+    const bool animated = std::ranges::any_of(frame, [](const View& view) { return device->Animates(view.list); });
+    if (!std::exchange(invalid, false) && captures.empty() && !animated && record == lastDrawn) return false;
+    std::swap(record, lastDrawn);
+    return true;
 }
 
 void DrawFrame() {
-    drewFrame = device && (!(resting || Engine::IsPaused()) || !captures.empty());
-    if (drewFrame) {
-        drawCalls = 0;
-        DrawOrder::Instance().Prepare();
-    }
+    const bool wanted = device && (!(resting || Engine::IsPaused()) || !captures.empty());
+    if (wanted) DrawOrder::Instance().Prepare();
 
     cameras.assign(Camera::All().begin(), Camera::All().end());
     std::ranges::sort(cameras, {}, [](const Ref<Camera>& camera) { return std::pair(camera->depth, camera.Id()); });
-    bool isFirst = true;
+    std::size_t viewCount = 0;
     for (const Ref<Camera>& camera : cameras) {
         if (!camera) continue;
-        if (drewFrame) DrawCamera(*camera, std::exchange(isFirst, false));
+        if (wanted) {
+            if (views.size() == viewCount) views.emplace_back();
+            Collect(*camera, views[viewCount], viewCount == 0);
+            ++viewCount;
+        }
         camera->onAfterDraw.FireIsolated();
     }
     DebugDraw::Expire();
-    if (device) NoteSceneOnScreen();
-    if (!drewFrame) return;
-
-    if (isFirst) {
-        list.Clear();
-        device->Draw(list, {.clearColor = Color::Black()});
+    if (wanted && viewCount == 0) {
+        if (views.empty()) views.emplace_back();
+        views[0].list.Clear();
+        views[0].pass = {.clearColor = Color::Black()};
+        viewCount = 1;
     }
-    if (captures.empty()) return;
+
+    drewFrame = wanted && NeedsDrawing(std::span(views).first(viewCount));
+    if (drewFrame) {
+        drawCalls = 0;
+        for (const View& view : std::span(views).first(viewCount)) {
+            device->Draw(view.list, view.pass);
+            drawCalls += static_cast<int>(view.list.Batches().size());
+        }
+    }
+    if (device) NoteSceneOnScreen();
+    if (!drewFrame || captures.empty()) return;
     const Bitmap picture = device->ReadPixels();
     for (const auto& receive : std::exchange(captures, {})) receive(picture);
 }
@@ -85,9 +194,13 @@ GraphicsDevice* Drawing::Device() { return device; }
 void Drawing::SetDevice(GraphicsDevice* newDevice) {
     device = newDevice;
     captures.clear();
+    views.clear();
+    invalid = true;
 }
 
 void Drawing::SetResting(bool value) { resting = value; }
+
+void Drawing::Invalidate() { invalid = true; }
 
 bool Drawing::DrewFrame() { return drewFrame; }
 

@@ -17,6 +17,10 @@ public:
 
     /// While resting, as while the engine is paused, only frames that are to be captured are drawn. For automated play.
     static void SetResting(bool resting);
+    /// A frame that looks like the last one drawn is left out, since the device still shows that one. This has the
+    /// next frame drawn all the same, for a change that a frame's triangles don't show: new texels, a texture or shader
+    /// in the place of one that was freed, or a window that was uncovered.
+    static void Invalidate();
     /// Whether the last frame put anything on the device.
     static bool DrewFrame();
 

@@ -29,6 +29,8 @@ public:
     virtual void Draw(const DrawList& list, const DrawPass& pass) = 0;
     /// What was drawn in this frame.
     virtual Bitmap ReadPixels() = 0;
+    /// Whether a shader of the list reads the time, so that its picture changes in every frame.
+    virtual bool Animates(const DrawList& list) = 0;
 
     virtual void Forget(const Texture& texture) = 0;
     virtual void Forget(const Shader& shader) = 0;

@@ -188,6 +188,7 @@ Shader::Shader(std::string_view text)
 
 Shader::~Shader() {
     if (GraphicsDevice* device = Drawing::Device()) device->Forget(*this);
+    Drawing::Invalidate();
 }
 
 TARNEX_REGISTER(Material);

@@ -103,6 +103,7 @@ Texture::Texture(const Layout& layout, std::filesystem::path bakedFile)
 
 Texture::~Texture() {
     if (GraphicsDevice* device = Drawing::Device()) device->Forget(*this);
+    Drawing::Invalidate();
 }
 
 std::span<const std::uint8_t> Texture::Texels() const {
@@ -128,6 +129,7 @@ std::span<std::uint8_t> Texture::Edit(const TexelRect& changed) {
     Texels();
     bakedFile.clear();
     if (changed.Empty()) return texels;
+    Drawing::Invalidate();
     const TexelRect earlier = changes.Empty() ? changed : changes;
     const int left = std::max(0, std::min(earlier.x, changed.x)), bottom = std::max(0, std::min(earlier.y, changed.y));
     const int right = std::min(layout.width, std::max(earlier.x + earlier.width, changed.x + changed.width));
