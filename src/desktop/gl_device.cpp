@@ -11,6 +11,7 @@
 #include "desktop/gl_program.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/texture.h"
+#include "engine/scene/engine.h"
 
 namespace tarnex {
 namespace {
@@ -114,7 +115,7 @@ GlDevice::GlDevice() {
 
 GlDevice::~GlDevice() {
     if (lastFrame) glDeleteSync(static_cast<GLsync>(lastFrame));
-    for (const auto& [texture, name] : textures) glDeleteTextures(1, &name);
+    for (const auto& [texture, copy] : textures) glDeleteTextures(1, &copy.name);
     glDeleteTextures(1, &white);
     glDeleteBuffers(2, buffers.data());
     glDeleteVertexArrays(1, &vertexArray);
@@ -198,8 +199,9 @@ void GlDevice::Bind(const Texture* texture) {
         return;
     }
     const auto [entry, isNew] = textures.try_emplace(texture);
-    if (isNew) glGenTextures(1, &entry->second);
-    glBindTexture(GL_TEXTURE_2D, entry->second);
+    if (isNew) glGenTextures(1, &entry->second.name);
+    entry->second.lastDrawn = Time::FrameCount();
+    glBindTexture(GL_TEXTURE_2D, entry->second.name);
     const TexelRect changes = texture->TakeChanges();
     if (isNew) {
         // Blending two levels doubles the cost of a pixel, which only a processor notices.
@@ -234,7 +236,15 @@ void GlDevice::WaitForLastFrame() {
 }
 
 void GlDevice::Forget(const Texture& texture) {
-    if (const auto entry = textures.extract(&texture)) glDeleteTextures(1, &entry.mapped());
+    if (const auto entry = textures.extract(&texture)) glDeleteTextures(1, &entry.mapped().name);
+}
+
+void GlDevice::ForgetUnused(std::int64_t firstFrame) {
+    std::erase_if(textures, [&](const auto& entry) {
+        if (entry.second.lastDrawn >= firstFrame) return false;
+        glDeleteTextures(1, &entry.second.name);
+        return true;
+    });
 }
 
 void GlDevice::Forget(const Shader& shader) { programs.erase(&shader); }

@@ -22,6 +22,7 @@ public:
     bool Animates(const DrawList& list) override;
     void Forget(const Texture& texture) override;
     void Forget(const Shader& shader) override;
+    void ForgetUnused(std::int64_t firstFrame) override;
 
     /// After the frame has been presented. The next frame waits until this one is rasterised, so that the driver
     /// never holds more than one frame: a software rasteriser keeps a large record of each frame that it is behind on.
@@ -34,7 +35,12 @@ private:
     void UsePaint(const DrawList::Batch& batch, const DrawPass& pass);
     void Bind(const Texture* texture);
 
-    std::unordered_map<const Texture*, unsigned> textures;
+    struct Copy {
+        unsigned name = 0;
+        std::int64_t lastDrawn = 0;
+    };
+
+    std::unordered_map<const Texture*, Copy> textures;
     /// Plain and for masks.
     std::unordered_map<const Shader*, std::array<std::unique_ptr<GlProgram>, 2>> programs;
     unsigned vertexArray = 0;

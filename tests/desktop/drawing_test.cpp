@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "engine/graphics/debug_draw.h"
+#include "engine/graphics/graphics_device.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/particle_system.h"
@@ -249,6 +250,20 @@ TEST_F(Pixels, OnlyAFrameUnlikeTheLastOneDrawnIsDrawn) {
     painted = scanned.Get();
     RunFrames(2);
     EXPECT_TRUE(Drawing::DrewFrame());
+}
+
+// The device lets go of what a new scene doesn't draw, and makes it again, texels and all, when it is drawn again.
+TEST_F(Pixels, ATextureLetGoIsMadeAgainWhenNextDrawn) {
+    const auto square = Square(Color::White());
+    for (const Ref<Sprite>& sprite : {MakeSprite([](int x, int) { return x < 20 ? kRed : kBlue; }),
+                                      Assets::Load<Sprite>("ui/button_red")}) {
+        square->SetSprite(sprite);
+        Capture();
+        const Bitmap before = picture;
+        Drawing::Device()->ForgetUnused(Time::FrameCount() + 1);
+        Capture();
+        EXPECT_EQ(picture.bytes, before.bytes) << sprite->Name();
+    }
 }
 
 TEST_F(Pixels, AnOwnMaterialOrAPropertyBlockChangesOneRendererOnly) {

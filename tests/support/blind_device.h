@@ -16,6 +16,7 @@ public:
     bool Animates(const DrawList&) override { return false; }
     void Forget(const Texture&) override {}
     void Forget(const Shader&) override {}
+    void ForgetUnused(std::int64_t) override {}
 };
 
 }  // namespace tarnex

@@ -112,6 +112,27 @@ std::vector<View> views;
 FrameRecord record, lastDrawn;
 /// From the frame in which a scene was asked for until it is first drawn.
 std::optional<double> sceneAskedAt;
+/// Whether the scene in view was loaded since the last frame drawn.
+bool sceneIsNew = false;
+/// The first frame that the scene in view was drawn in, until the textures that it doesn't draw are let go. Those that
+/// it draws only in a pop-up or a tab that opens later are made again then.
+std::optional<std::int64_t> sceneDrawnSince;
+/// How long a new scene has to draw what it shows at once.
+constexpr std::int64_t kSettlingFrames = 30;
+
+void OnSceneLoaded() {
+    sceneIsNew = true;
+    invalid = true;
+}
+[[maybe_unused]] const bool kFollowsScenes = (Scenes::OnLoaded().Add(&OnSceneLoaded), true);
+
+void ForgetWhatTheSceneDoesNotDraw() {
+    if (drewFrame && std::exchange(sceneIsNew, false)) {
+        sceneDrawnSince = Time::FrameCount();
+    } else if (sceneDrawnSince && Time::FrameCount() >= *sceneDrawnSince + kSettlingFrames) {
+        device->ForgetUnused(*std::exchange(sceneDrawnSince, std::nullopt));
+    }
+}
 
 void NoteSceneOnScreen() {
     if (Scenes::IsLoadPending()) {
@@ -179,7 +200,10 @@ void DrawFrame() {
             drawCalls += static_cast<int>(view.list.Batches().size());
         }
     }
-    if (device) NoteSceneOnScreen();
+    if (device) {
+        NoteSceneOnScreen();
+        ForgetWhatTheSceneDoesNotDraw();
+    }
     if (!drewFrame || captures.empty()) return;
     const Bitmap picture = device->ReadPixels();
     for (const auto& receive : std::exchange(captures, {})) receive(picture);
@@ -196,6 +220,8 @@ void Drawing::SetDevice(GraphicsDevice* newDevice) {
     captures.clear();
     views.clear();
     invalid = true;
+    sceneIsNew = false;
+    sceneDrawnSince.reset();
 }
 
 void Drawing::SetResting(bool value) { resting = value; }

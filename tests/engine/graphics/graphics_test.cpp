@@ -1,5 +1,6 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/particle_system.h"
+#include "support/blind_device.h"
 #include "support/scene_test.h"
 
 namespace tarnex {
@@ -31,6 +32,25 @@ TEST_F(HeadlessGraphics, TheMainCameraIsThereAndReportsEveryFrameWithoutADevice)
     camera->onAfterDraw.Add(camera, [&] { ++drawn; });
     RunFrames(3);
     EXPECT_EQ(drawn, 3);
+}
+
+// A new scene has a moment to draw what it shows at once before the device lets go of the rest.
+TEST_F(HeadlessGraphics, ANewSceneLetsGoOfWhatItHasNotDrawnOnceSettled) {
+    struct ForgetfulDevice : BlindDevice {
+        void ForgetUnused(std::int64_t firstFrame) override { forgotten.push_back(firstFrame); }
+        std::vector<std::int64_t> forgotten;
+    } device;
+    WriteContent("scenes/Next.json", "{}");
+    Spawn(R"({"components": {"Camera": {}}})")->KeepAcrossScenes();
+    RunFrames(60);
+    EXPECT_THAT(device.forgotten, ElementsAre());
+    Scenes::Load("Next");
+    RunFrames();
+    const std::int64_t shown = Time::FrameCount();
+    RunFrames(10);
+    EXPECT_THAT(device.forgotten, ElementsAre());
+    RunFrames(50);
+    EXPECT_THAT(device.forgotten, ElementsAre(shown));
 }
 
 TEST_F(HeadlessGraphics, BakedTexelsCanBeRead) {
