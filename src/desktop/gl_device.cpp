@@ -1,11 +1,16 @@
 #include "desktop/gl_device.h"
 
 #include <GLES3/gl3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "desktop/gl_program.h"
@@ -18,6 +23,9 @@ namespace {
 
 /// A mask never takes in the wholly transparent pixels around its shape.
 constexpr float kLeastMaskAlpha = 0.5f / 255;
+/// On a screen at most this high, art that follows the screen's size is drawn at no more than three quarters of its
+/// size, where half its texels read as well as all of them.
+constexpr int kHalfDetailHeight = Screen::kDefaultHeight * 3 / 4;
 /// A frame that the driver takes longer than this over is given up waiting for, in nanoseconds.
 constexpr GLuint64 kLongestFrameWait = 1'000'000'000;
 
@@ -79,6 +87,41 @@ void Upload(const Texture& texture, const TexelRect& part) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, part.x, part.y, part.width, part.height, alpha ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, texture.Texels().data() + first);
     if (texture.GetLayout().mipLevels > 0) glGenerateMipmap(GL_TEXTURE_2D);
+    texture.DropTexels();
+}
+
+/// The layout of `UploadHalved`, which keeps as many levels as are left above the smallest of `layout`.
+Texture::Layout Halved(Texture::Layout layout) {
+    layout.width = (layout.width + 1) / 2;
+    layout.height = (layout.height + 1) / 2;
+    layout.mipLevels = std::max(layout.mipLevels - 1, 0);
+    return layout;
+}
+
+/// An RGBA texture at half its width and height, each texel the mean of those that it covers. Texels are premultiplied,
+/// so the mean blends them as the screen would.
+void UploadHalved(const Texture& texture) {
+    const Texture::Layout layout = Halved(texture.GetLayout());
+    const std::uint8_t* texels = texture.Texels().data();
+    const int width = texture.Width(), height = texture.Height();
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(layout.width) * layout.height * 4);
+    for (int y = 0; y < layout.height; ++y) {
+        const std::uint8_t* below = texels + static_cast<std::size_t>(2 * y) * width * 4;
+        const std::uint8_t* above = texels + static_cast<std::size_t>(std::min(2 * y + 1, height - 1)) * width * 4;
+        std::uint8_t* out = half.data() + static_cast<std::size_t>(y) * layout.width * 4;
+        for (int x = 0; x < layout.width; ++x) {
+            const std::size_t left = static_cast<std::size_t>(2 * x) * 4;
+            const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, width - 1)) * 4;
+            for (std::size_t channel = 0; channel < 4; ++channel) {
+                const unsigned sum =
+                    below[left + channel] + below[right + channel] + above[left + channel] + above[right + channel];
+                out[x * 4 + channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, layout.width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layout.width, layout.height, GL_RGBA, GL_UNSIGNED_BYTE, half.data());
+    if (layout.mipLevels > 0) glGenerateMipmap(GL_TEXTURE_2D);
     texture.DropTexels();
 }
 
@@ -203,9 +246,20 @@ void GlDevice::Bind(const Texture* texture) {
     entry->second.lastDrawn = Time::FrameCount();
     glBindTexture(GL_TEXTURE_2D, entry->second.name);
     const TexelRect changes = texture->TakeChanges();
+    Copy& copy = entry->second;
     if (isNew) {
+        const Texture::Layout& layout = texture->GetLayout();
+        // A software rasteriser keeps every texel in the main memory, and the small screen that it usually draws can't
+        // show them all.
+        copy.halved = softwareRasteriser && layout.followsScreen && layout.format == Texture::Format::Rgba &&
+                      Screen::Height() <= kHalfDetailHeight;
         // Blending two levels doubles the cost of a pixel, which only a processor notices.
-        Allocate(texture->GetLayout(), !softwareRasteriser);
+        Allocate(copy.halved ? Halved(layout) : layout, !softwareRasteriser);
+        decodedTexels = true;
+    }
+    if (copy.halved && (isNew || !changes.Empty())) {
+        UploadHalved(*texture);
+    } else if (isNew) {
         Upload(*texture, {0, 0, texture->Width(), texture->Height()});
     } else if (!changes.Empty()) {
         Upload(*texture, changes);
@@ -224,6 +278,11 @@ bool GlDevice::Animates(const DrawList& list) {
 }
 
 void GlDevice::EndFrame() {
+#ifdef __GLIBC__
+    // A page's texels are decoded into one large block, whose freeing raises the allocator's thresholds for handing
+    // memory back, so that the blocks of later pages stay in the heap once freed.
+    if (std::exchange(decodedTexels, false)) malloc_trim(0);
+#endif
     if (lastFrame) glDeleteSync(static_cast<GLsync>(lastFrame));
     lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }

@@ -38,6 +38,8 @@ private:
     struct Copy {
         unsigned name = 0;
         std::int64_t lastDrawn = 0;
+        /// Made by `UploadHalved`.
+        bool halved = false;
     };
 
     std::unordered_map<const Texture*, Copy> textures;
@@ -47,6 +49,8 @@ private:
     std::array<unsigned, 2> buffers{};
     unsigned white = 0;
     bool softwareRasteriser = false;
+    /// In this frame, and freed since.
+    bool decodedTexels = false;
     /// The fence behind the last presented frame, as a `GLsync`.
     void* lastFrame = nullptr;
 };

@@ -255,14 +255,40 @@ TEST_F(Pixels, OnlyAFrameUnlikeTheLastOneDrawnIsDrawn) {
 // The device lets go of what a new scene doesn't draw, and makes it again, texels and all, when it is drawn again.
 TEST_F(Pixels, ATextureLetGoIsMadeAgainWhenNextDrawn) {
     const auto square = Square(Color::White());
-    for (const Ref<Sprite>& sprite : {MakeSprite([](int x, int) { return x < 20 ? kRed : kBlue; }),
-                                      Assets::Load<Sprite>("ui/button_red")}) {
+    for (const Ref<Sprite>&sprite :
+         {MakeSprite([](int x, int) { return x < 20 ? kRed : kBlue; }), Assets::Load<Sprite>("ui/button_red")}) {
         square->SetSprite(sprite);
         Capture();
         const Bitmap before = picture;
         Drawing::Device()->ForgetUnused(Time::FrameCount() + 1);
         Capture();
         EXPECT_EQ(picture.bytes, before.bytes) << sprite->Name();
+    }
+}
+
+// On a small screen a software rasteriser keeps half the texels of interface art, which must show the same.
+TEST_F(Pixels, InterfaceArtShowsTheSameWhateverDetailTheDeviceKeeps) {
+    const auto square = Square(Color::White());
+    for (const int width : {40, 41}) {
+        const Ref<Sprite> sprite = Assets::Create<Sprite>();
+        sprite->region = {0, 0, width, 40};
+        sprite->pixelsPerUnit = 10;
+        sprite->texture = Assets::Create<Texture>(
+            "", Texture::Layout{.width = width, .height = 40, .mipLevels = 3, .followsScreen = true});
+        const std::span<std::uint8_t> bytes = sprite->texture->Edit(sprite->region);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgba8 texel = x >= 20 ? kBlue : y < 20 ? kRed : kWhite;
+                std::memcpy(&bytes[4 * (y * width + x)], &texel, 4);
+            }
+        }
+        square->SetSprite(sprite);
+        Capture();
+        const float right = width / 20.0f - 0.15f;
+        EXPECT_EQ(ColorAt({-1, -1}), "#f00") << width;
+        EXPECT_EQ(ColorAt({-1, 1}), "#fff") << width;
+        EXPECT_EQ(ColorAt({1, 0}), "#00f") << width;
+        EXPECT_EQ(ColorAt({right, 1.8f}), "#00f") << width;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/graphics/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -16,6 +17,8 @@ namespace {
 
 /// A picture this wide fills the screen and is never drawn small. Without mip levels it loads and draws faster.
 constexpr int kBackdropWidth = 1536;
+/// The atlases of the interface, whose art is drawn at the canvas's scale.
+constexpr std::array<std::string_view, 4> kInterfaceAtlases{"cards", "icons", "menu", "ui"};
 
 std::size_t BytesPerTexel(const Texture::Layout& layout) { return layout.format == Texture::Format::Alpha ? 1 : 4; }
 
@@ -28,7 +31,9 @@ public:
         return atlases.try_emplace(name, name).first->second;
     }
 
-    explicit Atlas(const std::string& name) : folder(Paths::Baked() / "art" / name) {
+    explicit Atlas(const std::string& name)
+        : folder(Paths::Baked() / "art" / name),
+          followsScreen(std::ranges::find(kInterfaceAtlases, name) != kInterfaceAtlases.end()) {
         if (const auto text = ReadFile(folder / "index")) index = AtlasIndex::FromText(*text);
         pages.resize(index.pages.size());
     }
@@ -43,8 +48,9 @@ public:
         if (!texture) {
             const AtlasIndex::Page& page = index.pages[entry.page];
             const bool backdrop = entry.x == 0 && page.width >= kBackdropWidth;
-            const Texture::Layout layout{page.width, page.height, Texture::Format::Rgba, page.repeat,
-                                         backdrop ? 0 : AtlasIndex::kMipLevels};
+            const Texture::Layout layout{
+                page.width,   page.height, Texture::Format::Rgba, page.repeat, backdrop ? 0 : AtlasIndex::kMipLevels,
+                followsScreen};
             texture = Assets::Create<Texture>(entry.name, layout, AtlasIndex::PageFile(folder, entry.page));
         }
         return texture;
@@ -52,6 +58,7 @@ public:
 
 private:
     std::filesystem::path folder;
+    bool followsScreen;
     AtlasIndex index;
     std::vector<Ref<Texture>> pages;
 };

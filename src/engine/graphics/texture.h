@@ -36,6 +36,9 @@ public:
         bool repeat = false;
         /// How many halved copies the device may make.
         int mipLevels = 0;
+        /// Interface art, drawn at a size that follows the screen's. A device that is short of memory may keep only
+        /// half the texels in each direction while the screen is too small to show more.
+        bool followsScreen = false;
     };
 
     static void Describe(Type<Texture>& type);
