@@ -14,9 +14,11 @@ constexpr int kMaxConnectionsPerAddress = 1024;
 // A transaction holds at most this many requests, so that none waits long behind the ones before it.
 constexpr std::size_t kMaxGroup = 256;
 
-MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const Json& versions, int port) {
+MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const BackendContent& content, int port) {
     MatchmakerSettings filled = settings.matchmaker;
-    for (const Json& entry : versions.Get("entries").Items()) filled.servedVersions.insert(entry.GetString("version"));
+    for (const Json& entry : content.settings.versions.Get("entries").Items())
+        filled.servedVersions.insert(entry.GetString("version"));
+    filled.servedModes = content.gameModes;
     const std::string url = HttpOrigin(ReachableAddress(filled.address), port);
     filled.logFolder = settings.dataFolder / "matches";
     filled.serverOptions.push_back("playfab_api_endpoint=" + url);
@@ -37,8 +39,7 @@ Backend::Backend(BackendContent content, const BackendSettings& settings)
                                                                 .maxConnectionsPerAddress = kMaxConnectionsPerAddress},
                                          [this](const ServedRequest& request) { return Route(request); })) {
     // Last, since it needs the port that the listener got.
-    auto made =
-        std::make_shared<Matchmaker>(ForMatchmaker(settings, world.content.settings.versions, Port()), world.keys);
+    auto made = std::make_shared<Matchmaker>(ForMatchmaker(settings, world.content, Port()), world.keys);
     const std::lock_guard lock(mutex);
     matchmaker = std::move(made);
 }

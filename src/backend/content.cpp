@@ -119,6 +119,8 @@ BackendContent BackendContent::Load(const std::filesystem::path& contentFolder) 
                            ReadRecordFile<Settings>(contentFolder / "backend/settings.json"),
                            ReadRecordFile<Shop>(contentFolder / "backend/shop.json")};
     for (CatalogItem& item : content.shop.catalog) item.CatalogVersion = content.shop.catalogVersion;
+    const Json modes = ReadJsonFile(contentFolder / "assets/GameModes.json");
+    for (const auto& [name, mode] : modes.At("assets").Members()) content.gameModes.insert(mode.GetString("Id"));
 
     const std::vector<std::string> problems = content.Problems();
     Check(problems.empty(), "The content in " + contentFolder.string() + " is unsound: " + Join(problems, "; "));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 
 #include "metagame_rules/protocol/backend_records.h"
 #include "metagame_rules/title_content.h"
@@ -64,6 +65,8 @@ struct BackendContent : rules::TitleContent {
 
     Settings settings;
     Shop shop;
+    /// The ids of the game's modes, from assets/GameModes.json.
+    std::set<std::string> gameModes;
 };
 
 }  // namespace tarnex::backend

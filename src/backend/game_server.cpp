@@ -57,7 +57,7 @@ Json GameServer::Ask(const std::string& endpoint, Json body) {
     if (!reply.Succeeded() && Clock::Monotonic() - asked > kAnswerSeconds / 2) {
         // While it starts, it may well be silent for that long.
         const std::lock_guard lock(mutex);
-        if (!announced.empty()) closed = true;
+        if (seated) closed = true;
     }
     return reply.Succeeded() ? Json::TryParse(reply.body).value_or(Json()) : Json();
 }
@@ -71,15 +71,28 @@ GameServer::Seating GameServer::Note(const Json& answer) {
 
 bool GameServer::IsReady() { return Ask("status", Json::Object()) == "OK"; }
 
-GameServer::Seating GameServer::Announce(const IncomingPlayer& player, const std::string& ticketDigest) {
+GameServer::Seating GameServer::Announce(const IncomingPlayer& player, const std::string& ticketDigest,
+                                         const std::string& address) {
     const Json answer = Ask("incomming-player", Json::Object({{"Player", json_record::Write(player)},
                                                               {"GameMode", category.GameMode},
-                                                              {"TicketDigest", ticketDigest}}));
+                                                              {"TicketDigest", ticketDigest},
+                                                              {"Address", address}}));
     const std::lock_guard lock(mutex);
     const Seating seating = Note(answer);
-    if (seating == Seating::Accepted && announced.insert(player.PlayfabID).second)
+    if (seating == Seating::Accepted && announced.insert(player.PlayfabID).second) {
+        seated = true;
         lastAnnouncement = Clock::Monotonic();
+    }
     return seating;
+}
+
+bool GameServer::Withdraw(const std::string& playerId, const std::string& address) {
+    if (!Expects(playerId)) return true;
+    const bool withdrawn =
+        Ask("withdraw-player", Json::Object({{"PlayfabID", playerId}, {"Address", address}})) == Json(true);
+    const std::lock_guard lock(mutex);
+    if (withdrawn) announced.erase(playerId);
+    return withdrawn;
 }
 
 void GameServer::AddOpponentAfter(double waitSeconds) {
@@ -99,12 +112,17 @@ bool GameServer::IsOpen() {
 
 bool GameServer::HasSeated() {
     const std::lock_guard lock(mutex);
-    return !announced.empty();
+    return seated;
 }
 
 bool GameServer::Expects(const std::string& playerId) {
     const std::lock_guard lock(mutex);
     return announced.contains(playerId);
+}
+
+bool GameServer::Serves(const GameCategory& wanted) const {
+    return wanted.GameMode != kCampaignModeId && category.GameMode == wanted.GameMode &&
+           category.BuildVersion == wanted.BuildVersion;
 }
 
 std::optional<int> GameServer::ExitCode() {

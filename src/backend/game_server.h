@@ -17,15 +17,22 @@ public:
 
     /// Whether it answers "status", and so can take players.
     [[nodiscard]] bool IsReady();
-    /// `ticketDigest` names the one ticket with which the server is to let the player in.
-    Seating Announce(const IncomingPlayer& player, const std::string& ticketDigest);
+    /// `ticketDigest` names the one ticket with which the server is to let the player in; `address` is where the
+    /// search came from.
+    Seating Announce(const IncomingPlayer& player, const std::string& ticketDigest, const std::string& address);
+    /// Gives up the seat held for the player, for their search from `address` for another match. Whether they hold
+    /// none here now.
+    bool Withdraw(const std::string& playerId, const std::string& address);
     /// Asks for a computer opponent once the last player announced has waited that long.
     void AddOpponentAfter(double waitSeconds);
 
     /// Whether a seat may yet be had.
     [[nodiscard]] bool IsOpen();
+    /// Whether it has ever taken a player.
     [[nodiscard]] bool HasSeated();
     [[nodiscard]] bool Expects(const std::string& playerId);
+    /// Whether a search of that category would take a seat here.
+    [[nodiscard]] bool Serves(const GameCategory& wanted) const;
     [[nodiscard]] std::optional<int> ExitCode();
     /// Ends it if it has had plenty of time to take its first player, and hasn't.
     void EndIfNeverStarted();
@@ -52,6 +59,7 @@ private:
     ChildProcess process;
     bool closed = false;
     std::set<std::string> announced;
+    bool seated = false;
     double lastAnnouncement = 0;
 };
 

@@ -41,9 +41,9 @@ LoadPlayerResult Handle(World& world, const LoadPlayerRequest& request) {
 }
 
 CheckTicketResult Handle(World& world, const CheckTicketRequest& request) {
-    const auto playerId = world.keys.CheckMatchTicket(request, world.Now());
-    Require(playerId, InvalidTicket, "The match ticket is forged or has expired");
-    return {*playerId};
+    const auto claim = world.keys.CheckMatchTicket(request, world.Now());
+    Require(claim, InvalidTicket, "The match ticket is forged or has expired");
+    return {claim->playerId};
 }
 
 ReportMatchResult Handle(World& world, const ReportMatchRequest& request) {

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <chrono>
+
 #include "base/digest.h"
 #include "base/files.h"
 #include "base/random.h"
@@ -38,18 +40,31 @@ std::string Keys::SignatureOf(const ClientRequest& ticket) const {
     return Sign(Json::Array({"match ticket", ticket.SecurePacket, ticket.SecurePacketSalt}).Dump());
 }
 
+std::int64_t Keys::NextIssueTime() const {
+    using namespace std::chrono;
+    const std::int64_t clock = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    // Two tickets of a player are never of the same moment, however quickly they are asked for.
+    std::int64_t last = lastIssued.load();
+    while (!lastIssued.compare_exchange_weak(last, std::max(clock, last + 1))) {
+    }
+    return std::max(clock, last + 1);
+}
+
 ClientRequest Keys::IssueMatchTicket(const std::string& playerId, std::int64_t now) const {
-    const Json claim = Json::Object({{"Player", playerId}, {"Expires", now + kMatchTicketSeconds}});
+    const Json claim =
+        Json::Object({{"Player", playerId}, {"Expires", now + kMatchTicketSeconds}, {"Issued", NextIssueTime()}});
     ClientRequest ticket{.SecurePacket = ToBase64(claim.Dump()), .SecurePacketSalt = NewSecret(kSaltBytes)};
     ticket.SecurePacketHash = SignatureOf(ticket);
     return ticket;
 }
 
-std::optional<std::string> Keys::CheckMatchTicket(const ClientRequest& ticket, std::int64_t now) const {
+std::optional<MatchTicketClaim> Keys::CheckMatchTicket(const ClientRequest& ticket, std::int64_t now) const {
     if (!SecretsMatch(ticket.SecurePacketHash, SignatureOf(ticket))) return std::nullopt;
     const Json claim = Json::Parse(FromBase64(ticket.SecurePacket).value());
-    if (now >= claim.GetInt64("Expires")) return std::nullopt;
-    return claim.GetString("Player");
+    const std::int64_t expires = claim.GetInt64("Expires");
+    if (now >= expires) return std::nullopt;
+    // One from before this was noted counts as the oldest.
+    return MatchTicketClaim{claim.GetString("Player"), claim.GetInt64("Issued"), expires};
 }
 
 }  // namespace tarnex::backend

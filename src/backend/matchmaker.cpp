@@ -67,32 +67,39 @@ Matchmaker::~Matchmaker() {
 ServedReply Matchmaker::Match(const ServedRequest& served) {
     const std::optional<MatchRequest> request = ReadRequest(served.body);
     if (!request) return Refuse(400, "That is no match request");
-    const auto playerId = keys.CheckMatchTicket(*request, Clock::UtcSeconds());
-    if (!playerId) return Refuse(401, "The match ticket is forged or has expired");
+    const auto ticket = keys.CheckMatchTicket(*request, Clock::UtcSeconds());
+    if (!ticket) return Refuse(401, "The match ticket is forged or has expired");
     const GameCategory& category = request->Category;
     if (!settings.servedVersions.contains(category.BuildVersion)) {
         return Refuse(400, "This game's version isn't played here");
     }
-    if (auto refusal = Admit(*playerId, served.remoteAddress)) return std::move(*refusal);
-
+    if (!settings.servedModes.contains(category.GameMode)) return Refuse(400, "This game mode isn't played here");
     std::uint64_t search = 0;
-    {
-        const std::lock_guard lock(mutex);
-        search = searches[*playerId] = ++lastSearch;
-    }
-    const auto server = Seat({*playerId, category.BuildVersion, category.Platform, category.CountryCode.value_or(""),
+    if (auto refusal = Admit(*ticket, served.remoteAddress, search)) return std::move(*refusal);
+
+    const std::string& playerId = ticket->playerId;
+    Withdraw(playerId, category, served.remoteAddress);
+    const auto server = Seat({playerId, category.BuildVersion, category.Platform, category.CountryCode.value_or(""),
                               category.ContinentCode.value_or("")},
-                             category, TicketDigest(*request), search);
-    if (!IsLatest(*playerId, search)) return Refuse(409, "A newer search of this player has taken this one's place");
+                             category, TicketDigest(*request), served.remoteAddress, search);
+    const bool latest = IsLatest(playerId, search);
+    Finish(playerId, search);
+    if (!latest) return Refuse(409, "A newer search of this player has taken this one's place");
     if (!server) return Refuse(503, "No game server is available");
-    EngineLog::Info("Player " + *playerId + " has a seat in match " + server->matchId);
+    EngineLog::Info("Player " + playerId + " has a seat in match " + server->matchId);
     return {.body = json_record::Write(MatchResponse{served.localAddress, server->port, server->matchId}).Dump()};
 }
 
-std::optional<ServedReply> Matchmaker::Admit(const std::string& playerId, const std::string& address) {
+std::optional<ServedReply> Matchmaker::Admit(const MatchTicketClaim& ticket, const std::string& address,
+                                             std::uint64_t& search) {
     const double now = Clock::Monotonic();
     const std::lock_guard lock(mutex);
-    RateLimit& byPlayer = playerLimits.try_emplace(playerId, kSearchesPerSecond, kSearchBurst).first->second;
+    Searcher& searcher = searchers[ticket.playerId];
+    // Before the limits, so that whoever replays an old ticket doesn't use up the player's searches.
+    if (ticket.issued < searcher.ticketIssued) {
+        return Refuse(401, "This player has searched with a newer match ticket since");
+    }
+    RateLimit& byPlayer = playerLimits.try_emplace(ticket.playerId, kSearchesPerSecond, kSearchBurst).first->second;
     RateLimit& byAddress =
         addressLimits.try_emplace(address, kAddressSearchesPerSecond, kAddressSearchBurst).first->second;
     const double wait = std::max(byPlayer.SecondsUntilNext(now), byAddress.SecondsUntilNext(now));
@@ -102,16 +109,39 @@ std::optional<ServedReply> Matchmaker::Admit(const std::string& playerId, const 
     }
     (void)byPlayer.Take(now);
     (void)byAddress.Take(now);
+    searcher.ticketIssued = ticket.issued;
+    searcher.ticketExpires = std::max(searcher.ticketExpires, ticket.expires);
+    search = searcher.search = ++lastSearch;
     return std::nullopt;
+}
+
+void Matchmaker::Withdraw(const std::string& playerId, const GameCategory& category, const std::string& address) {
+    Servers elsewhere;
+    {
+        const std::lock_guard lock(mutex);
+        std::ranges::copy_if(servers, std::back_inserter(elsewhere), [&](const auto& server) {
+            return !server->Serves(category) && server->Expects(playerId) && server->IsOpen();
+        });
+    }
+    for (const auto& server : elsewhere) (void)server->Withdraw(playerId, address);
 }
 
 bool Matchmaker::IsLatest(const std::string& playerId, std::uint64_t search) {
     const std::lock_guard lock(mutex);
-    return searches[playerId] == search;
+    const auto searcher = searchers.find(playerId);
+    return searcher != searchers.end() && searcher->second.search == search;
+}
+
+void Matchmaker::Finish(const std::string& playerId, std::uint64_t search) {
+    const std::lock_guard lock(mutex);
+    if (const auto searcher = searchers.find(playerId);
+        searcher != searchers.end() && searcher->second.search == search)
+        searcher->second.search = 0;
 }
 
 std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const GameCategory& category,
-                                             const std::string& ticketDigest, std::uint64_t search) {
+                                             const std::string& ticketDigest, const std::string& address,
+                                             std::uint64_t search) {
     const double deadline = Clock::Monotonic() + settings.seatSeconds;
     const auto inTime = [&] {
         return !stopping && Clock::Monotonic() < deadline && IsLatest(player.PlayfabID, search);
@@ -128,7 +158,8 @@ std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const
 
         while (inTime() && server->IsOpen() && !server->IsReady()) Clock::Sleep(kReadyPollSeconds);
         if (!inTime()) break;
-        if (server->IsOpen() && server->Announce(player, ticketDigest) == GameServer::Seating::Accepted) return server;
+        if (server->IsOpen() && server->Announce(player, ticketDigest, address) == GameServer::Seating::Accepted)
+            return server;
 
         // A server that never took anyone has failed to start or doesn't know the mode, and so would the next.
         if (!server->IsOpen() && !server->HasSeated()) {
@@ -144,12 +175,10 @@ std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const
 std::shared_ptr<GameServer> Matchmaker::Choose(const std::string& playerId, const GameCategory& category,
                                                const Servers& tried, std::uint64_t search, bool& started) {
     const std::lock_guard lock(mutex);
-    if (searches[playerId] != search) return nullptr;
+    if (searchers[playerId].search != search) return nullptr;
     Servers open;
     std::ranges::copy_if(servers, std::back_inserter(open), [&](const auto& server) {
-        return category.GameMode != kCampaignModeId && server->category.GameMode == category.GameMode &&
-               server->category.BuildVersion == category.BuildVersion && server->IsOpen() &&
-               std::ranges::find(tried, server) == tried.end();
+        return server->Serves(category) && server->IsOpen() && std::ranges::find(tried, server) == tried.end();
     });
     // A player who asks again keeps the seat, rather than taking a second one elsewhere.
     const auto own = std::ranges::find_if(open, [&](const auto& server) { return server->Expects(playerId); });
@@ -183,6 +212,10 @@ Matchmaker::Servers Matchmaker::Reap() {
     const double now = Clock::Monotonic();
     std::erase_if(playerLimits, [now](auto& entry) { return entry.second.IsFull(now); });
     std::erase_if(addressLimits, [now](auto& entry) { return entry.second.IsFull(now); });
+    const std::int64_t today = Clock::UtcSeconds();
+    std::erase_if(searchers, [today](const auto& entry) {
+        return entry.second.search == 0 && entry.second.ticketExpires <= today;
+    });
     std::erase_if(servers, [](const auto& server) {
         const std::optional<int> code = server->ExitCode();
         if (code > 0) {

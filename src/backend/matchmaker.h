@@ -30,6 +30,8 @@ struct MatchmakerSettings {
     double seatSeconds = 9;
     /// The client versions that the title serves, as `BuildVersion` names them.
     std::set<std::string> servedVersions;
+    /// The ids of the game modes that the servers play.
+    std::set<std::string> servedModes;
 };
 
 /// The address at which this machine reaches something that listens on `listenAddress`.
@@ -55,16 +57,19 @@ public:
 private:
     using Servers = std::vector<std::shared_ptr<GameServer>>;
 
-    /// Why the search may not go ahead, or none.
-    std::optional<ServedReply> Admit(const std::string& playerId, const std::string& address);
+    /// Why the search may not go ahead, or none, when it is the player's search now.
+    std::optional<ServedReply> Admit(const MatchTicketClaim& ticket, const std::string& address, std::uint64_t& search);
+    /// Frees the seats that the player holds where this search wouldn't take them.
+    void Withdraw(const std::string& playerId, const GameCategory& category, const std::string& address);
     std::shared_ptr<GameServer> Seat(const IncomingPlayer& player, const GameCategory& category,
-                                     const std::string& ticketDigest, std::uint64_t search);
+                                     const std::string& ticketDigest, const std::string& address, std::uint64_t search);
     /// The next open server of the category that isn't among `tried`, else a new one, which `started` then says,
     /// else none.
     std::shared_ptr<GameServer> Choose(const std::string& playerId, const GameCategory& category, const Servers& tried,
                                        std::uint64_t search, bool& started);
     /// Whether no later search of the player has replaced this one.
     bool IsLatest(const std::string& playerId, std::uint64_t search);
+    void Finish(const std::string& playerId, std::uint64_t search);
     Servers Reap();
 
     const MatchmakerSettings settings;
@@ -72,8 +77,15 @@ private:
     std::atomic<bool> stopping = false;
     std::mutex mutex;
     Servers servers;
-    /// A player has one search at a time, the latest.
-    std::map<std::string, std::uint64_t> searches;
+    struct Searcher {
+        /// A player has one search at a time, the latest; 0 when none is under way.
+        std::uint64_t search = 0;
+        /// Of the latest ticket that the player searched with. An earlier one is no longer theirs to use, so a ticket
+        /// of a match that is over does nothing for whoever saw it. Kept until that ticket expires.
+        std::int64_t ticketIssued = 0;
+        std::int64_t ticketExpires = 0;
+    };
+    std::map<std::string, Searcher> searchers;
     std::uint64_t lastSearch = 0;
     std::map<std::string, RateLimit> playerLimits;
     std::map<std::string, RateLimit> addressLimits;

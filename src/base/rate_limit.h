@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace tarnex {
 
@@ -38,6 +41,27 @@ private:
     double burst;
     double allowance;
     double last = 0;
+};
+
+/// Lets a few lines of one kind into a log however often they would be written, and says in the next one let through
+/// how many it held back, so that no caller can fill the log. Not locked.
+class LogLimit {
+public:
+    LogLimit(double perSecond = 1, double burst = 5) : limit(perSecond, burst) {}
+
+    /// None when the line is to be held back. Else what to end it with: nothing, or the count of those held back.
+    [[nodiscard]] std::optional<std::string> Take(double now) {
+        if (!limit.Take(now)) {
+            ++held;
+            return std::nullopt;
+        }
+        const long before = std::exchange(held, 0);
+        return before == 0 ? "" : " (and " + std::to_string(before) + " more like it, not logged)";
+    }
+
+private:
+    RateLimit limit;
+    long held = 0;
 };
 
 }  // namespace tarnex

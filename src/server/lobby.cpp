@@ -16,10 +16,18 @@ constexpr double kSilenceOfALostClient = 3;
 
 bool HasArrived(const PlayerEntryPtr& entry) { return entry->Validated; }
 
+/// Whether a player plays on through the connection from another address than `address`. One who crashed has gone
+/// quiet, and one who comes back from the same address may have had no time to.
+bool IsHeardFromElsewhere(const ConnectionPtr& connection, const std::string& address) {
+    return connection && connection->Connected() && connection->Address() != address &&
+           NetServer::SecondsSilent(connection) < kSilenceOfALostClient;
+}
+
 }  // namespace
 
 TARNEX_REGISTER(Lobby);
 TARNEX_REGISTER(IncomingPlayerProcessor);
+TARNEX_REGISTER(WithdrawPlayerProcessor);
 TARNEX_REGISTER(AddAiProcessor);
 TARNEX_REGISTER(QuitProcessor);
 
@@ -62,7 +70,7 @@ bool Lobby::EveryoneIsHere() const {
 }
 
 std::string Lobby::Announce(const IncomingPlayer& player, const std::string& gameModeId,
-                            const std::string& ticketDigest) {
+                            const std::string& ticketDigest, const std::string& address) {
     const Ref<GameMode> mode = gameModeSync->FindGameMode(gameModeId);
     const bool human = !player.PlayfabID.empty() && player.PlayfabID != PlayerEntry::AiPlayFabId;
     if (!IsOpen() || !mode || !human) return SeatAnswer::kClosed;
@@ -72,12 +80,16 @@ std::string Lobby::Announce(const IncomingPlayer& player, const std::string& gam
 
     // Someone who asks again has left their first attempt behind, and may have changed their deck since.
     if (const PlayerEntryPtr earlier = players->GetPlayer(player.PlayfabID)) {
+        if (IsHeardFromElsewhere(earlier->Connection, address)) return SeatAnswer::kNotNow;
         if (earlier->Connection) earlier->Connection->Disconnect();
         std::erase(players->Players, earlier);
     }
     if (FreeSeats() == 0) return SeatAnswer::kNotNow;
 
     LogInfo("Holding a seat for %", player.PlayfabID);
+    if (const auto earlier = tickets.find(player.PlayfabID);
+        earlier != tickets.end() && earlier->second != ticketDigest)
+        ForgetTicket(player.PlayfabID);
     tickets[player.PlayfabID] = ticketDigest;
     NetServer::ExpectToken(ConnectTokenOf(ticketDigest));
     const auto entry = std::make_shared<PlayerEntry>(player.PlayfabID, nullptr, player);
@@ -111,11 +123,9 @@ std::optional<std::string> Lobby::Arrive(const std::string& playFabId, const Con
     if (ticket == tickets.end() || ticket->second != TicketDigest(message.SecurePacket)) {
         return "the ticket of " + playFabId + " is for another match";
     }
-    // Whoever else has the ticket may not push aside a player who plays on. One who crashed has gone quiet, and one
-    // who comes back from the same address may have had no time to.
+    // Whoever else has the ticket may not push aside a player who plays on.
     const ConnectionPtr& current = entry->Connection;
-    if (current && current != connection && current->Connected() && current->Address() != connection->Address() &&
-        NetServer::SecondsSilent(current) < kSilenceOfALostClient) {
+    if (current != connection && IsHeardFromElsewhere(current, connection->Address())) {
         return playFabId + " is connected from " + current->Address() + " already";
     }
 
@@ -147,11 +157,27 @@ void Lobby::OnDisconnect(const ConnectionPtr& connection) {
     }
 }
 
+bool Lobby::Withdraw(const std::string& playFabId, const std::string& address) {
+    const PlayerEntryPtr entry = players->GetPlayer(playFabId);
+    if (!entry) return true;
+    if (begun || IsHeardFromElsewhere(entry->Connection, address)) return false;
+    Vacate(entry, "searches for another match");
+    return true;
+}
+
 void Lobby::Vacate(const PlayerEntryPtr& entry, std::string_view reason) {
     if (std::erase(players->Players, entry) == 0) return;
     LogInfo("% %, and loses their seat", entry->PlayFabId(), reason);
+    ForgetTicket(entry->PlayFabId());
     if (entry->Connection) entry->Connection->Disconnect();
     if (players->Players.empty()) ServerLifeCycle::ServerQuit("The last player has gone.", "no-players", false);
+}
+
+void Lobby::ForgetTicket(const std::string& playFabId) {
+    const auto ticket = tickets.find(playFabId);
+    if (ticket == tickets.end()) return;
+    NetServer::ForgetToken(ConnectTokenOf(ticket->second));
+    tickets.erase(ticket);
 }
 
 void Lobby::QuitAfterBattle() {
@@ -161,9 +187,17 @@ void Lobby::QuitAfterBattle() {
 
 void IncomingPlayerProcessor::OnStart() {
     const auto process = [this](const IncomingPlayerRequest& request) {
-        return Json(GetComponent<Lobby>()->Announce(request.Player, request.GameMode, request.TicketDigest));
+        return Json(
+            GetComponent<Lobby>()->Announce(request.Player, request.GameMode, request.TicketDigest, request.Address));
     };
     server->RegisterProcessor<IncomingPlayerRequest>("incomming-player", true, {this, process});
+}
+
+void WithdrawPlayerProcessor::OnStart() {
+    const auto process = [this](const WithdrawPlayerRequest& request) {
+        return Json(GetComponent<Lobby>()->Withdraw(request.PlayfabID, request.Address));
+    };
+    server->RegisterProcessor<WithdrawPlayerRequest>("withdraw-player", true, {this, process});
 }
 
 void AddAiProcessor::OnStart() {

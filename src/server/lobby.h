@@ -21,10 +21,14 @@ class Lobby : public ZBBehaviour {
 public:
     static void Describe(Type<Lobby>& type);
 
-    /// These two give a `SeatAnswer`. The player may come in with the ticket of `ticketDigest` alone.
+    /// These two give a `SeatAnswer`. The player may come in with the ticket of `ticketDigest` alone. `address` is
+    /// where the search came from: a player who is here and heard from elsewhere keeps their seat as it is.
     [[nodiscard]] std::string Announce(const IncomingPlayer& player, const std::string& gameModeId,
-                                       const std::string& ticketDigest);
+                                       const std::string& ticketDigest, const std::string& address);
     [[nodiscard]] std::string AddAi();
+    /// Gives up the player's seat for a search of theirs from `address` for another match. Whether they hold none
+    /// now: the one who plays, or is here and heard from elsewhere, keeps it.
+    bool Withdraw(const std::string& playFabId, const std::string& address);
 
     /// The ticket says who the player is. Why they may not take their seat, or none.
     std::optional<std::string> Arrive(const std::string& playFabId, const ConnectionPtr& connection,
@@ -47,6 +51,8 @@ private:
     [[nodiscard]] bool EveryoneIsHere() const;
     Sequence HoldSeat(PlayerEntryPtr entry);
     void Vacate(const PlayerEntryPtr& entry, std::string_view reason);
+    /// Lets the connect token of the player's ticket in no more.
+    void ForgetTicket(const std::string& playFabId);
 
     /// In seconds by the wall's clock: for an announced player to arrive, and for anyone to be announced.
     float playerConnectionTimeout = 15;
@@ -65,6 +71,12 @@ private:
 
 /// "incomming-player"
 class IncomingPlayerProcessor : public EndpointProcessor {
+private:
+    void OnStart() override;
+};
+
+/// "withdraw-player"
+class WithdrawPlayerProcessor : public EndpointProcessor {
 private:
     void OnStart() override;
 };

@@ -7,8 +7,10 @@
 #include "backend_test.h"
 #include "base/gzip.h"
 #include "base/http_client.h"
+#include "base/json_record.h"
 #include "base/sockets.h"
 #include "base/strings.h"
+#include "metagame_rules/protocol/match_ticket.h"
 
 namespace tarnex::backend {
 namespace {
@@ -43,7 +45,9 @@ public:
     }
     /// The game port that the matchmaker names.
     int Match(const std::string& mode = "pvp", const std::string& version = "1.0.0") const {
-        return Json::Parse(Post("/match", MatchRequest(mode, version)).body).At("Port").AsInt();
+        const HttpReply reply = Post("/match", MatchRequest(mode, version));
+        Check(reply.Succeeded(), "No match: " + reply.body);
+        return Json::Parse(reply.body).At("Port").AsInt();
     }
 
     std::string url, id, ticket;
@@ -146,6 +150,11 @@ public:
         const std::lock_guard lock(mutex);
         return seats;
     }
+    /// By player: the `TicketDigest` of the latest announcement.
+    std::map<std::string, std::string> Tickets() {
+        const std::lock_guard lock(mutex);
+        return tickets;
+    }
     void Leave(const std::string& playerId) {
         const std::lock_guard lock(mutex);
         seats.erase(playerId);
@@ -161,13 +170,19 @@ private:
         if (body.Get("GameMode") == "unheard") return {.body = R"("Closed")"};
 
         const std::lock_guard lock(mutex);
+        if (request.path == "/withdraw-player") {
+            seats.erase(body.GetString("PlayfabID"));
+            return {.body = "true"};
+        }
         const std::string who = request.path == "/add-ai" ? "computer" : body["Player"].GetString("PlayfabID");
         if (seats.size() < 2) seats.insert(who);
+        if (seats.contains(who) && who != "computer") tickets[who] = body.GetString("TicketDigest");
         return {.body = seats.contains(who) ? R"("Accepted")" : R"("NotNow")"};
     }
 
     std::mutex mutex;
     std::set<std::string> seats;
+    std::map<std::string, std::string> tickets;
     HttpListener control{{.port = Port() + kControlPortOffset, .threads = 2},
                          [this](const ServedRequest& request) { return Answer(request); }};
 };
@@ -175,10 +190,14 @@ private:
 class Matchmaking : public testing::Test {
 protected:
     void Start(std::vector<std::string> options) {
-        // The game's content, where the title serves one more version.
+        // The game's content, where the title serves one more version, and modes of the test's own.
         const auto content = folder.Path() / "content";
         if (std::filesystem::exists(content)) std::filesystem::remove_all(content);
         std::filesystem::create_directories(content / "backend");
+        std::filesystem::create_directories(content / "assets");
+        Json modes = Json::Object();
+        for (const char* mode : {"pvp", "other", "campaign", "unheard"}) modes.Set(mode, Json::Object({{"Id", mode}}));
+        WriteFileAtomically(content / "assets/GameModes.json", Json::Object({{"assets", modes}}).Dump());
         std::filesystem::create_directory_symlink(Paths::Content() / "title", content / "title");
         std::filesystem::create_symlink(Paths::Content() / "backend/shop.json", content / "backend/shop.json");
         const std::string settings = ReadFileOrFail(Paths::Content() / "backend/settings.json");
@@ -313,9 +332,22 @@ TEST_F(Matchmaking, APlayerHasOneSearchAtATimeForAServedVersion) {
         EXPECT_EQ(replies[i].status, 400);
         EXPECT_EQ(replies[i].body, "This game's version isn't played here");
     }
-    std::size_t started = 0;
-    for (const auto& file : ListFiles(backend->DataDir() / "matches")) started += file.extension() == ".out" ? 1 : 0;
-    EXPECT_LE(started, 1U);
+    const auto started = [&] {
+        std::size_t count = 0;
+        for (const auto& file : ListFiles(backend->DataDir() / "matches")) count += file.extension() == ".out" ? 1 : 0;
+        return count;
+    };
+    EXPECT_LE(started(), 1U);
+
+    // Nor do modes that no server plays start any.
+    const std::size_t before = started();
+    const Client other = Player("other");
+    for (int i = 0; i < 17; ++i) {
+        const HttpReply reply = other.Post("/match", other.MatchRequest("m" + std::to_string(i)));
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.body, "This game mode isn't played here");
+    }
+    EXPECT_EQ(started(), before);
 
     // Each search takes the place of the one before; too many in a row are told to wait.
     const Client next = Player("next");
@@ -325,6 +357,38 @@ TEST_F(Matchmaking, APlayerHasOneSearchAtATimeForAServedVersion) {
     }
     EXPECT_EQ(reply.status, 429);
     EXPECT_THAT(reply.body, HasSubstr("Too many searches: try again in"));
+}
+
+TEST_F(Matchmaking, AnEarlierTicketOfThePlayerNeitherSearchesNorTakesTheirSeat) {
+    Start({});
+    const Client ada = Player("ada");
+    const Json earlier = ada.MatchRequest();
+    const Json latest = ada.MatchRequest();
+    const HttpReply found = ada.Post("/match", latest);
+    ASSERT_TRUE(found.Succeeded()) << found.body;
+    FakeServer& server = ServerAt(Json::Parse(found.body).At("Port").AsInt());
+    const std::string digest = TicketDigest(json_record::Read<ClientRequest>(latest));
+
+    // As whoever saw the ticket of her last match would send it, again and again.
+    for (int i = 0; i < 8; ++i) {
+        const HttpReply replay = ada.Post("/match", earlier);
+        EXPECT_EQ(replay.status, 401);
+        EXPECT_EQ(replay.body, "This player has searched with a newer match ticket since");
+    }
+    EXPECT_EQ(server.Tickets().at(ada.id), digest);
+    // Her own searches are still hers to make.
+    EXPECT_EQ(Json::Parse(ada.Post("/match", latest).body).At("Port").AsInt(), server.Port());
+}
+
+TEST_F(Matchmaking, ASearchForAnotherModeGivesUpTheSeatAtOnce) {
+    Start({});
+    const Client ada = Player("ada");
+    FakeServer& duel = ServerAt(ada.Match());
+    FakeServer& lesson = ServerAt(ada.Match("campaign"));
+    EXPECT_EQ(duel.Seats(), std::set<std::string>{});
+    (void)ada.Match("other");
+    EXPECT_EQ(lesson.Seats(), std::set<std::string>{});
+    EXPECT_EQ(ServerAt(Player("bob").Match()).Port(), duel.Port());
 }
 
 TEST_F(Matchmaking, EveryFileOfTheDataFolderIsItsOwnersWhateverItWasBefore) {

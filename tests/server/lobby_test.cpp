@@ -1,4 +1,7 @@
+#include <iostream>
+
 #include "battle/entities/entity_db.h"
+#include "engine/net/transport.h"
 #include "metagame/player_entity_decks.h"
 #include "server/computer_player.h"
 #include "server/server_test.h"
@@ -30,6 +33,38 @@ TEST_F(LobbyTest, TheControlPortAnswersTheUnknownAndMalformedWithNothingAndRefus
     EXPECT_FALSE(Engine::QuitRequested());
     EXPECT_EQ(Control("quit-after-battle"), Json("OK"));
     EXPECT_TRUE(Engine::QuitRequested());
+}
+
+TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountTheRest) {
+    std::size_t lines = 0;
+    std::size_t bytes = 0;
+    bool counted = false;
+    const EngineLogListener listener([&](LogKind, std::string_view text) {
+        if (!ContainsText(text, "Unknown endpoint") && !ContainsText(text, "Unauthenticated") &&
+            !ContainsText(text, "malformed") && !ContainsText(text, "says that they are"))
+            return;
+        ++lines;
+        bytes += text.size();
+        counted = counted || ContainsText(text, "more like it, not logged");
+    });
+    const double start = Time::RealNow();
+    constexpr int kRounds = 50;
+    for (int i = 0; i < kRounds; ++i) {
+        for (const auto& [endpoint, body] : {std::pair{"nothing", "{}"}, std::pair{"add-ai", "{}"},
+                                             std::pair{"status", "{"}, std::pair{"client-quit", "{}"}}) {
+            (void)Post(endpoint, body);
+        }
+    }
+    const double seconds = Time::RealNow() - start;
+    std::cout << 4 * kRounds << " requests in " << seconds << " s logged " << lines << " lines, " << bytes
+              << " bytes\n";
+    // Ten at once and two a second of the complaints, five and one a second of the clients' words.
+    EXPECT_LE(static_cast<double>(lines), 10 + 5 + 3 * (seconds + 1));
+    RunFrames(1, 1);
+    (void)Post("nothing", "{}");
+    EXPECT_TRUE(counted);
+    (void)TakeErrors();
+    (void)TakeWarnings();
 }
 
 TEST_F(LobbyTest, OnlyParticipantsAreRememberedOrToldOfTheMatch) {
@@ -76,6 +111,9 @@ TEST_F(LobbyTest, AnotherTicketOrAnotherAddressTakesNoSeatFromAPlayerWhoIsHeard)
     Account impostor = ada;
     EXPECT_FALSE(Join(earlier));
     EXPECT_FALSE(Join(impostor, PlayFabDataMessage::kNoDeck, "10.9.9.9"));
+    // Nor does a search with her ticket from elsewhere, for this match or for another.
+    EXPECT_EQ(Announce(earlier, "versus", "10.9.9.9"), Json(SeatAnswer::kNotNow));
+    EXPECT_EQ(Control("withdraw-player", Json::Object({{"PlayfabID", ada.id}, {"Address", "10.9.9.9"}})), Json(false));
     EXPECT_TRUE(real->Connected());
     EXPECT_EQ(Service<PlayFabPlayers>()->GetPlayer(ada.id)->Connection, real);
 
@@ -83,6 +121,37 @@ TEST_F(LobbyTest, AnotherTicketOrAnotherAddressTakesNoSeatFromAPlayerWhoIsHeard)
     RunFrames(40, 0.1);
     ASSERT_TRUE(Join(ada, PlayFabDataMessage::kNoDeck, "10.9.9.9"));
     EXPECT_FALSE(real->Connected());
+}
+
+TEST_F(LobbyTest, ASeatGivenUpOrAskedForAgainAnswersTheConnectsOfItsLatestTicketAlone) {
+    const auto answered = [](const std::vector<ClientRequest>& tickets) {
+        std::vector<std::unique_ptr<Transport>> clients;
+        for (const ClientRequest& ticket : tickets)
+            clients.push_back(
+                Transport::Connect("127.0.0.1", PlayFabServerSettings::Instance->Port, ConnectToken(ticket)));
+        // What was sent before the last connect has been answered by the time it is.
+        std::vector<bool> connected(clients.size());
+        EXPECT_TRUE(Await([&] {
+            for (std::size_t i = 0; i < clients.size(); ++i) {
+                while (const auto event = clients[i]->Poll())
+                    connected[i] = connected[i] || event->kind == Transport::Event::Kind::Connected;
+            }
+            return connected.back();
+        }));
+        return connected;
+    };
+    Account renewed = ada;
+    renewed.ticket = LogIn("ada").ticket;
+    ASSERT_EQ(Announce(ada), Json(SeatAnswer::kAccepted));
+    ASSERT_EQ(Announce(renewed), Json(SeatAnswer::kAccepted));
+    ASSERT_EQ(Announce(bob), Json(SeatAnswer::kAccepted));
+    EXPECT_EQ(answered({ada.ticket, bob.ticket, renewed.ticket}), (std::vector{false, true, true}));
+
+    // Bob searches for another match.
+    EXPECT_EQ(Control("withdraw-player", Json::Object({{"PlayfabID", bob.id}, {"Address", "offline"}})), Json(true));
+    EXPECT_EQ(Service<PlayFabPlayers>()->GetPlayer(bob.id), nullptr);
+    EXPECT_EQ(answered({bob.ticket, renewed.ticket}), (std::vector{false, true}));
+    EXPECT_EQ(Announce(bob), Json(SeatAnswer::kAccepted));
 }
 
 TEST_F(LobbyTest, ASeatFallsFreeWhenItsPlayerDoesNotComeAndTheServerEndsWithTheLast) {

@@ -89,10 +89,13 @@ protected:
         body.Set("Token", kToken);
         return Json::Parse(Post(endpoint, body.Dump()).body);
     }
-    static Json Announce(const Account& account, const std::string& mode = "versus") {
+    /// As a search from `from` would.
+    static Json Announce(const Account& account, const std::string& mode = "versus",
+                         const std::string& from = "offline") {
         return Control("incomming-player", Json::Object({{"Player", Json::Object({{"PlayfabID", account.id}})},
                                                          {"GameMode", mode},
-                                                         {"TicketDigest", TicketDigest(account.ticket)}}));
+                                                         {"TicketDigest", TicketDigest(account.ticket)},
+                                                         {"Address", from}}));
     }
 
     template <class... Values>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/net/net_client.h"
 #include "engine/net/net_manager.h"
@@ -66,8 +67,12 @@ public:
 
     std::unique_ptr<Transport> transport;
     std::vector<ConnectionPtr> connections;
-    /// The tokens that a connect may carry, and whether a connection with it has been admitted.
-    std::map<std::uint32_t, bool> tokens;
+    struct Expected {
+        /// The address of the connection with this token that was admitted, if any.
+        std::optional<std::string> admittedFrom;
+    };
+    /// The tokens that a connect may carry.
+    std::map<std::uint32_t, Expected> tokens;
     std::string sceneName;
     /// Tells the answer to the latest scene change from one to an earlier change.
     std::uint32_t sceneSerial = 0;
@@ -240,10 +245,12 @@ std::string_view ServerSession::RunCommand(const ConnectionPtr& sender, NetReade
 bool ServerSession::Welcomes(const Transport::Knock& knock) {
     const auto token = tokens.find(knock.token);
     if (token == tokens.end()) return false;
-    if (token->second) return true;
-    const auto waiting = std::ranges::count_if(knock.peers, [this](int peer) {
+    // A player who was let in comes back from where they played, whatever else waits there.
+    const bool returning = token->second.admittedFrom == knock.address;
+    const auto waiting = std::ranges::count_if(knock.peers, [&](int peer) {
         const auto known = std::ranges::find(connections, peer, &NetConnection::peer);
-        return known == connections.end() || !(*known)->admitted;
+        const bool admitted = known != connections.end() && (*known)->admitted;
+        return !admitted && (!returning || transport->Token(peer) == knock.token);
     });
     return waiting < NetServer::kMostUnadmittedPerAddress;
 }
@@ -369,12 +376,16 @@ void NetServer::RequireAdmission() {
 void NetServer::Admit(const ConnectionPtr& connection) {
     if (const auto session = ServerSession::Current()) {
         if (const auto token = session->tokens.find(connection->token); token != session->tokens.end())
-            token->second = true;
+            token->second.admittedFrom = connection->address;
     }
     if (!std::exchange(connection->admitted, true)) ServerSession::ShowAll(connection);
 }
 
-void NetServer::ExpectToken(std::uint32_t token) { ServerSession::Required().tokens.try_emplace(token, false); }
+void NetServer::ExpectToken(std::uint32_t token) { ServerSession::Required().tokens.try_emplace(token); }
+
+void NetServer::ForgetToken(std::uint32_t token) {
+    if (const auto session = ServerSession::Current()) session->tokens.erase(token);
+}
 
 double NetServer::SecondsSilent(const ConnectionPtr& connection) {
     if (!connection->connected) return std::numeric_limits<double>::infinity();

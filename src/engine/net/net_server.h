@@ -36,11 +36,13 @@ public:
     ///
     /// Before that, a connect is turned away unanswered, without taking a slot, unless it carries a token given to
     /// `ExpectToken` (see `NetClient::Start`). Of those, an address may hold only a few connections that are not yet
-    /// admitted, except with the token of a connection that was admitted before: a player who comes back is never
-    /// kept out.
+    /// admitted. The address from which a connection with the token was admitted may hold as many more with that
+    /// token, whatever else waits there: a player who comes back is never kept out.
     static void RequireAdmission();
     static void Admit(const ConnectionPtr& connection);
     static void ExpectToken(std::uint32_t token);
+    /// Turns away new connects with the token. Those made are left as they are.
+    static void ForgetToken(std::uint32_t token);
     /// Seconds since the client was last heard from. One that runs is heard several times a second, if only through
     /// the acknowledgements of the network layer.
     [[nodiscard]] static double SecondsSilent(const ConnectionPtr& connection);

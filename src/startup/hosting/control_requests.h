@@ -43,10 +43,20 @@ struct IncomingPlayerRequest : HttpRequest {
     std::string GameMode;
     /// `TicketDigest` of the ticket with which the matchmaker seated the player: the one ticket that the server takes.
     std::string TicketDigest;
+    /// Where the search came from.
+    std::string Address;
 
     void Fields(auto&& field) {
-        field("Token", Token)("Player", Player)("GameMode", GameMode)("TicketDigest", TicketDigest);
+        field("Token", Token)("Player", Player)("GameMode", GameMode)("TicketDigest", TicketDigest)("Address", Address);
     }
+};
+
+/// The player searches for another kind of match, from `Address`.
+struct WithdrawPlayerRequest : HttpRequest {
+    std::string PlayfabID;
+    std::string Address;
+
+    void Fields(auto&& field) { field("Token", Token)("PlayfabID", PlayfabID)("Address", Address); }
 };
 
 }  // namespace tarnex

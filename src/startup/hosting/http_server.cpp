@@ -113,12 +113,12 @@ bool HttpServer::Authenticate(const HttpRequest& request) const {
 }
 
 ServedReply HttpServer::Process(const ServedRequest& request) {
-    LogDebug("Processing url: %", request.path);
+    if (const auto held = requests.Take(Time::RealNow())) LogDebug("Processing url: %%", request.path, *held);
     const std::string endpoint = request.path.substr(request.path.rfind('/') + 1);
     const RequestProcessor* processor = processors.Find(endpoint);
     // Like a malformed body, this is answered with an empty 200: only authentication and the processor itself fail.
     if (!processor) {
-        LogError("Unknown endpoint: %", endpoint);
+        if (const auto held = complaints.Take(Time::RealNow())) LogError("Unknown endpoint: %%", endpoint, *held);
         return {};
     }
 
@@ -126,20 +126,23 @@ ServedReply HttpServer::Process(const ServedRequest& request) {
     try {
         const Json body = request.body.empty() ? Json::Object() : Json::Parse(request.body);
         if (processor->Authenticate && !Authenticate(json_record::Read<HttpRequest>(body))) {
-            LogWarning("Unauthenticated request from %:%", request.remoteAddress, request.remotePort);
+            if (const auto held = complaints.Take(Time::RealNow()))
+                LogWarning("Unauthenticated request from %:%%", request.remoteAddress, request.remotePort, *held);
             return {.status = kUnauthorized};
         }
         execute = processor->Read(body);
     } catch (const std::exception&) {
         // Not the parser's own words, which may quote the token.
-        LogError("Error processing %: the body is malformed", request.path);
+        if (const auto held = complaints.Take(Time::RealNow()))
+            LogError("Error processing %: the body is malformed%", request.path, *held);
         return {};
     }
 
     try {
         return {.body = execute().Dump()};
     } catch (const std::exception& failure) {
-        LogError("Unable to process request: %\n%", request.path, failure);
+        if (const auto held = complaints.Take(Time::RealNow()))
+            LogError("Unable to process request: %%\n%", request.path, *held, failure);
         return {.status = kInternalError};
     }
 }

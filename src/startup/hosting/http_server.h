@@ -8,6 +8,7 @@
 
 #include "base/http_listener.h"
 #include "base/json_record.h"
+#include "base/rate_limit.h"
 #include "foundation/zb_behaviour.h"
 #include "startup/hosting/control_requests.h"
 
@@ -71,6 +72,9 @@ private:
     std::string authKey;
     OrderedMap<std::string, RequestProcessor> processors;
     bool serving = false;
+    /// For what anyone who reaches the port can make it log.
+    LogLimit requests{2, 10};
+    LogLimit complaints{2, 10};
 };
 
 /// The base of the components that each add an endpoint to their object's `HttpServer`.

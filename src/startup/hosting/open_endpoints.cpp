@@ -30,9 +30,9 @@ void StatusProcessor::OnStart() {
     server->RegisterProcessor<HttpRequest>("status", false, {this, &StatusProcessor::Process});
 }
 
-Json StatusProcessor::Process() const {
+Json StatusProcessor::Process() {
     if (!ServerLifeCycle::Ready) return "Not ready";
-    LogInfo("Status ok!");
+    if (const auto held = lines.Take(Time::RealNow())) LogInfo("Status ok!%", *held);
     return "OK";
 }
 
@@ -52,8 +52,10 @@ Json ClientQuitProcessor::Process(const ClientQuitRequest& request) {
     const PlayerEntryPtr entry = FindParticipant(request.PlayfabID);
     ClientActiveState state = Active;
     if (!request.State) state = entry && HasNetworkIssues(*entry) ? InactiveAfterNetworkIssues : Inactive;
-    LogInfo("Client %, %, says that they are %", request.PlayfabID,
-            entry ? "was a validated player" : "was an unknown player", Explain(state));
+    if (const auto held = lines.Take(Time::RealNow())) {
+        LogInfo("Client %, %, says that they are %%", request.PlayfabID,
+                entry ? "was a validated player" : "was an unknown player", Explain(state), *held);
+    }
     if (entry) clientState.Set(request.PlayfabID, state);
     return {};
 }

@@ -15,7 +15,9 @@ TARNEX_ENUM(ClientActiveState, Active, Inactive, InactiveAfterNetworkIssues);
 class StatusProcessor : public EndpointProcessor {
 private:
     void OnStart() override;
-    Json Process() const;
+    Json Process();
+
+    LogLimit lines;
 };
 
 /// "client-quit": a client's word that it has gone to the background, or come back.
@@ -35,6 +37,7 @@ private:
 
     float pingTimeToHaveNetworkIssues = 5;
     OrderedMap<std::string, ClientActiveState> clientState;
+    LogLimit lines;
 };
 
 /// "pre-connect": whether a player has a match to come back to.

@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <iostream>
 #include <map>
@@ -190,11 +191,16 @@ TEST_F(SessionTest, AClientTellsAGoodbyeFromAnErrorAndFromNoAnswer) {
 
 TEST_F(SessionTest, ConnectsThatTheServerDoesNotExpectCostItNothing) {
     constexpr std::uint32_t kToken = 77;
+    constexpr std::uint32_t kForgotten = 78;
+    constexpr std::uint32_t kLast = 79;
     const Ref<ProbeManager> manager = MakeManager(0);
-    manager->maxConnections = 8;
+    manager->maxConnections = 16;
     ASSERT_TRUE(manager->StartServer());
     NetServer::RequireAdmission();
     NetServer::ExpectToken(kToken);
+    NetServer::ExpectToken(kForgotten);
+    NetServer::ForgetToken(kForgotten);
+    NetServer::ExpectToken(kLast);
     const int port = NetServer::Port();
 
     // 320 strangers from 8 other addresses, and from one of those more connects with the token than it may hold.
@@ -202,6 +208,7 @@ TEST_F(SessionTest, ConnectsThatTheServerDoesNotExpectCostItNothing) {
     for (int i = 0; i < 320; ++i) {
         strangers.push_back(Transport::Connect("127.0.0.1", port, 1000 + i, "127.0.0." + std::to_string(2 + i % 8)));
     }
+    strangers.push_back(Transport::Connect("127.0.0.1", port, kForgotten, "127.0.0.2"));
     std::vector<std::unique_ptr<Transport>> crowd;
     for (int i = 0; i < NetServer::kMostUnadmittedPerAddress + 2; ++i)
         crowd.push_back(Transport::Connect("127.0.0.1", port, kToken, "127.0.0.9"));
@@ -243,6 +250,27 @@ TEST_F(SessionTest, ConnectsThatTheServerDoesNotExpectCostItNothing) {
         poll(crowd);
         return count(crowd) == 2;
     }));
+
+    // But whoever replays the token holds no more than a few connections with it that aren't let in, from there as
+    // from elsewhere.
+    std::vector<std::unique_ptr<Transport>> replays;
+    for (int i = 0; i < 2 * NetServer::kMostUnadmittedPerAddress; ++i)
+        replays.push_back(Transport::Connect("127.0.0.1", port, kToken, i % 2 == 0 ? "127.0.0.8" : "127.0.0.9"));
+    const int expected = NetServer::kMostUnadmittedPerAddress + NetServer::kMostUnadmittedPerAddress - 2;
+    ASSERT_TRUE(StepUntil([&] {
+        poll(replays);
+        return count(replays) >= expected;
+    }));
+    // What was sent before this connect has been answered by the time it is.
+    std::array<std::unique_ptr<Transport>, 1> last = {Transport::Connect("127.0.0.1", port, kLast, "127.0.0.7")};
+    ASSERT_TRUE(StepUntil([&] {
+        poll(strangers);
+        poll(replays);
+        poll(last);
+        return count(last) == 1;
+    }));
+    poll(replays);
+    EXPECT_EQ(count(replays), expected);
     EXPECT_EQ(count(strangers), 0);
 }
 

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "base/files.h"
+#include "base/http_client.h"
 #include "base/json_record.h"
 #include "battle/match/end_state.h"
 #include "battle/match/game_life_cycle.h"
@@ -149,6 +150,12 @@ JOURNEY(AReplayedTicketTakesNoSeatInThisMatchOrTheNext) {
     co_await EnterBattle();
     const ServerConnectionData next = PlayFabMatchmaking::GetPreviousServer().value();
     Expect(next.Port != first.Port, "a new match");
+    // Nor does the matchmaker seat anyone with it, in this match or another.
+    const HttpReply search = SendAndWait(
+        {.url = Backend().Url() + "/match",
+         .body = json_record::Write(first.Secret.value()).Set("Category", Json::Parse(MatchCategory())).Dump()});
+    Expect(search.status == 401, "the matchmaker to refuse the old ticket: " + search.body);
+    std::cout << "Mallory's search with the old ticket: " << search.status << " " << search.body << "\n";
     mallory = Impostor(next, first.Secret.value());
     co_await WaitFor("Mallory to give up", [&] { return mallory->Process().ExitCode().has_value(); });
     Expect(ContainsText(mallory->Output(), "Unanswered"), "no answer to the old ticket: " + mallory->Output());
