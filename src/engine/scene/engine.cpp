@@ -54,6 +54,9 @@ int Engine::Run() {
         nextFrame = std::max(nextFrame + 1 / (targetFrameRate * clockSpeed), finished);
         Clock::Sleep(nextFrame - finished);
     }
+    // A desktop game that closes goes to the background for good: what is done on a pause, such as setting
+    // reminders, must be done now too. A game that was minimised first hears no second pause.
+    SetPaused(true);
     quitting = true;
     SceneState::Get().BroadcastQuit();
     Reset();

@@ -49,7 +49,15 @@ void LocalNotificationCrateUnlock::Schedule(const LocalizationManager& localizat
         if (!slot || !player->TitleData->Crates.Contains(slot->Key())) continue;
         const std::int64_t seconds = slot->UnlockTime.Value() - now;
         if (seconds < 1) continue;
-        const Ref<PlayfabItem> item = itemList->FindByName(slot->CrateType.Value());
+        if (!id) {
+            LogError("Notification ID null!");
+            continue;
+        }
+        const Ref<PlayfabItem> item = itemList ? itemList->FindByName(slot->CrateType.Value()) : nullptr;
+        if (!item) {
+            LogError("No catalogue item for the crate % in slot %", slot->CrateType.Value(), index - 1);
+            continue;
+        }
         const std::string name = localization.GetLocalizedTextString(item->NameContent());
         const PlaceholderMap values{{cratePlaceHolder, {this, [name]() -> PlaceholderValue { return name; }}}};
         ScheduleOnce(localization.GetLocalizedTextString(localNotificationMessage, values), seconds, *id);
@@ -57,6 +65,7 @@ void LocalNotificationCrateUnlock::Schedule(const LocalizationManager& localizat
 
     const std::int64_t untilVideoCrate = player->UserReadOnlyData.NextSupplyCrateTimeSeconds.Value.Value() - now;
     if (untilVideoCrate <= 0) return;
+    if (!videoCrateId) return LogError("Notification ID null!");
     ScheduleOnce(localization.GetLocalizedTextString(videoCrateNotificationMessage), untilVideoCrate, *videoCrateId);
 }
 
@@ -68,8 +77,12 @@ void NoActiveUnlockMessage::Describe(Type<NoActiveUnlockMessage>& type) {
         .Field<&NoActiveUnlockMessage::localNotificationMessage>("localNotificationMessage");
 }
 
-void NoActiveUnlockMessage::Schedule(const LocalizationManager& localization) {
+void NoActiveUnlockMessage::OnPause(bool paused) {
     if (!localNotificationId) return LogError("Notification ID null!");
+    Reminder::OnPause(paused);
+}
+
+void NoActiveUnlockMessage::Schedule(const LocalizationManager& localization) {
     const auto& player = ClientPlayerLoader::Player();
     if (!player) return;
 

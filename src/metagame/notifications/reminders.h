@@ -17,10 +17,9 @@ protected:
     /// Leaves a reminder that is already scheduled as it is.
     void ScheduleOnce(const std::string& message, std::int64_t seconds, const LocalNotificationId& id) const;
 
-    Ref<NotificationController> notificationController;
-
-private:
     void OnPause(bool paused) override;
+
+    Ref<NotificationController> notificationController;
 };
 
 /// For each crate that is unlocking, and for the next video crate.
@@ -46,6 +45,8 @@ public:
     static void Describe(Type<NoActiveUnlockMessage>& type);
 
 private:
+    /// A missing id is reported on every pause and resume, not only when there is something to schedule.
+    void OnPause(bool paused) override;
     void Schedule(const LocalizationManager& localization) override;
 
     int seconds = 300;

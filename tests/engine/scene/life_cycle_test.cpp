@@ -26,7 +26,8 @@ private:
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }
     void OnSceneLoaded() override { Note("loaded"); }
-    void OnPause(bool) override { Note("pause"); }
+    void OnPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnQuit() override { Note("quit"); }
     void OnFixedStep() override { frames ? Note("step") : void(); }
     void OnFrame() override { frames ? Note("frame") : void(); }
     void OnAfterAnimation() override { frames ? Note("animated") : void(); }
@@ -66,6 +67,22 @@ TEST_F(LifeCycle, CreationIsImmediateAndStartWaitsForTheFirstEnabling) {
     Engine::SetPaused(true);
     EXPECT_THAT(Take(), ElementsAre("Root.disable", "Off.disable", "Hidden.disable"));
     EXPECT_TRUE(root->FindChild("Off")->ActiveSelf());
+}
+
+TEST_F(LifeCycle, QuittingIsTheLastPauseUnlessTheGameIsAlreadyInTheBackground) {
+    for (const bool minimisedFirst : {false, true}) {
+        Traced("Game");
+        if (minimisedFirst) Engine::SetPaused(true);
+        Take();
+        Engine::Quit();
+        Engine::Run();
+        std::vector<std::string> hooks = Take();
+        std::erase_if(hooks,
+                      [](const std::string& hook) { return hook.ends_with("disable") || hook.ends_with("destroy"); });
+        const std::vector<std::string> expected = minimisedFirst ? std::vector<std::string>{"Game.quit"}
+                                                                 : std::vector<std::string>{"Game.pause", "Game.quit"};
+        EXPECT_EQ(hooks, expected);
+    }
 }
 
 TEST_F(LifeCycle, AFrameRunsItsHooksInOrderAndStepsFollowScaledTime) {
