@@ -58,28 +58,13 @@ void Singletons::Depend(const std::type_info& key, Waiter callback) {
     }
 }
 
-SingletonDependencies Singletons::MultiDepend(Callback<> onAllMet) {
-    return SingletonDependencies(*this, std::move(onAllMet));
-}
-
-void SingletonDependencies::State::RefuseWhenFinished() const {
-    if (finished) Fail("Already finished!");
-}
+SingletonDependencies Singletons::MultiDepend() { return SingletonDependencies(*this); }
 
 void SingletonDependencies::State::Arrived(const std::type_info& key) {
     const auto found =
         std::ranges::find_if(dependencies, [&](const std::type_info* awaited) { return *awaited == key; });
     if (found != dependencies.end()) dependencies.erase(found);
-    RefuseWhenFinished();
-    if (!dependencies.empty()) return;
-    if (callback.IsEmpty()) {
-        dependenciesMet = true;
-        return;
-    }
-    callback();
-    singletons = nullptr;
-    callback = {};
-    finished = true;
+    dependenciesMet = dependencies.empty();
 }
 
 void Singletons::ClearDepends() {

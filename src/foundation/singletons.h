@@ -67,7 +67,7 @@ public:
         Depend<T>(Callback<Ref<T>>(owner, std::move(function)));
     }
     void Depend(const std::type_info& key, Waiter callback);
-    [[nodiscard]] SingletonDependencies MultiDepend(Callback<> onAllMet = {});
+    [[nodiscard]] SingletonDependencies MultiDepend();
 
     void Clear() { singletons.clear(); }
     void ClearDepends();
@@ -101,19 +101,17 @@ private:
 };
 
 /// A chain of waits, each independent of the others: `MultiDepend().Depend<A>(...).Depend<B>(...)`. It records when
-/// every service it asked for has arrived, and runs `onAllMet`, if it has one, at that moment; after that it is
-/// finished and takes no further waits.
+/// every service it asked for has arrived. It runs nothing of its own at that moment: a service that is registered
+/// already arrives during its `Depend`, before the chain has named the rest, so no moment is known to be the last.
 class SingletonDependencies {
 public:
-    explicit SingletonDependencies(Singletons& singletons, Callback<> onAllMet = {})
-        : state(std::make_shared<State>(&singletons, std::move(onAllMet))) {}
+    explicit SingletonDependencies(Singletons& singletons) : state(std::make_shared<State>(&singletons)) {}
 
     template <class T>
     SingletonDependencies& Depend(Callback<Ref<T>> callback) {
-        state->RefuseWhenFinished();
         state->dependencies.push_back(&typeid(T));
+        state->dependenciesMet = false;
         auto arrive = [state = state, callback](const Ref<Referable>& service) {
-            state->RefuseWhenFinished();
             callback(Singletons::Cast<T>(service.Get()));
             state->Arrived(typeid(T));
         };
@@ -127,22 +125,17 @@ public:
         return Depend<T>(Callback<Ref<T>>(owner, std::move(function)));
     }
 
-    /// Every service asked for has arrived, and there was nothing to run for it.
+    /// Every service asked for so far has arrived.
     [[nodiscard]] bool DependenciesMet() const { return state->dependenciesMet; }
-    /// Every service asked for has arrived and `onAllMet` has run.
-    [[nodiscard]] bool Finished() const { return state->finished; }
 
 private:
     // Shared with the waits, which may outlive the chain that asked for them.
     struct State {
-        State(Singletons* singletons, Callback<> callback) : singletons(singletons), callback(std::move(callback)) {}
-        void RefuseWhenFinished() const;
+        explicit State(Singletons* singletons) : singletons(singletons) {}
         void Arrived(const std::type_info& key);
 
         Singletons* singletons;
         std::vector<const std::type_info*> dependencies;  ///< Still awaited, in the order they were asked for.
-        Callback<> callback;
-        bool finished = false;
         bool dependenciesMet = false;
     };
 

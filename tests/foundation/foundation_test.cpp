@@ -72,22 +72,18 @@ TEST_F(Foundation, ASecondRegistrationReplacesAndThenThrows) {
     EXPECT_TRUE(services.IsRegistered<Bell>());
 }
 
-TEST_F(Foundation, AChainOfWaitsFinishesOnceEveryServiceHasArrived) {
+TEST_F(Foundation, AChainOfWaitsIsMetOnceEveryServiceHasArrivedWhicheverWasThereFirst) {
     const Ref<Object> tower = Object::Create("Tower");
-    SingletonDependencies chain = services.MultiDepend(Note('!'));
-    chain.Depend<Belfry>(&owner, [this] { calls += 'b'; }).Depend<Clock>(&owner, [this] { calls += 'c'; });
     services.Register(tower->AddComponent<Clock>().Get());
-    EXPECT_EQ(calls, "c");
-    EXPECT_FALSE(chain.Finished());
+    SingletonDependencies chain = services.MultiDepend();
+    chain.Depend<Clock>(&owner, [this] { calls += 'c'; });
+    EXPECT_TRUE(chain.DependenciesMet());
+    chain.Depend<Belfry>(&owner, [this] { calls += 'b'; }).Depend<Clock>(&owner, [this] { calls += 'C'; });
+    EXPECT_EQ(calls, "cC");
+    EXPECT_FALSE(chain.DependenciesMet());
     services.Register(tower->AddComponent<Belfry>().Get());
-    EXPECT_EQ(calls, "cb!");
-    EXPECT_TRUE(chain.Finished());
-    EXPECT_THAT([&] { chain.Depend<Belfry>(&owner, [] {}); }, ThrowsMessage<Failure>("Already finished!"));
-
-    SingletonDependencies quiet = services.MultiDepend();
-    quiet.Depend<Clock>(&owner, [] {});
-    EXPECT_TRUE(quiet.DependenciesMet());
-    EXPECT_FALSE(quiet.Finished());
+    EXPECT_EQ(calls, "cCb");
+    EXPECT_TRUE(chain.DependenciesMet());
     services.Remove<Clock>();
 }
 
