@@ -1,5 +1,7 @@
 #include "events/task_scheduler.h"
 
+#include "platform/logging/logger.h"
+
 namespace tarnex {
 
 TARNEX_REGISTER(TaskScheduler);
@@ -7,7 +9,7 @@ TARNEX_REGISTER(TaskScheduler);
 SequenceHandle QEBS::Component::StartCoroutine(Sequence routine) {
     if (!routine) return {};
     if (IsDestroyed()) {
-        ZBLog::LogError("This was null! Coroutine: %\n%", routine.Kind(), ToString());
+        ZBLog::LogError("This was null! Coroutine: %\n%", routine.Kind(), CurrentStack());
         return {};
     }
     const SequenceHandle handle = StartSequence(std::move(routine));

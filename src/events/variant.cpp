@@ -114,7 +114,10 @@ double Variant::RoundChecked(double least, double most) const {
 }
 
 char32_t Variant::ToChar() const {
-    if (value.Kind() == ValueKind::String && String().size() == 1) return static_cast<unsigned char>(String()[0]);
+    if (value.Kind() == ValueKind::String && IsValidUtf8(String())) {
+        const std::u32string letters = DecodeUtf8(String());
+        if (letters.size() == 1) return letters.front();
+    }
     return static_cast<char32_t>(RoundChecked(0, 0x10FFFF));
 }
 

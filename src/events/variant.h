@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -87,6 +88,16 @@ public:
 private:
     template <class T>
     [[nodiscard]] T ToWhole() const {
+        // A whole number in a text is read exactly: through a double, one above 2^53 would lose its last digits.
+        if (value.Kind() == ValueKind::String) {
+            const std::string text = String();
+            T whole{};
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+            if (!text.empty() && end == text.data() + text.size()) {
+                if (error == std::errc()) return whole;
+                if (error == std::errc::result_out_of_range) Fail("\"" + text + "\" is out of range.");
+            }
+        }
         return static_cast<T>(RoundChecked(static_cast<double>(std::numeric_limits<T>::min()),
                                            static_cast<double>(std::numeric_limits<T>::max())));
     }

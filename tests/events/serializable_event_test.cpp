@@ -131,6 +131,21 @@ TEST_F(SerializableEvents, StopsByKindReachOnlyTheSequencesStartedThroughTheComp
     EXPECT_TRUE(untracked.IsRunning());
 }
 
+TEST_F(SerializableEvents, ADestroyedComponentStartsNothingAndLogsWhereItWasAsked) {
+    const Ref<Bellringer> ringer = Object::Create("Tower")->AddComponent<Bellringer>();
+    const Pin<Bellringer> pin(ringer);
+    const std::string kind(ringer->Peal().Kind());
+    Destroy(ringer->GetObject());
+    RunFrames();
+    EXPECT_TRUE(pin->StartCoroutine(pin->Peal()).IsEmpty());
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_THAT(errors, testing::SizeIs(1));
+    const std::string prefix = "[Error] This was null! Coroutine: " + kind + "\n";
+    ASSERT_TRUE(errors[0].starts_with(prefix)) << errors[0];
+    // A call stack, one frame a line, with at least the test's own frames in it.
+    EXPECT_GE(std::ranges::count(errors[0].substr(prefix.size()), '\n'), 3) << errors[0];
+}
+
 TEST_F(SerializableEvents, AFieldAdapterReadsTheLiveValueAndLeavesADeadObjectAlone) {
     const Ref<Chime> chime = Wire(R"("read": {"_object": ":Chime", "_memberName": "heard"})");
     ActionAdapter<std::string> write(chime, chime->GetType().FindField("heard"));
@@ -167,11 +182,16 @@ TEST(Variants, ConvertToEachWidthAndRefuseWhatItCannotHold) {
     EXPECT_EQ(Variant("4000000000").ToUInt32(), 4000000000U);
     EXPECT_EQ(Variant("-9000000000").ToInt64(), -9000000000);
     EXPECT_EQ(Variant(Vec2(1, 2)).ToUInt64(), 0U);
+    EXPECT_EQ(Variant("9007199254740993").ToInt64(), 9007199254740993);
+    EXPECT_EQ(Variant("18446744073709551615").ToUInt64(), 18446744073709551615U);
     EXPECT_EQ(Variant("a").ToChar(), U'a');
+    EXPECT_EQ(Variant("ß").ToChar(), U'ß');
     EXPECT_EQ(Variant(65).ToChar(), U'A');
     EXPECT_THROW((void)Variant(300).ToByte(), Failure);
     EXPECT_THROW((void)Variant(-1).ToUInt64(), Failure);
     EXPECT_THROW((void)Variant("1e19").ToInt64(), Failure);
+    EXPECT_THROW((void)Variant("9223372036854775808").ToInt64(), Failure);
+    EXPECT_THROW((void)Variant("300").ToByte(), Failure);
     EXPECT_THROW((void)Variant("twelve").ToInt32(), Failure);
 }
 
