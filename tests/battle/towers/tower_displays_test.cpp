@@ -102,6 +102,14 @@ TEST_F(TowerDisplayTest, OnlyTheOwnerSeesTheCooldownDialCountTheSecondsDown) {
         }
         Wait(0.5f);
         EXPECT_FALSE(DialShown(mirrored)) << "the dial goes once the tower is ready";
+        if (side != kLeft) continue;
+        const Ref<TimerUIDisplay> dial = Child(mirrored, "Towers/Parts/Timer")->GetComponent<TimerUIDisplay>();
+        dial->SetMax(3);
+        Step();
+        EXPECT_EQ(SecondsShown(mirrored), "x") << "a new run shows no seconds before its first value";
+        dial->SetCurrentValue(2.5f, 1);
+        Step();
+        EXPECT_EQ(SecondsShown(mirrored), "2");
     }
 }
 

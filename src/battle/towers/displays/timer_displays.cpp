@@ -48,11 +48,23 @@ void TimerUIDisplay::SetMax(float max) {
     onStart.Invoke();
     totalTime = max;
     previousSecond = -1;
-    // Or the first frame would show how the last run ended.
-    SetCurrentValue(std::nextafter(max, 0.0f), 1);
+    // A full dial, or the first frame would show how the last run ended. The seconds read "x" until the first value.
+    ShowProgress(max, 1);
+    timer->DoUpdateLocalization();
 }
 
 void TimerUIDisplay::SetCurrentValue(float value, float speed) {
+    ShowProgress(value, speed);
+    if (value <= 0 && IsActiveAndEnabled()) StartSequence(Finish());
+
+    if (const int second = std::max(FloorToInt(value), 0); second != previousSecond) {
+        previousSecond = second;
+        timer->DoUpdateLocalization();
+        onSecondChange.Invoke();
+    }
+}
+
+void TimerUIDisplay::ShowProgress(float value, float speed) {
     constexpr float kEmptyCutoff = 0.85f;
     static const PropertyId cutoff("_Cutoff");
     const float progress = 1 - DivideOrZero(value, totalTime);
@@ -62,13 +74,6 @@ void TimerUIDisplay::SetCurrentValue(float value, float speed) {
                                  : Lerp(normalSpeedColor, fastSpeedColor, speed - 1));
     // One clockwise turn per run, the other way round on a mirrored display.
     timerHand->SetLocalEulerAngles({0, 0, GetObject().LocalScale().x * progress * -360});
-    if (value <= 0 && IsActiveAndEnabled()) StartSequence(Finish());
-
-    if (const int second = std::max(FloorToInt(value), 0); second != previousSecond) {
-        previousSecond = second;
-        timer->DoUpdateLocalization();
-        onSecondChange.Invoke();
-    }
 }
 
 Sequence TimerUIDisplay::Finish() {

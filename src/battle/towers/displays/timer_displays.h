@@ -26,6 +26,7 @@ public:
 
 private:
     void OnCreate() override;
+    void ShowProgress(float value, float speed);
     Sequence Finish();
 
     /// From the progress of a run to how much of the dial is empty.
