@@ -31,12 +31,14 @@ Sequence AITutorial::StartTutorial() {
     const Ref<Object> player = RealPlayer();
     co_await WaitForCanPlaceShip();
 
-    co_await TeachCard({.cardId = "ship-building",
-                        .spot = playerShipPlacement->Position().XY(),
-                        .buildIconId = ShipBuildIconId,
-                        .darken = false});
+    // The hand stays until the computer's ship stands too.
+    const Vec2 shipSpot = playerShipPlacement->Position().XY();
+    ShowPointerFromHand("ship-building", shipSpot);
+    ShowBuildIcon(shipSpot, ShipBuildIconId, false);
     co_await WaitForShipsPlaced();
 
+    HidePointer();
+    HideBuildIcon(ShipBuildIconId);
     if (shipBlockers) shipBlockers->SetActive(false);
     Send<&AITutorial::RpcDisableShipBlockers>();
     const Ref<ScriptedAi> computer = AIPlayerEntry()->UserObject->GetComponent<ScriptedAi>();

@@ -62,9 +62,9 @@ Sequence PlacementTutorial::StartTutorial() {
     SetBlockInput(true);
     SetTint(true);
     aiLantern2 = nullptr;
-    const SequenceHandle aiPlacing = StartSequence(
-        BuildInTurn(AIPlayer(), {{"lantern-building", aiLanternPlacement1}, {"lantern-building", aiLanternPlacement2}},
-                    [this](const Ref<Object>& lantern) { aiLantern2 = lantern; }));
+    const SequenceHandle aiPlacing = StartSequence(BuildInTurn(
+        AIPlayer(), {{"lantern-building", aiLanternPlacement1}, {"lantern-building", aiLanternPlacement2}},
+        [this](const Ref<Object>& lantern) { aiLantern2 = lantern; }, false));
     co_await WaitForDialogFinishedScrolling(objectiveId);
 
     SetTint(false);
@@ -100,6 +100,8 @@ Sequence PlacementTutorial::StartTutorial() {
     NextDialog();
     co_await WaitForDialog(aoiId);
 
+    // Hidden already with the arrow; the client only says that it shows no target there.
+    HideTarget(aiShip);
     SetBlockInput(true);
     co_await WaitForDialogFinishedScrolling(aoiId);
 

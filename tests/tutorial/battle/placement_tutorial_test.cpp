@@ -1,0 +1,81 @@
+#include "tutorial/battle/placement_tutorial.h"
+
+#include "battle/entities/entity_db.h"
+#include "battle/entities/entity_reference.h"
+#include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/team.h"
+#include "battle/match/game_life_cycle.h"
+#include "battle/towers/building/build_timer.h"
+#include "server/server_test.h"
+
+namespace tarnex {
+namespace {
+
+// The first campaign battle on the real server, with the test as the player's client.
+class PlacementTutorialTest : public ServerTest {
+protected:
+    PlacementTutorialTest() {
+        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["Tutorial1"]})");
+    }
+
+    void SetUp() override {
+        ServerTest::SetUp();
+        ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
+        ASSERT_TRUE(Join(ada));
+        ASSERT_TRUE(AwaitSpawn());
+        tutorial = Scenes::FindAll<PlacementTutorial>().at(0);
+        ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(tutorial->RealPlayer()); }));
+    }
+
+    /// The box starts the line and types it out.
+    void Read(int id) const {
+        tutorial->OnPlayerNextDialog(id);
+        tutorial->OnPlayerDialogFullyShowing(id);
+    }
+    [[nodiscard]] std::vector<Ref<Object>> ComputersLanterns() const {
+        const TeamID computer = tutorial->AIPlayer()->GetComponent<Team>()->TeamIdentifier();
+        std::vector<Ref<Object>> lanterns;
+        for (const Ref<EntityReference>& reference : Scenes::FindAll<EntityReference>()) {
+            Object& object = reference->GetObject();
+            const Ref<Team> team = object.GetComponent<Team>();
+            if (reference->UnityID() == EntityDB::LanternId() && team && team->TeamIdentifier() == computer)
+                lanterns.emplace_back(&object);
+        }
+        return lanterns;
+    }
+    [[nodiscard]] bool SlotLocked(int slot) const {
+        const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+        Vec2 anywhere;
+        return hand->CanSpawnEntity(slot, anywhere, 2, hand->CurrentHand().at(slot)->UnityID()) ==
+               DropperResult::CardLocked;
+    }
+
+    Ref<PlacementTutorial> tutorial;
+};
+
+TEST_F(PlacementTutorialTest, TheLessonGoesOnOnceTheComputersSecondLanternIsPlacedNotBuilt) {
+    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
+    for (const int line : {0, 1, 3}) {
+        RunFrames(5);
+        Read(line);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); })) << "the turret's slot opens for the lesson";
+    ASSERT_TRUE(RunUntil([&] { return ComputersLanterns().size() == 2; }));
+    const auto building = [&] {
+        return std::ranges::any_of(ComputersLanterns(), [](const Ref<Object>& lantern) {
+            return !lantern->GetComponent<BuildTimer>()->FinishedBuilding();
+        });
+    };
+    ASSERT_TRUE(building()) << "the second lantern has only just been placed";
+
+    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+    const Vec2 spot = tutorial->GetObject().FindChild("Tutorial/PlayerTurret")->Position().XY();
+    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("basic-turret-building"), spot, 2,
+                                     EntityDB::IDs().At("basic-turret-building")));
+    ASSERT_TRUE(RunUntil([&] { return SlotLocked(1); }, 5)) << "the slot locks again as the lesson ends";
+    EXPECT_TRUE(building()) << "without waiting for the lantern to stand";
+}
+
+}  // namespace
+}  // namespace tarnex
