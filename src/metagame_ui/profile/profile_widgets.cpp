@@ -138,9 +138,13 @@ void PlayerCardsFoundDisplay::Setup(const PlayerProfileData& record) {
     int entitiesFound = 0;
     int totalEntities = 0;
     for (const auto& [id, entity] : entityDb->All()) {
-        bool owns = false;
-        if (EntitySelection::ShouldShowInRosterScreen(*entity, owns)) ++totalEntities;
-        if (owns) ++entitiesFound;
+        try {
+            bool owns = false;
+            if (EntitySelection::ShouldShowInRosterScreen(*entity, owns)) ++totalEntities;
+            if (owns) ++entitiesFound;
+        } catch (const std::exception& error) {
+            LogError("Error loading %: %", id, error.what());
+        }
     }
     text->SetValue(foundId, entitiesFound);
     text->SetValue(toFindId, totalEntities);
