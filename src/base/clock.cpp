@@ -125,17 +125,23 @@ std::string FormatIsoTime(std::int64_t utcMilliseconds) {
     return CalendarTime::Utc(utcMilliseconds).Format("%04Y-%m-%dT%H:%M:%S.%fZ");
 }
 
-std::optional<std::int64_t> ParseIsoTime(std::string_view text) {
+std::optional<std::int64_t> ParseIsoTime(std::string_view text, Zoneless zoneless) {
     CalendarTime time;
     if (!TakeDigits(text, 4, time.year) || !TakeChar(text, '-') || !TakeDigits(text, 2, time.month) ||
         !TakeChar(text, '-') || !TakeDigits(text, 2, time.day)) {
         return std::nullopt;
     }
     if ((TakeChar(text, 'T') || TakeChar(text, ' ')) && !TakeTimeOfDay(text, time)) return std::nullopt;
+    const bool local = text.empty() && zoneless == Zoneless::Local;
     const std::optional<int> zone = ZoneMinutes(text);
     const std::int64_t milliseconds = time.ToUtcMilliseconds();
     // A date that doesn't exist, such as 30 February, comes back as another.
     if (!zone || CalendarTime::Utc(milliseconds) != time) return std::nullopt;
+    if (local) {
+        std::tm parts = Normalize(time);
+        parts.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&parts)) * 1000 + time.millisecond;
+    }
     return milliseconds - *zone * 60'000LL;
 }
 

@@ -61,7 +61,9 @@ struct CalendarTime {
 
 /// "2024-02-29T13:05:09.250Z".
 std::string FormatIsoTime(std::int64_t utcMilliseconds);
-/// A date, then optionally a time after "T" or a space, a fraction, and "Z" or an offset. Without a zone it is UTC.
-std::optional<std::int64_t> ParseIsoTime(std::string_view text);
+enum class Zoneless { Utc, Local };
+/// A date, then optionally a time after "T" or a space, a fraction, and "Z" or an offset. Without a zone it is read as
+/// UTC, or as the machine's local time.
+std::optional<std::int64_t> ParseIsoTime(std::string_view text, Zoneless zoneless = Zoneless::Utc);
 
 }  // namespace tarnex

@@ -69,7 +69,7 @@ void DailyDealCountdown::OnCreate() {
 
 void DailyDealCountdown::OnStart() {
     const std::string& rotation = ClientPlayerLoader::Player()->TitleData->DailyDealRotation;
-    const auto milliseconds = ParseIsoTime(rotation);
+    const auto milliseconds = ParseIsoTime(rotation, Zoneless::Local);
     Assert(milliseconds, "The deals' rotation '%' is not a date.", rotation);
     rotationTime = (*milliseconds + 500) / 1000;
 }

@@ -42,6 +42,21 @@ TEST(Clock, ReadsIsoTimesWithZonesAndRefusesDatesThatDoNotExist) {
         EXPECT_FALSE(ParseIsoTime(bad)) << bad;
 }
 
+TEST(Clock, AZonelessTimeCanBeReadAsTheMachinesLocalTime) {
+    const char* kept = std::getenv("TZ");
+    const std::optional<std::string> before = kept ? std::optional<std::string>(kept) : std::nullopt;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    EXPECT_EQ(ParseIsoTime("2024-01-15T12:00:00", Zoneless::Local), ParseIsoTime("2024-01-15T11:00:00Z"));
+    EXPECT_EQ(ParseIsoTime("2024-07-15T12:00:00.250", Zoneless::Local), ParseIsoTime("2024-07-15T10:00:00.250Z"));
+    EXPECT_EQ(ParseIsoTime("2024-07-15T12:00:00+02:00", Zoneless::Local), ParseIsoTime("2024-07-15T10:00:00Z"));
+    EXPECT_EQ(ParseIsoTime("2024-07-15T12:00:00Z", Zoneless::Local), ParseIsoTime("2024-07-15T12:00:00Z"));
+    EXPECT_EQ(ParseIsoTime("2024-07-15T12:00:00"), ParseIsoTime("2024-07-15T12:00:00Z"));
+    EXPECT_FALSE(ParseIsoTime("2023-02-29T12:00:00", Zoneless::Local));
+    before ? setenv("TZ", before->c_str(), 1) : unsetenv("TZ");
+    tzset();
+}
+
 TEST(Clock, AManualClockMovesOnlyWhenTold) {
     ManualClock clock(5000);
     const double start = Clock::Monotonic();

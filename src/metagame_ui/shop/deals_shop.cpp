@@ -185,7 +185,7 @@ void DailyDealsNotification::OnPause(bool paused) {
         return;
     }
     const std::int64_t rotation =
-        ParseIsoTime(ClientPlayerLoader::Player()->TitleData->DailyDealRotation).value() / 1000;
+        ParseIsoTime(ClientPlayerLoader::Player()->TitleData->DailyDealRotation, Zoneless::Local).value() / 1000;
     notifications->ScheduleLocalNotification(
         Singletons().Get<LocalizationManager>()->GetLocalizedTextString(localNotificationContentId),
         rotation + kReminderDelaySeconds - TarnexMetagame::TimeUtil::GetTime(), kDailyDealsNotificationId);
