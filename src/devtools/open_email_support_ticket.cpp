@@ -26,6 +26,7 @@ TARNEX_REGISTER(OpenEmailSupportTicket);
 
 void OpenEmailSupportTicket::Describe(Type<OpenEmailSupportTicket>& type) {
     type.Field<&OpenEmailSupportTicket::subject>("subject")
+        .Field<&OpenEmailSupportTicket::email>("email")
         .ComponentRef<&OpenEmailSupportTicket::sender>("sender")
         .Method<&OpenEmailSupportTicket::Open>("Open");
 }
@@ -35,7 +36,9 @@ std::string OpenEmailSupportTicket::MailLink(std::string_view email, std::string
     return "mailto:" + std::string(email) + "?subject=" + PercentEncode(subject) + PercentEncode(playerId);
 }
 
-std::string OpenEmailSupportTicket::Address() { return CommandLineArgs::Get("support_email", true).value_or(""); }
+std::string OpenEmailSupportTicket::Address() const {
+    return CommandLineArgs::Get("support_email", true).value_or(email);
+}
 
 void OpenEmailSupportTicket::OnCreate() {
     ZBBehaviour::OnCreate();

@@ -6,7 +6,8 @@ namespace tarnex {
 
 class PlayerPrefsSender;
 
-/// Offers to write to the address of the option "support_email". Without one, its object is hidden.
+/// Offers to write to its support address, which the option "support_email" overrides. Without one, its object is
+/// hidden.
 class OpenEmailSupportTicket final : public ZBBehaviour {
 public:
     static void Describe(Type<OpenEmailSupportTicket>& type);
@@ -14,12 +15,13 @@ public:
                                               std::string_view playerId);
 
 private:
-    [[nodiscard]] static std::string Address();
+    [[nodiscard]] std::string Address() const;
     void OnCreate() override;
     void Open();
     void OpenEmail();
 
     std::string subject;
+    std::string email;
     Ref<PlayerPrefsSender> sender;
 };
 

@@ -97,6 +97,19 @@ TEST_F(LogShipping, TheHeartbeatGoesOnWhileGameTimeStandsStill) {
     EXPECT_THAT(Split(Trim(ReadFileOrFail(file)), '\n'), testing::ElementsAre(beat, beat));
 }
 
+TEST_F(LogShipping, TheSupportButtonShowsWithAnAddressFromTheSceneOrTheOption) {
+    const auto shown = [](const std::string& fields) {
+        return Spawn(R"({"components": {"PlayerPrefsSender": {}, "OpenEmailSupportTicket": {)" + fields + "}}}")
+            ->ActiveSelf();
+    };
+    CommandLineArgs::Set({});
+    EXPECT_FALSE(shown(R"("subject": "Help ")"));
+    EXPECT_TRUE(shown(R"("subject": "Help ", "email": "help@studio.example")"));
+    CommandLineArgs::Set({"support_email=desk@studio.example"});
+    EXPECT_TRUE(shown(R"("subject": "Help ")"));
+    CommandLineArgs::Set({});
+}
+
 TEST(SupportMail, TheSubjectCannotAddFieldsToTheLink) {
     EXPECT_EQ(OpenEmailSupportTicket::MailLink("a@b.example", "Help ", "X&cc=y"),
               "mailto:a@b.example?subject=Help%20X%26cc%3Dy");
