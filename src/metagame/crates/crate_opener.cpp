@@ -48,9 +48,6 @@ void CrateOpener::OnCreate() {
     ZBBehaviour::OnCreate();
     Singletons().Register(this);
     VIPManager::TryGetVIPCrate();
-    // A crate that waits in the inventory as the menu starts was left unopened by a game that ended mid-opening.
-    if (const auto crate = ClientPlayerLoader::Player()->UserInventory.Find(IsCrate))
-        LogWarning("Opening crate because we forgot something: %", crate->ItemInstanceId);
     OpenAvailableCrates();
 }
 
@@ -62,6 +59,7 @@ bool CrateOpener::IsCrate(const TarnexMetagame::EntityItem& item) {
 void CrateOpener::OpenAvailableCrates() {
     const auto crate = ClientPlayerLoader::Player()->UserInventory.Find(IsCrate);
     if (!crate) return;
+    LogWarning("Opening crate because we forgot something: %", crate->ItemInstanceId);
     OpenCrates(crate->ItemId, true);
 }
 
@@ -75,7 +73,8 @@ void CrateOpener::ShowCrateScreen(const std::string& crateId) { revealer->ShowSc
 
 void CrateOpener::HideCrateScreen() { revealer->HideScreen(); }
 
-// One call opens every crate, so a second would come back empty.
+// One call opens every crate that the backend holds, so a second, even for a crate that travelled in a later batch,
+// could find its crate opened by the first and come back empty, which the reveal takes for broken loot.
 void CrateOpener::OnQueueSent() {
     if (--waitingOpenings == 0) OpenCratesNow();
 }

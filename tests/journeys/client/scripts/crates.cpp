@@ -355,7 +355,9 @@ JOURNEY(VaultSellsFillsExpiresAndRunsOutOfLevels) {
     co_await Skip(2);  // The shop slides in.
     co_await Press("Vault/Buy");
     co_await Screenshot("vault-question");
+    const std::size_t warned = TimesLogged("Opening crate because we forgot something").size();
     co_await Press("Dialog/First");
+    Expect(TimesLogged("Opening crate because we forgot something").size() == warned + 1, "the opening named");
     co_await TurnEveryCard();
     co_await Collect();
     co_await ExpectBackendAgrees();
