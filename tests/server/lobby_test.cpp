@@ -1,4 +1,5 @@
 #include <iostream>
+#include <mutex>
 
 #include "battle/entities/entity_db.h"
 #include "engine/net/transport.h"
@@ -13,6 +14,14 @@ namespace {
 using LobbyTest = ServerTest;
 
 TEST_F(LobbyTest, TheControlPortAnswersTheUnknownAndMalformedWithNothingAndRefusesTheHugeOrUnauthenticated) {
+    std::mutex lock;
+    std::vector<std::string> processed;
+    // The port's own threads write this.
+    const EngineLogListener listener([&](LogKind kind, std::string_view text) {
+        const std::scoped_lock held(lock);
+        if (kind == LogKind::Info && text.starts_with("Processing authenticated request: "))
+            processed.emplace_back(text);
+    });
     for (const auto& [endpoint, body, status] : std::vector<std::tuple<std::string, std::string, int>>{
              {"status", "", 200},
              {"nothing", "{}", 200},
@@ -29,6 +38,11 @@ TEST_F(LobbyTest, TheControlPortAnswersTheUnknownAndMalformedWithNothingAndRefus
     EXPECT_EQ(Post("nothing", "{}").body, "");
     EXPECT_EQ(Post("status", "{").body, "");
     EXPECT_EQ(TakeErrors().size(), 5U);
+    {
+        const std::scoped_lock held(lock);
+        EXPECT_THAT(processed, testing::Contains(testing::HasSubstr("nothing")));
+        EXPECT_GE(processed.size(), 10U) << "one for each request";
+    }
     EXPECT_EQ(Control("status"), Json("OK"));
     EXPECT_FALSE(Engine::QuitRequested());
     EXPECT_EQ(Control("quit-after-battle"), Json("OK"));

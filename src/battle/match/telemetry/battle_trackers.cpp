@@ -85,7 +85,8 @@ void BattleStatusTracker::OnNewHand(const std::vector<EntityPtr>& cards) {
 
 void BattleStatusTracker::OnEntitySpawned(const Ref<Object>& spawned) {
     const auto reference = matchHasStarted && spawned ? spawned->GetComponent<EntityReference>() : nullptr;
-    if (CardUsageStat* usage = reference ? cardStats.Find(reference->UnityID()->Name()) : nullptr) ++usage->UsageCount;
+    const Ref<EntityId> kind = reference ? reference->UnityID() : nullptr;
+    if (CardUsageStat* usage = kind ? cardStats.Find(kind->Name()) : nullptr) ++usage->UsageCount;
 }
 
 void BattleStatusTracker::OnMatchEnd(TeamID winner) {

@@ -10,11 +10,14 @@
 #include "battle/match/round_timer.h"
 #include "battle/match/terrain/carve_manager.h"
 #include "journeys/client/battle_steps.h"
+#include "localization/localization_ids.h"
+#include "localization/localization_manager.h"
 #include "metagame/client_player_loader.h"
 #include "metagame/match_rewards.h"
 #include "metagame/metagame_system.h"
 #include "metagame_rules/actions/card_actions.h"
 #include "metagame_rules/model/player.h"
+#include "platform/analytics.h"
 #include "startup/backend/playfab_data_source.h"
 #include "startup/connection/matchmaking.h"
 
@@ -100,14 +103,25 @@ JOURNEY(AMatchmakerThatFailsOrNamesADeadPortLeadsBackToTheMenu) {
     co_await WaitForOpponent();
 }
 
+std::string TimerText() {
+    return Service<LocalizationManager>()->GetLocalizedTextString(Assets::Load<ContentId>("Match_TimeLeft"));
+}
+
+bool Recorded(const std::string& name) {
+    return std::ranges::any_of(Analytics::Events(), [&](const AnalyticsEvent& event) { return event.name == name; });
+}
+
 JOURNEY(AServerThatIsStoppedOrKilledLeadsBackToTheMenu) {
     co_await StartInMenu(kQuickComputer);
     ExpectError("Disconnected during gameplay");
     for (const auto& [number, title] : {std::pair{SIGTERM, "Battle ended"}, {SIGKILL, "Connection lost"}}) {
+        Analytics::Clear();
         co_await Press("Foreground/BattleButton");
         co_await WaitForOpponent();
         SignalServer(number);
         co_await WaitForText(title);
+        Expect(Recorded("OpponentSearch:Success"), "the opponent found, in the analytics");
+        if (number == SIGKILL) Expect(Recorded("BattleStatus:Disconnect"), "the lost server, in the analytics");
         co_await Press("Dialog/Close");
         co_await WaitForMenu();
     }
@@ -122,12 +136,15 @@ JOURNEY(TwoPlayersMeetAndOneWhoLeavesMayComeBackOnce) {
     Service<MetagameSystem>()->ExecuteAction(
         std::make_shared<TarnexMetagame::RosterChangeAction>("Remove", 0, "heal-building", 5));
     co_await EnterBattle();
+    Expect(TimerText().empty(), "no time on the clock before the server's first, not " + TimerText());
     co_await LandShip(OnMySide(43, 0));
+    co_await WaitFor("the clock", [] { return !TimerText().empty(); });
     const auto& deck = Mine<EntityHandContainer>()->MyTurretCollection;
     Expect(!deck.empty() && std::ranges::count(deck, "heal-building") == 0, "the deck as it was changed just before");
 
     co_await WaitFor(
         "the reward", [] { return Service<MatchRewardComponent>()->OnRewarded.Fired(); }, 3 * kPatienceSeconds);
+    Expect(Recorded("BattleStatus:Start"), "the match start, in the analytics");
     const MatchEndEvent& end = Service<GameLifeCycle>()->OnMatchEndDetailed.SavedValue();
     Expect(end.EndReason.starts_with("disconnect-"), "a win by forfeit, not " + end.EndReason);
     Expect(!PlayFabMatchmaking::DoReconnect(), "no battle to come back to");

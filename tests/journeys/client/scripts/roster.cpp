@@ -8,7 +8,9 @@
 #include "journeys/client/holdings.h"
 #include "journeys/client/journey.h"
 #include "metagame/client_player_loader.h"
+#include "metagame/metagame_system.h"
 #include "metagame/player_league.h"
+#include "metagame_rules/actions/card_actions.h"
 #include "metagame_rules/actions/dev_actions.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/leagues/league_scroller.h"
@@ -160,6 +162,31 @@ JOURNEY(MissingGoldIsBoughtOnTheWayToAnUpgrade) {
 JOURNEY_PART(UpgradeWasKept) {
     co_await StartInMenu();
     Expect(Me().Item(kCannon).CustomData.Level.Value() == 2, "the backend has the upgrade");
+}
+
+JOURNEY(AnUpgradeThatNeedsABiggerFlagshipIsRefusedAndSparesTheActionsAfterIt) {
+    co_await StartInMenu({.editNewAccount = [](Json& account) {
+        SetCopies(account, kCannon, 25);
+        account.Set("UserVirtualCurrency", Json::Object({{"SO", 5000}, {"PR", 50}}));
+    }});
+    auto& level = Me().Item(kCannon).CustomData.Level;
+    level.Set(3);
+    const int needed = RoundToInt(Me().TitleData->EntityStats.At(kCannon).ByIndex("MinimumShipLevel", 3));
+    Expect(Me().Item(TarnexMetagame::kShipId).CustomData.Level.Value() < needed, "a flagship too small for level 4");
+    co_await OpenRoster();
+    co_await Press("Slots/" + kCannon);
+    co_await Press("CardWindow/Upgrade");
+    const std::string shown = "flagship of level " + std::to_string(needed);
+    co_await WaitFor("the refusal", [&] { return ShowsText(shown); });
+    co_await Screenshot("ship-too-low");
+    Expect(level.Value() == 3 && Me().SoftCurrency().Value() == 5000, "no upgrade");
+
+    Singletons::MainInstance().Get<MetagameSystem>()->ExecuteAction(
+        std::make_shared<TarnexMetagame::SelectDeckAction>(1));
+    co_await SendActions();
+    const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+    const auto stored = TarnexMetagame::Player::FromWire(answer["FunctionResult"]);
+    Expect(stored->UserReadOnlyData.SelectedDeck.Value.Value() == 1, "the next action to reach the backend");
 }
 
 JOURNEY(CardsExplainThemselves) {
