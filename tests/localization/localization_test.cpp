@@ -117,6 +117,26 @@ TEST_F(LocalizationTest, EnglishGivesATextBackTheSizeAndWrappingItWasMadeWith) {
     EXPECT_EQ(text->Wrap(), wrap);
 }
 
+TEST_F(LocalizationTest, ALabelThatAsksForItShrinksToFitInAnotherLanguageAndIsFixedAgainInEnglish) {
+    Start("TestBoth,,Tower,Befestigungsturm\n");
+    WriteContent("templates/Test/FittedText.json",
+                 R"({"components": {"UiRect": {}, "UiText": {"fontSize": 36, "autoSize": false, "wrap": false},
+                                    "LocalizedTextSetter": {"doAutoSizeIfNotEnglish": true, "autoSizeMin": 20}}})");
+    const auto label = Instantiate(Templates::Load("Test/FittedText"))->GetComponent<LocalizedTextSetter>();
+    label->SetContentId(manager->GetContentId("TestBoth"));
+    const Ref<UiText> text = label->Text();
+    manager->SetCurrentLanguage("German");
+    EXPECT_EQ(Shown(label), "Befestigungsturm");
+    EXPECT_TRUE(text->AutoSize());
+    EXPECT_TRUE(text->Wrap());
+
+    manager->SetCurrentLanguage("English");
+    EXPECT_EQ(Shown(label), "Tower");
+    EXPECT_FALSE(text->AutoSize());
+    EXPECT_FALSE(text->Wrap());
+    EXPECT_EQ(text->FontSize(), 36);
+}
+
 TEST_F(LocalizationTest, ALabelFollowsATrackedValueAndRendersOnlyOncePerChangedFrame) {
     Start("TestGold,,{TestGold},{TestGold}\n");
     auto gold = std::make_unique<TarnexMetagame::DInt>(12345);
