@@ -255,6 +255,9 @@ void Run::StartBackend(const Setup& setup) {
         for (const char* part : {"title", "backend"}) {
             std::filesystem::copy(Paths::Content() / part, content / part, std::filesystem::copy_options::recursive);
         }
+        // The backend also reads the game's modes.
+        std::filesystem::create_directory(content / "assets");
+        std::filesystem::copy(Paths::Content() / "assets/GameModes.json", content / "assets/GameModes.json");
         const auto edit = [&](const char* file, void (*change)(Json&)) {
             if (!change) return;
             Json json = ReadJsonFile(content / file);
