@@ -145,6 +145,16 @@ void Activate(const std::string& nameOrPathEnd) {
     Fail("there is no object " + nameOrPathEnd);
 }
 
+/// The game opens its other scenes only from the first, which logs in and loads the player, and a battle from a
+/// match. Alone, their components would follow pointers to what was never made.
+void CheckSceneStandsAlone(const std::string& scene) {
+    const std::vector<Json>& scenes = Content::Project()["scenes"].Items();
+    const auto found = std::ranges::find(scenes, scene, &Json::AsString);
+    if (found == scenes.end() || found == scenes.begin()) return;
+    Fail("the scene " + scene + " needs what the game's first scene, " + scenes.front().AsString() +
+         ", leaves behind: the login, the player or a match. Preview its templates instead.");
+}
+
 void BuildScene(const ProgramOptions& options) {
     if (options.WasGiven("scene")) {
         Scenes::Load(options.Text("scene"));
@@ -184,7 +194,7 @@ Bitmap Film(std::vector<float> times) {
 }  // namespace
 
 void AddPreviewOptions(ProgramOptions& options) {
-    options.Add("scene", "", "a scene to load")
+    options.Add("scene", "", "a scene to load: the game's first, or one outside its list of scenes")
         .Add("template", "",
              "templates to place side by side, with commas between: paths in the content, or .json files")
         .Add("with", "Ui/Localization", "services to make first, with commas between; none by default for a scene")
@@ -210,6 +220,7 @@ int RunPreview(const ProgramOptions& options) {
     const std::vector<float> times = NumbersOption(options, "seconds");
     if (times.empty()) options.Reject("seconds", "at least one number");
     if (options.WasGiven("content_dir")) Content::SetRoots({Paths::Content(), options.Text("content_dir")});
+    if (options.WasGiven("scene")) CheckSceneStandsAlone(options.Text("scene"));
 
     bool failed = false;
     const EngineLogListener listener([&](LogKind kind, std::string_view) { failed |= kind >= LogKind::Error; });
