@@ -53,7 +53,7 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
 }
 
 /// Once a campaign battle has been asked for, does whatever the hand shows until it is won, then goes back to the menu.
-Sequence WinByTheHand(std::string shots) {
+Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
     co_await WaitFor("the tutorial",
                      [] { return !Scenes::FindAll<TutorialBase>().empty() && TutorialDialog::Instance; });
 
@@ -91,6 +91,7 @@ Sequence WinByTheHand(std::string shots) {
         }
     }
     co_await WaitForText("Victory!");
+    if (atVictory) atVictory();
     co_await Screenshot(shots + "-victory");
     co_await WaitForEndScreen();
     co_await Screenshot(shots + "-end");
@@ -128,9 +129,18 @@ Sequence WinTheNextByTheHand(int level, std::string shots) {
     co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = level});
     co_await ExpectTheTrainingBarAt(level);
     co_await Screenshot(shots + "-training-bar");
+    // The backend hears of the win from the server, so the client's own copy is brought level without a stir.
+    auto& won = ClientPlayerLoader::Player()->UserReadOnlyData.CampaignLevel.Value;
+    const auto changes = std::make_shared<int>(0);
+    const TarnexMetagame::Lifetime listening;
+    won.OnChangedValue.ClientEvt.Add([changes](int) { ++*changes; }, listening);
     SetSpeed(2);
     co_await Press("Content/BattleButton");
-    co_await WinByTheHand(shots);
+    co_await WinByTheHand(shots, [&] {
+        Expect(won.Value() == level + 1 && *changes == 0, "the win counted quietly, not " +
+                                                              std::to_string(won.Value()) + " after " +
+                                                              std::to_string(*changes) + " change events");
+    });
     co_await ExpectTheTrainingBarAt(level + 1);
     Expect(StoredCampaignLevel() == level + 1, "the next campaign level on the backend");
 }
