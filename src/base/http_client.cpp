@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/http_worker.h"
+#include "base/wake_up.h"
 
 namespace tarnex {
 
@@ -21,8 +22,11 @@ std::shared_ptr<HttpTransfer> HttpWorker::TakeFinished() {
 }
 
 void HttpWorker::QueueFinished(std::shared_ptr<HttpTransfer> transfer) {
-    const std::lock_guard lock(mutex);
-    finished.push_back(std::move(transfer));
+    {
+        const std::lock_guard lock(mutex);
+        finished.push_back(std::move(transfer));
+    }
+    WakeUp::Raise();
 }
 
 HttpTransport& HttpTransport::Current() {
@@ -61,16 +65,19 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(HttpCall call, std::function<void
     return transfer;
 }
 
-void HttpClient::Pump() {
-    if (IsIdle()) return;
+int HttpClient::Pump() {
+    if (IsIdle()) return 0;
+    int completed = 0;
     // Counted first, so that a callback which keeps sending can't hold the frame.
     for (std::size_t left = worker->FinishedCount(); left > 0; --left) {
         const auto transfer = worker->TakeFinished();
-        if (!transfer) return;
+        if (!transfer) break;
         --pending;
+        ++completed;
         transfer->done = true;
         if (const auto onDone = std::exchange(transfer->onDone, {})) onDone(transfer->reply);
     }
+    return completed;
 }
 
 HttpReply SendAndWait(HttpCall call) { return HttpTransport::Current().perform(std::move(call)); }

@@ -71,8 +71,9 @@ public:
     /// `onDone` runs inside a later Pump, never inside this call. In a sequence, wait for `IsDone` instead.
     std::shared_ptr<HttpTransfer> Send(HttpCall call, std::function<void(const HttpReply&)> onDone = {});
 
-    /// Completes the finished transfers. If a callback throws, the others stay queued for the next call.
-    void Pump();
+    /// Completes the finished transfers, and gives how many. If a callback throws, the others stay queued for the next
+    /// call.
+    int Pump();
     /// Whether every transfer has been completed.
     [[nodiscard]] bool IsIdle() const { return pending == 0; }
 

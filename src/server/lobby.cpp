@@ -2,6 +2,7 @@
 
 #include "battle/match/game_mode.h"
 #include "engine/net/net_server.h"
+#include "engine/scene/idle_sleep.h"
 #include "metagame_rules/protocol/match_ticket.h"
 #include "server/battle_data_loader.h"
 #include "server/match_director.h"
@@ -52,6 +53,7 @@ void Lobby::OnFrame() {
         }
     } else if (IsOpen() && FreeSeats() == 0 && EveryoneIsHere()) {
         begun = true;
+        IdleSleep::Allow(false);
         StopAllSequences();
         director->Begin(computerSeated);
     }

@@ -8,6 +8,7 @@
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "engine/scene/content.h"
+#include "engine/scene/idle_sleep.h"
 #include "foundation/logging/command_line_args.h"
 #include "foundation/logging/scrivel.h"
 #include "metagame_rules/host.h"
@@ -95,6 +96,9 @@ int PlayFabServer::Run(const ProgramOptions& options) {
     ZBLoggerAttacher::Attach();
     SV::LogstashAppender::AttachIfConfigured(*PlayFabServerSettings::Instance);
     Scenes::Load("Server");
+    // Nobody is served before a player connects, so until then the server sleeps on its sockets. The match itself
+    // keeps the frame rate, whoever is still connected.
+    IdleSleep::Allow(true);
     return Engine::Run();
 }
 

@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "startup/hosting/server_life_cycle.h"
+#include "startup/hosting/server_settings.h"
 
 namespace tarnex {
 namespace {
@@ -36,8 +37,9 @@ std::string ServerCallBase::Error() const {
 }
 
 Sequence WallSeconds(float seconds) {
-    const float end = ServerLifeCycle::WallTime() + seconds;
-    co_await Until([end] { return ServerLifeCycle::WallTime() >= end; });
+    // The real clock runs at the server's clock speed, which the wall's doesn't.
+    const auto& settings = PlayFabServerSettings::Instance;
+    co_await RealSeconds(seconds * (settings ? settings->ClockSpeed : 1));
 }
 
 }  // namespace tarnex

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
 #include <stdexcept>
+#include <thread>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -9,6 +14,7 @@
 #include "base/program_options.h"
 #include "base/random.h"
 #include "base/strings.h"
+#include "base/wake_up.h"
 #include "support/temp_dir.h"
 
 namespace tarnex {
@@ -63,6 +69,27 @@ TEST(Clock, AManualClockMovesOnlyWhenTold) {
     Clock::Sleep(3600.5);
     EXPECT_EQ(Clock::Monotonic() - start, 3600.5);
     EXPECT_EQ(Clock::UtcMilliseconds(), 3'605'500);
+}
+
+// A broken wake-up leaves the hour-long wait to the test's time limit.
+TEST(WakeUp, ARaiseOrAWatchedSocketEndsTheWaitAndNoRaiseIsLost) {
+    constexpr double kHour = 3600;
+    WakeUp::Raise();
+    WakeUp::Wait(kHour);
+
+    std::thread other([] { WakeUp::Raise(); });
+    WakeUp::Wait(kHour);
+    other.join();
+
+    std::array<int, 2> pair{};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, pair.data()), 0);
+    WakeUp::Watch(pair[0]);
+    std::thread sender([&] { EXPECT_EQ(write(pair[1], "x", 1), 1); });
+    WakeUp::Wait(kHour);
+    sender.join();
+    WakeUp::Unwatch(pair[0]);
+    close(pair[0]);
+    close(pair[1]);
 }
 
 TEST(Random, ASeedRepeatsAndRangesExcludeTheirEnd) {

@@ -10,6 +10,7 @@
 #include "engine/net/net_registry.h"
 #include "engine/net/transport.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/idle_sleep.h"
 
 namespace tarnex {
 namespace {
@@ -197,6 +198,8 @@ void ServerSession::Poll() {
 
 void ServerSession::Receive() {
     Poll();
+    // A connection is served at the frame rate from its very first datagram to its last.
+    if (!connections.empty() || (transport && transport->HasPeers())) IdleSleep::KeepAwake();
     for (const ConnectionPtr& sender : std::vector(connections)) {
         for (int i = 0; i < kMaxMessagesPerFrame && sender->connected && !sender->dismissed; ++i) {
             const std::optional<Mailbox::Message> message = sender->mailbox.Next();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/wake_up.h"
 
 namespace tarnex {
 namespace {
@@ -34,10 +35,14 @@ struct Transport::State {
     explicit State(ENetHost* host) : host(host), backlogs(host->peerCount), closing(host->peerCount) {
         host->maximumPacketSize = kMaxPacketBytes;
         host->maximumWaitingData = 4 * kMaxPacketBytes;
+        WakeUp::Watch(host->socket);
     }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
-    ~State() { enet_host_destroy(host); }
+    ~State() {
+        WakeUp::Unwatch(host->socket);
+        enet_host_destroy(host);
+    }
 
     [[nodiscard]] std::span<ENetPeer> Peers() const { return {host->peers, host->peerCount}; }
 
@@ -190,6 +195,11 @@ void Transport::Close(int peer) {
 }
 
 void Transport::Drop(int peer) { enet_peer_disconnect_now(&At(state->Peers(), peer), 0); }
+
+bool Transport::HasPeers() const {
+    return std::ranges::any_of(state->Peers(),
+                               [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
+}
 
 std::size_t Transport::Backlog(int peer) const { return At(state->backlogs, peer); }
 

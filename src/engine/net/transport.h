@@ -14,6 +14,7 @@
 namespace tarnex {
 
 /// One UDP socket and its peers, over ENet. Nothing here waits, except name look-up and the brief goodbye on closing.
+/// A datagram on the socket ends a `WakeUp::Wait`.
 class Transport {
 public:
     static constexpr std::size_t kMaxPacketBytes = 1 << 20;
@@ -56,6 +57,8 @@ public:
     /// Ends a connection now. The peer sees an error, and no event follows here.
     void Drop(int peer);
 
+    /// Whether any peer is connected, or on its way in or out.
+    [[nodiscard]] bool HasPeers() const;
     /// Bytes handed to `Send` that the peer has not yet acknowledged.
     [[nodiscard]] std::size_t Backlog(int peer) const;
     [[nodiscard]] std::string Address(int peer) const;

@@ -3,7 +3,9 @@
 #include <atomic>
 
 #include "base/clock.h"
+#include "base/wake_up.h"
 #include "engine/scene/content.h"
+#include "engine/scene/idle_sleep.h"
 #include "engine/scene/scene_state.h"
 
 namespace tarnex {
@@ -52,6 +54,12 @@ int Engine::Run() {
         // Aiming at a fixed grid keeps the rate exact, but a late frame isn't made up for.
         const double finished = Clock::Monotonic();
         nextFrame = std::max(nextFrame + 1 / (targetFrameRate * clockSpeed), finished);
+        if (const double idle = IdleSleep::Seconds(); idle > 0 && !quitRequested) {
+            WakeUp::Wait(idle);
+            // Woken early, it still keeps to the frame rate.
+            Clock::Sleep(nextFrame - Clock::Monotonic());
+            continue;
+        }
         Clock::Sleep(nextFrame - finished);
     }
     // A desktop game that closes goes to the background for good: what is done on a pause, such as setting
@@ -66,6 +74,7 @@ int Engine::Run() {
 void Engine::Quit(int exitCode) {
     exitStatus = exitCode;
     quitRequested = true;
+    WakeUp::Raise();
 }
 
 bool Engine::QuitRequested() { return quitRequested; }
@@ -95,6 +104,16 @@ void Engine::Reset() {
     quitRequested = quitting = isPaused = false;
     isFocused = true;
     targetFrameRate = kDefaultFrameRate;
+}
+
+void IdleSleep::Allow(bool allowed) { SceneState::Get().idleSleepAllowed = allowed; }
+bool IdleSleep::Allowed() { return SceneState::Get().idleSleepAllowed; }
+void IdleSleep::KeepAwake() { SceneState::Get().NoteChange(); }
+
+double IdleSleep::Seconds() {
+    const SceneState& scene = SceneState::Get();
+    if (!scene.idleSleepAllowed || !scene.WasQuiet()) return 0;
+    return std::min(scene.SecondsUntilDue() / clockSpeed, kHeartbeatSeconds);
 }
 
 void Scenes::Load(std::string_view name) {

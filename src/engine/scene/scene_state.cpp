@@ -141,6 +141,7 @@ void SceneState::RunStarts() {
         Component* component = pendingStarts[i].Get();
         if (!component || !component->runningFlag || component->startedFlag) continue;
         component->startedFlag = true;
+        NoteChange();
         List(*component);
         Call(*component, &Component::OnStart);
     }
@@ -159,6 +160,7 @@ void SceneState::RunFixedSteps() {
 
 void SceneState::Step(double realSeconds) {
     ++frameCount;
+    changesBeforeFrame = changes;
     realNow += realSeconds;
     const double clamped = std::min<double>(realSeconds, Time::kMaxFrameTime);
     now += clamped * timeScale;
@@ -255,7 +257,17 @@ void SceneState::DestroyComponent(Component& component) {
 }
 
 void SceneState::Bury(Managed& dead) {
-    if (std::exchange(dead.GetAnchor().alive, false)) buried.push_back(&dead);
+    if (!std::exchange(dead.GetAnchor().alive, false)) return;
+    buried.push_back(&dead);
+    NoteChange();
+}
+
+double SceneState::SecondsUntilDue() const {
+    double seconds = SequenceState::SecondsUntilDue();
+    for (const Doomed& entry : doomed) {
+        if (entry.target && timeScale > 0) seconds = std::min(seconds, (entry.time - now) / timeScale);
+    }
+    return seconds;
 }
 
 void SceneState::FreeBuried() {
@@ -322,6 +334,7 @@ void SceneState::Reset() {
     now = realNow = fixedBacklog = 0;
     delta = realDelta = 0;
     timeScale = 1;
+    idleSleepAllowed = false;
 }
 
 }  // namespace tarnex

@@ -17,6 +17,10 @@ struct SequenceState {
     /// Resumes the sequences whose wait has passed. `moment` is Frame, FixedStep or EndOfFrame.
     static void ResumeDue(TimedWait::Kind moment);
     static void StopAll();
+    /// Seconds of the real clock (`realNow`) until the first timed wait is due: 0 when one waits for the next frame, a
+    /// fixed step or the end of a frame, and infinite when none waits for time. Those that poll a condition don't
+    /// count.
+    static double SecondsUntilDue();
 
     void Suspend(Sequence::Frame frame, TimedWait timed, CustomWait* custom);
     void Stop();
@@ -55,6 +59,12 @@ public:
 
     void Step(double realSeconds);
     void Reset();
+    /// Counts what a frame does that an idle frame doesn't: creating, starting, resuming and destroying.
+    void NoteChange() { ++changes; }
+    /// Whether the last frame did none of that, and no scene is due to load.
+    [[nodiscard]] bool WasQuiet() const { return changes == changesBeforeFrame && !pendingScene; }
+    /// Real seconds until something waits for the clock: see `SequenceState::SecondsUntilDue`.
+    [[nodiscard]] double SecondsUntilDue() const;
     void RequestScene(std::string name) { pendingScene = std::move(name); }
 
     /// Calls a hook of every created component on the active objects of a tree.
@@ -81,6 +91,7 @@ public:
     float realDelta = 0;
     float timeScale = 1;
     std::int64_t frameCount = 0;
+    bool idleSleepAllowed = false;
 
 private:
     struct HookList {
@@ -126,6 +137,8 @@ private:
     std::vector<Doomed> doomed;
     std::vector<Managed*> buried;
     double fixedBacklog = 0;
+    std::uint64_t changes = 0;
+    std::uint64_t changesBeforeFrame = 0;
 };
 
 /// Makes and copies trees of objects without running any hook. Private to engine/scene.

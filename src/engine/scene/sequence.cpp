@@ -1,6 +1,7 @@
 #include "engine/scene/sequence.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/log.h"
 #include "engine/scene/scene_state.h"
@@ -92,6 +93,7 @@ void SequenceState::Suspend(Sequence::Frame frame, TimedWait timed, CustomWait* 
 }
 
 void SequenceState::Execute() {
+    SceneState::Get().NoteChange();
     executing = true;
     Sequence::Frame resumed;
     do {
@@ -158,6 +160,25 @@ void SequenceState::ResumeDue(TimedWait::Kind moment) {
         if (!waiting[i]->ended) waiting[i]->Resume(moment);
     }
     std::erase_if(waiting, [](const auto& state) { return state->ended; });
+}
+
+double SequenceState::SecondsUntilDue() {
+    const SceneState& scene = SceneState::Get();
+    double seconds = std::numeric_limits<double>::infinity();
+    for (const auto& state : Waiting()) {
+        if (state->ended) continue;
+        switch (state->wait.kind) {
+            case TimedWait::Kind::Frame:
+                if (!state->customWait) return 0;
+                break;
+            case TimedWait::Kind::RealSeconds: seconds = std::min(seconds, state->deadline - scene.realNow); break;
+            case TimedWait::Kind::Seconds:
+                if (scene.timeScale > 0) seconds = std::min(seconds, (state->deadline - scene.now) / scene.timeScale);
+                break;
+            default: return 0;
+        }
+    }
+    return std::max(seconds, 0.0);
 }
 
 void SequenceState::StopAll() {

@@ -221,6 +221,7 @@ private:
 };
 
 Object& TreeBuilder::NewObject(std::string name, Object* parent) {
+    SceneState::Get().NoteChange();
     auto* object = new Object;
     object->name = std::move(name);
     object->dormant = !parent;
@@ -230,6 +231,7 @@ Object& TreeBuilder::NewObject(std::string name, Object* parent) {
 
 Component& TreeBuilder::NewComponent(Object& object, const TypeInfo& type) {
     if (!type.create || !type.IsA(typeid(Component))) Fail(type.name + " isn't a registered, concrete component class");
+    SceneState::Get().NoteChange();
     auto* component = static_cast<Component*>(type.create());
     object.Attach(*component);
     return *component;

@@ -2,7 +2,9 @@
 
 #include "base/log.h"
 #include "base/secrets.h"
+#include "base/wake_up.h"
 #include "battle/match/app.h"
+#include "engine/scene/idle_sleep.h"
 #include "foundation/logging/command_line_args.h"
 #include "startup/hosting/server_settings.h"
 
@@ -59,6 +61,7 @@ ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
             if (!running) return {.status = kUnavailable};
             reply = queue.emplace_back(request).reply.get_future();
         }
+        WakeUp::Raise();
         return reply.get();
     } catch (const std::exception& failure) {
         EngineLog::Error(std::string("Error processing request!\n") + failure.what());
@@ -97,7 +100,10 @@ void HttpServer::OnCreate() {
 
 void HttpServer::OnFrame() {
     if (!serving) return;
-    for (auto& [request, reply] : sharedThread->Dequeue()) reply.set_value(Process(request));
+    for (auto& [request, reply] : sharedThread->Dequeue()) {
+        reply.set_value(Process(request));
+        IdleSleep::KeepAwake();
+    }
 }
 
 void HttpServer::OnDestroy() {

@@ -1,3 +1,4 @@
+#include "engine/scene/idle_sleep.h"
 #include "support/scene_test.h"
 
 namespace tarnex {
@@ -249,6 +250,64 @@ TEST_F(Sequences, AFailureEndsOnlyItsOwnSequence) {
     RunFor(0.2);
     EXPECT_THAT(TakeErrors(), ElementsAre("broken [in Run]"));
     EXPECT_THAT(Take(), ElementsAre("other"));
+}
+
+TEST_F(Sequences, AnIdleRunSleepsAfterAQuietFrameUntilTheFirstTimedWait) {
+    constexpr double kHeartbeat = IdleSleep::kHeartbeatSeconds;
+    const auto forever = []() -> Sequence { co_await Until([] { return false; }); };
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        double seconds;
+    } cases[] = {
+        {"nothing waits", [] {}, kHeartbeat},
+        {"a condition and a long wait", [&] { StartUnhosted(forever()), StartUnhosted(NoteAfter(Seconds(5), "")); },
+         kHeartbeat},
+        {"the real clock", [] { StartUnhosted(NoteAfter(RealSeconds(0.4F), "")); }, 0.4},
+        {"the scaled clock", [] { Time::SetScale(0.5F), StartUnhosted(NoteAfter(Seconds(0.2F), "")); }, 0.4},
+        {"a paused clock", [] { Time::SetScale(0), StartUnhosted(NoteAfter(Seconds(0.2F), "")); }, kHeartbeat},
+        {"a destruction", [] { Destroy(Spawn("{}"), 0.3F); }, 0.3},
+        {"the next frame", [] { StartUnhosted(NoteAfter(NextFrame(), "")); }, 0},
+        {"a fixed step", [] { StartUnhosted(NoteAfter(NextFixedStep(), "")); }, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Engine::Reset();
+        IdleSleep::Allow(true);
+        row.before();
+        RunFrames(1, 0);
+        EXPECT_NEAR(IdleSleep::Seconds(), row.seconds, 1e-6);
+    }
+}
+
+TEST_F(Sequences, AnIdleRunKeepsTheFrameRateWhileAnythingHappens) {
+    WriteContent("scenes/Empty.json", "{}");
+    const struct {
+        const char* name;
+        std::function<void(Object& other)> during;
+    } cases[] = {
+        {"a module's work", [](Object&) { IdleSleep::KeepAwake(); }},
+        {"a scene to load", [](Object&) { Scenes::Load("Empty"); }},
+        {"a creation", [](Object&) { Spawn("{}"); }},
+        {"a destruction", [](Object& other) { DestroyNow(other); }},
+        {"a sequence", [](Object&) { StartUnhosted(AtOnce()); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Engine::Reset();
+        const Ref<Tracer> host = Traced("Host", true);
+        const Ref<Object> other = Spawn("{}", "Other");
+        RunFrames(2, 0);
+        IdleSleep::Allow(true);
+        EXPECT_EQ(IdleSleep::Seconds(), IdleSleep::kHeartbeatSeconds);
+        host->during["frame"] = [&] { row.during(*other); };
+        RunFrames(1, 0);
+        EXPECT_EQ(IdleSleep::Seconds(), 0);
+        host->during.clear();
+        IdleSleep::Allow(false);
+        RunFrames(1, 0);
+        EXPECT_EQ(IdleSleep::Seconds(), 0);
+    }
 }
 
 TEST(Signals, FireFromASnapshotAndSurviveTheirOwnDestruction) {

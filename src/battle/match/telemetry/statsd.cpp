@@ -62,14 +62,12 @@ void TickMonitor::OnStart() {
 
 Sequence TickMonitor::CountTicks() {
     RollingAverage averageTPS(kTickSamples, static_cast<float>(Engine::TargetFrameRate()));
+    // Counted by the frames' numbers rather than by waking for each, so that an idle server can sleep.
     while (IsActiveAndEnabled()) {
         const float start = Time::Now();
-        float frames = 0;
-        do {
-            co_await NextFrame();
-            ++frames;
-        } while (Time::Now() - start < updateInterval);
-        averageTPS.AddSample(frames / (Time::Now() - start));
+        const std::int64_t firstFrame = Time::FrameCount();
+        co_await Seconds(updateInterval);
+        averageTPS.AddSample(static_cast<float>(Time::FrameCount() - firstFrame) / (Time::Now() - start));
         reporter.ReportedValue = averageTPS.Average();
     }
 }
