@@ -1,3 +1,4 @@
+#include <future>
 #include <iostream>
 #include <mutex>
 
@@ -79,6 +80,46 @@ TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountThe
     EXPECT_TRUE(counted);
     (void)TakeErrors();
     (void)TakeWarnings();
+}
+
+// The matchmaker asks for "status" from the launch on. While the first scene loads, the port answers it alone, as the
+// main thread would then; everything else, and "status" too once the main thread serves, waits for the main thread.
+TEST(ControlPort, AnswersStatusAsNotReadyUntilTheMainThreadServes) {
+    const int port = FindFreePort() + kControlPortOffset;
+    HttpServerThread thread("127.0.0.1", port);
+    const auto call = [&](const std::string& endpoint, const std::string& body) {
+        return HttpCall{.url = "http://127.0.0.1:" + std::to_string(port) + "/" + endpoint,
+                        .body = body,
+                        .timeoutSeconds = kPatienceSeconds};
+    };
+    const struct {
+        const char* endpoint;
+        const char* body;
+        const char* answer;
+    } early[] = {
+        {"status", "", R"("Not ready")"},          {"status", R"({"Token": "anything"})", R"("Not ready")"},
+        {"deeper/status", "{}", R"("Not ready")"}, {"status", "{", ""},
+        {"status", R"({"Token": 7})", ""},
+    };
+    for (const auto& row : early) {
+        const HttpReply reply = SendAndWait(call(row.endpoint, row.body));
+        EXPECT_EQ(reply.status, 200) << row.body;
+        EXPECT_EQ(reply.body, row.answer) << row.body;
+    }
+
+    std::future<HttpReply> other = std::async(std::launch::async, [&] { return SendAndWait(call("add-ai", "{}")); });
+    std::vector<HttpServerThread::RequestPackage> waiting;
+    const auto dequeue = [&] {
+        for (HttpServerThread::RequestPackage& package : thread.Dequeue()) waiting.push_back(std::move(package));
+        return !waiting.empty();
+    };
+    ASSERT_TRUE(WaitUntil(dequeue));
+    EXPECT_EQ(waiting.front().request.path, "/add-ai");
+    std::future<HttpReply> status = std::async(std::launch::async, [&] { return SendAndWait(call("status", "")); });
+    ASSERT_TRUE(WaitUntil([&] { return dequeue() && waiting.size() == 2; }));
+    for (HttpServerThread::RequestPackage& package : waiting) package.reply.set_value({.body = R"("OK")"});
+    EXPECT_EQ(other.get().body, R"("OK")");
+    EXPECT_EQ(status.get().body, R"("OK")");
 }
 
 TEST_F(LobbyTest, OnlyParticipantsAreRememberedOrToldOfTheMatch) {

@@ -6,6 +6,7 @@
 #include "battle/match/app.h"
 #include "engine/scene/idle_sleep.h"
 #include "foundation/logging/command_line_args.h"
+#include "startup/hosting/open_endpoints.h"
 #include "startup/hosting/server_settings.h"
 
 namespace tarnex {
@@ -59,6 +60,11 @@ ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
         {
             const std::scoped_lock lock(queueLock);
             if (!running) return {.status = kUnavailable};
+            // Until the main thread serves, the server is still loading its first scene and can't be ready, so the
+            // matchmaker learns that at once, without waiting for the scene.
+            if (!mainThreadServes) {
+                if (std::optional<ServedReply> early = HttpServer::AnswerNotReady(request)) return *std::move(early);
+            }
             reply = queue.emplace_back(request).reply.get_future();
         }
         WakeUp::Raise();
@@ -71,6 +77,7 @@ ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
 
 std::vector<HttpServerThread::RequestPackage> HttpServerThread::Dequeue() {
     const std::scoped_lock lock(queueLock);
+    mainThreadServes = true;
     return std::exchange(queue, {});
 }
 
@@ -118,9 +125,30 @@ bool HttpServer::Authenticate(const HttpRequest& request) const {
     return !authKey.empty() && request.Token && SecretsMatch(*request.Token, authKey);
 }
 
+namespace {
+
+std::string EndpointOf(const ServedRequest& request) { return request.path.substr(request.path.rfind('/') + 1); }
+
+Json BodyOf(const ServedRequest& request) { return request.body.empty() ? Json::Object() : Json::Parse(request.body); }
+
+}  // namespace
+
+std::optional<ServedReply> HttpServer::AnswerNotReady(const ServedRequest& request) {
+    if (EndpointOf(request) != StatusProcessor::kEndpoint) return std::nullopt;
+    try {
+        // As the status processor reads it; "status" asks for no token.
+        (void)json_record::Read<HttpRequest>(BodyOf(request));
+    } catch (const std::exception&) {
+        // Only in the moment before the main thread serves, so it needs no limit of its own.
+        EngineLog::Error("Error processing " + request.path + ": the body is malformed");
+        return ServedReply{};
+    }
+    return ServedReply{.body = Json(StatusProcessor::kNotReady).Dump()};
+}
+
 ServedReply HttpServer::Process(const ServedRequest& request) {
     if (const auto held = requests.Take(Time::RealNow())) LogDebug("Processing url: %%", request.path, *held);
-    const std::string endpoint = request.path.substr(request.path.rfind('/') + 1);
+    const std::string endpoint = EndpointOf(request);
     const RequestProcessor* processor = processors.Find(endpoint);
     // Like a malformed body, this is answered with an empty 200: only authentication and the processor itself fail.
     if (!processor) {
@@ -130,7 +158,7 @@ ServedReply HttpServer::Process(const ServedRequest& request) {
 
     std::function<Json()> execute;
     try {
-        const Json body = request.body.empty() ? Json::Object() : Json::Parse(request.body);
+        const Json body = BodyOf(request);
         if (processor->Authenticate && !Authenticate(json_record::Read<HttpRequest>(body))) {
             if (const auto held = complaints.Take(Time::RealNow()))
                 LogWarning("Unauthenticated request from %:%%", request.remoteAddress, request.remotePort, *held);

@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "base/http_listener.h"
@@ -27,7 +28,7 @@ public:
     ~HttpServerThread();
 
     [[nodiscard]] int Port() const { return listener->Port(); }
-    /// In order of arrival.
+    /// In order of arrival. From the first call on, the main thread answers every request.
     [[nodiscard]] std::vector<RequestPackage> Dequeue();
 
 private:
@@ -36,6 +37,7 @@ private:
     std::mutex queueLock;
     std::vector<RequestPackage> queue;
     bool running = true;
+    bool mainThreadServes = false;
     std::unique_ptr<HttpListener> listener;
 };
 
@@ -57,6 +59,9 @@ public:
     /// Always false for a server that was given no key.
     [[nodiscard]] bool Authenticate(const HttpRequest& request) const;
     [[nodiscard]] ServedReply Process(const ServedRequest& request);
+    /// "status" with what `Process` would answer while the server isn't ready, on any thread; nothing for another
+    /// endpoint. The logged error of a malformed body is the same, through the engine's log.
+    [[nodiscard]] static std::optional<ServedReply> AnswerNotReady(const ServedRequest& request);
 
 private:
     struct RequestProcessor {

@@ -27,11 +27,11 @@ TARNEX_REGISTER(ClientQuitProcessor);
 TARNEX_REGISTER(PreConnectProcessor);
 
 void StatusProcessor::OnStart() {
-    server->RegisterProcessor<HttpRequest>("status", false, {this, &StatusProcessor::Process});
+    server->RegisterProcessor<HttpRequest>(kEndpoint, false, {this, &StatusProcessor::Process});
 }
 
 Json StatusProcessor::Process() {
-    if (!ServerLifeCycle::Ready) return "Not ready";
+    if (!ServerLifeCycle::Ready) return kNotReady;
     if (const auto held = lines.Take(Time::RealNow())) LogInfo("Status ok!%", *held);
     return "OK";
 }

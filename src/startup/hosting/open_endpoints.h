@@ -13,6 +13,10 @@ TARNEX_ENUM(ClientActiveState, Active, Inactive, InactiveAfterNetworkIssues);
 
 /// "status": "OK" once the server can take players.
 class StatusProcessor : public EndpointProcessor {
+public:
+    static constexpr const char* kEndpoint = "status";
+    static constexpr const char* kNotReady = "Not ready";
+
 private:
     void OnStart() override;
     Json Process();
