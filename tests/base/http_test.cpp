@@ -17,6 +17,7 @@
 #include "base/http_listener.h"
 #include "base/sockets.h"
 #include "support/program.h"
+#include "support/raw_socket.h"
 #include "support/temp_dir.h"
 
 namespace tarnex {
@@ -29,44 +30,6 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr std::size_t kLimit = 10'000;
-
-/// A bare socket on loopback, for what no well-behaved client would send.
-class RawSocket {
-public:
-    /// A connection may come from any address of the loopback network, such as 127.0.0.2.
-    RawSocket(int type, int port, int (*attach)(int, const sockaddr*, socklen_t), std::uint32_t from = INADDR_LOOPBACK)
-        : id(socket(AF_INET, type, 0)) {
-        if (from != INADDR_LOOPBACK) {
-            const sockaddr_in source{AF_INET, 0, {htonl(from)}};
-            Check(bind(id, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0, "No source address");
-        }
-        const sockaddr_in address{AF_INET, htons(static_cast<std::uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
-        Check(attach(id, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0, "No socket");
-    }
-    RawSocket(RawSocket&& other) noexcept : id(std::exchange(other.id, -1)) {}
-    ~RawSocket() {
-        if (id >= 0) close(id);
-    }
-
-    bool Write(std::string_view data) const { return send(id, data.data(), data.size(), MSG_NOSIGNAL) > 0; }
-
-    /// Empty when the other side has closed.
-    std::string Read() const {
-        std::string data(1024, '\0');
-        data.resize(static_cast<std::size_t>(std::max<ssize_t>(recv(id, data.data(), data.size(), 0), 0)));
-        return data;
-    }
-
-    /// Everything until the other side closes.
-    std::string ReadAll() const {
-        std::string all;
-        for (std::string part = Read(); !part.empty(); part = Read()) all += part;
-        return all;
-    }
-
-private:
-    int id;
-};
 
 ServedReply Echo(const ServedRequest& request) {
     if (request.path == "/missing") return {404, "nothing here"};

@@ -1,13 +1,18 @@
+#include <atomic>
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <thread>
 
+#include "base/gzip.h"
+#include "base/random.h"
 #include "battle/entities/entity_db.h"
 #include "engine/net/transport.h"
 #include "metagame/player_entity_decks.h"
 #include "server/computer_player.h"
 #include "server/server_test.h"
 #include "startup/hosting/open_endpoints.h"
+#include "support/raw_socket.h"
 
 namespace tarnex {
 namespace {
@@ -80,6 +85,91 @@ TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountThe
     EXPECT_TRUE(counted);
     (void)TakeErrors();
     (void)TakeWarnings();
+}
+
+std::string PickFrom(const std::vector<std::string>& choices, RandomSource& random) {
+    return choices[static_cast<std::size_t>(random.Range(0, static_cast<int>(choices.size())))];
+}
+
+std::string Request(const std::string& path, const std::string& body, const std::string& headers = {}) {
+    return "POST /" + path + " HTTP/1.1\r\nHost: server\r\n" + headers +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+/// One to four changes of the kinds that break parsers, or, one time in eight, noise alone.
+std::string Mutate(std::string request, RandomSource& random) {
+    if (random.Chance(1.0F / 8)) request.clear();
+    const auto noise = [&](int most) {
+        std::string bytes(static_cast<std::size_t>(random.Range(1, most)), '\0');
+        for (char& byte : bytes) byte = static_cast<char>(random.Range(0, 256));
+        return bytes;
+    };
+    const auto at = [&] { return static_cast<std::size_t>(random.Range(0, static_cast<int>(request.size()) + 1)); };
+    if (request.empty()) return noise(2048);
+    for (int change = random.Range(1, 5); change > 0; --change) {
+        const std::size_t from = at();
+        const std::size_t length = std::min<std::size_t>(random.Range(1, 64), request.size() - from);
+        switch (random.Range(0, 6)) {
+            case 0: request.insert(from, noise(16)); break;
+            case 1: request.erase(from, length); break;
+            case 2: request.insert(from, request.substr(from, length)); break;
+            case 3: request.resize(from); break;
+            case 4:
+                request.insert(from, PickFrom({"\r\n", "\r\n\r\n", ":", std::string(1, '\0'), "%00", "../"}, random));
+                break;
+            default:
+                if (const std::size_t digit = request.find_first_of("0123456789", from); digit != std::string::npos) {
+                    request.replace(digit, 1, PickFrom({"99999999999999999999", "-1", "0x10", ""}, random));
+                }
+        }
+    }
+    return request;
+}
+
+// The control port can be reached from other machines. Whatever arrives there, the server stays up, and a good
+// "status" is answered in the middle of it all and after it.
+TEST_F(LobbyTest, TheControlPortSurvivesRandomAndMutatedRequests) {
+    constexpr int kWorkers = 8;
+    constexpr int kRequestsEach = 40;
+    constexpr int kStatusEvery = 10;
+    const int port = PlayFabServerSettings::Instance->Port + PlayFabServerSettings::kControlPortDelta;
+    const std::string status = Request("status", "{}");
+    const std::vector<std::string> seeds = {
+        status,
+        Request("client-quit", R"({"PlayfabID": "nobody", "State": 1})", "Content-Type: application/json\r\n"),
+        Request("add-ai", R"({"Token": "open"})"),
+        Request("incomming-player", R"({"Token": "x", "Player": {"PlayfabID": "a"}, "GameMode": "versus"})"),
+        Request("pre-connect", Gzip(R"({"PlayfabID": "nobody"})"), "Content-Encoding: gzip\r\n"),
+        Request("status", "{}", "X-Long: " + std::string(4000, 'x') + "\r\n"),
+        "POST /pre-connect HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+        "GET /status?x=1 HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+    };
+
+    std::atomic<int> finished = 0;
+    std::atomic<int> statusAnswered = 0;
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < kWorkers; ++worker) {
+        workers.emplace_back([&, worker] {
+            RandomSource random(static_cast<std::uint64_t>(worker) + 1);
+            for (int request = 1; request <= kRequestsEach; ++request) {
+                const bool good = request % kStatusEvery == 0;
+                const RawSocket socket(SOCK_STREAM, port, connect);
+                socket.Write(good ? status : Mutate(PickFrom(seeds, random), random));
+                socket.EndWriting();
+                const std::string answer = socket.ReadAll();
+                if (good && answer.ends_with(R"("OK")")) ++statusAnswered;
+            }
+            ++finished;
+        });
+    }
+    const bool done = Await([&] { return finished == kWorkers; });
+    for (std::thread& worker : workers) worker.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(statusAnswered, kWorkers * kRequestsEach / kStatusEvery);
+    EXPECT_EQ(Control("status"), Json("OK"));
+    EXPECT_FALSE(Engine::QuitRequested());
+    TakeErrors();
+    TakeWarnings();
 }
 
 // The matchmaker asks for "status" from the launch on. While the first scene loads, the port answers it alone, as the
