@@ -1,5 +1,7 @@
 #include "server/lobby.h"
 
+#include <malloc.h>
+
 #include "battle/match/game_mode.h"
 #include "engine/net/net_server.h"
 #include "engine/scene/idle_sleep.h"
@@ -54,6 +56,8 @@ void Lobby::OnFrame() {
     } else if (IsOpen() && FreeSeats() == 0 && EveryoneIsHere()) {
         begun = true;
         IdleSleep::Allow(false);
+        // What loading the battle left behind goes back to the system for the match's length.
+        malloc_trim(0);
         StopAllSequences();
         director->Begin(computerSeated);
     }

@@ -1,5 +1,7 @@
 #include "server/play_fab_server.h"
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -59,6 +61,16 @@ void ReadOptions(const ProgramOptions& options) {
     ServerBackend::KeyFile = options.Text("server_key_file");
 }
 
+// A machine runs match servers by the hundred. Left to itself, the allocator would raise its threshold for handing
+// memory back to the size of the largest block yet freed, a decoded map page of several MiB, and keep later garbage of
+// up to twice that; and each thread would get an arena of its own. This server has a few threads that seldom allocate.
+void KeepTheHeapSmall() {
+    constexpr int kLargeBlockBytes = 128 << 10;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_ARENA_MAX, 1);
+}
+
 }  // namespace
 
 TARNEX_REGISTER(PlayFabServer);
@@ -89,6 +101,7 @@ int PlayFabServer::Run(const ProgramOptions& options) {
     Check(Content::FindFile("scenes/Server.json"), "the game's content is missing from " + Paths::Content().string());
     Check(std::filesystem::exists(Paths::Baked()), "the game's art is missing from " + Paths::Baked().string());
     App::MarkAsDedicatedServer();
+    KeepTheHeapSmall();
     ReadOptions(options);
     HttpServer::OpenPort();
 
