@@ -7,10 +7,12 @@
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/local_side.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "engine/canvas/ui_text.h"
 #include "journeys/client/battle_steps.h"
 #include "localization/localization_ids.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
+#include "metagame_ui/rewards/rank_up_screen.h"
 #include "tutorial/battle/tutorial_dialog.h"
 #include "tutorial/scene/pointer_manager.h"
 #include "tutorial/scene/tutorial_manager.h"
@@ -152,10 +154,14 @@ MEASUREMENT(ANewcomerClimbsTheLadder) {
     SetSpeed(2);
     const int matches = static_cast<int>(Options().Number("matches"));
     for (int match = 1; match <= matches; ++match) {
-        // A new league is shown first, once the menu has settled, and any press sends it away. Its hint lies over the
-        // Battle button, which the release of the same press would take, so the press is in a corner.
+        // A new league is shown first, once the menu has settled, and a press sends it away once it has turned. Its
+        // hint stays in place, faded out, after that, so the screen itself says whether it is still up.
         for (double calm = Clock::Monotonic() + 3; Clock::Monotonic() < calm; co_await NextFrame()) {
-            if (!IsShown("RankUp/Hint")) continue;
+            const Ref<Object> shown = Find("RankUp");
+            if (!shown || !shown->GetComponent<RankUpScreen>()->IsDoingAnimation) continue;
+            if (Draws() && IsShown("RankUp/Hint") && Find("RankUp/Hint")->GetComponent<UiText>()->GetColor().a > 0.9f) {
+                co_await Screenshot("new-league-" + std::to_string(match), 0);
+            }
             co_await Tap({4, 4});
             co_await RealSeconds(1);
             calm = Clock::Monotonic() + 3;
