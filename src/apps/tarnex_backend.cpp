@@ -25,6 +25,7 @@ BackendSettings ReadSettings(const ProgramOptions& options) {
                            .address = options.Text("bind_address"),
                            .opponentWaitSeconds = options.Number("ai_wait"),
                            .maxServers = options.Int("max_servers", 1, 1000),
+                           .waitingSeatsPerAddress = options.Int("waiting_seats_per_address", 1, 1000),
                            .seatSeconds = options.Number("seat_timeout")}};
 }
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
         .Add("content_dir", Paths::Content(), "the folder that holds title/ and backend/")
         .Add("ai_wait", "5", "seconds that a player waits for another before the computer steps in")
         .Add("max_servers", "16", "how many matches may run at once")
+        .Add("waiting_seats_per_address", "4",
+             "how many seats the searches from one address may hold at once for players who haven't arrived")
         .Add("seat_timeout", "9", "seconds that a player is kept waiting for a game server to start")
         .Add("server_program", Paths::Programs() / "tarnex-server", "the game server to start for each match")
         .Add("server_options", "", "further options for every game server, separated by spaces");

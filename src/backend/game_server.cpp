@@ -16,6 +16,8 @@ constexpr double kAnswerSeconds = 8;
 constexpr double kStartSeconds = 90;
 constexpr std::size_t kMaxAnswerBytes = 1024;
 constexpr std::size_t kMatchIdBytes = 8;
+// As long as a server's lobby holds a seat for a player on their way, and a little more for loading them.
+constexpr double kArrivalSeconds = 16;
 
 std::string NewMatchId() { return std::to_string(std::stoull(NewSecret(kMatchIdBytes), nullptr, 16)); }
 
@@ -79,10 +81,14 @@ GameServer::Seating GameServer::Announce(const IncomingPlayer& player, const std
                                                               {"Address", address}}));
     const std::lock_guard lock(mutex);
     const Seating seating = Note(answer);
-    if (seating == Seating::Accepted && announced.insert(player.PlayfabID).second) {
+    if (seating != Seating::Accepted) return seating;
+    const double now = Clock::Monotonic();
+    if (!announced.contains(player.PlayfabID)) {
         seated = true;
-        lastAnnouncement = Clock::Monotonic();
+        lastAnnouncement = now;
     }
+    // The seat is held afresh.
+    announced[player.PlayfabID] = {address, now};
     return seating;
 }
 
@@ -118,6 +124,18 @@ bool GameServer::HasSeated() {
 bool GameServer::Expects(const std::string& playerId) {
     const std::lock_guard lock(mutex);
     return announced.contains(playerId);
+}
+
+std::vector<double> GameServer::WaitingSeatsFrom(const std::string& address, const std::string& playerId) {
+    const std::lock_guard lock(mutex);
+    std::vector<double> frees;
+    if (closed || process.ExitCode()) return frees;
+    const double now = Clock::Monotonic();
+    for (const auto& [id, announcement] : announced) {
+        const double at = announcement.time + kArrivalSeconds;
+        if (id != playerId && announcement.address == address && at > now) frees.push_back(at);
+    }
+    return frees;
 }
 
 bool GameServer::Serves(const GameCategory& wanted) const {

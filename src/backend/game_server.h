@@ -1,7 +1,7 @@
 #pragma once
 
+#include <map>
 #include <mutex>
-#include <set>
 
 #include "backend/matchmaker.h"
 #include "base/child_process.h"
@@ -31,6 +31,9 @@ public:
     /// Whether it has ever taken a player.
     [[nodiscard]] bool HasSeated();
     [[nodiscard]] bool Expects(const std::string& playerId);
+    /// When each seat that a search from `address` took here for another player than `playerId` stops keeping others
+    /// out: when the server would have given it up, had that player never come. Empty once the server is closed.
+    [[nodiscard]] std::vector<double> WaitingSeatsFrom(const std::string& address, const std::string& playerId);
     /// Whether a search of that category would take a seat here.
     [[nodiscard]] bool Serves(const GameCategory& wanted) const;
     [[nodiscard]] std::optional<int> ExitCode();
@@ -58,7 +61,12 @@ private:
     std::mutex mutex;
     ChildProcess process;
     bool closed = false;
-    std::set<std::string> announced;
+    struct Announcement {
+        std::string address;
+        double time = 0;
+    };
+    /// By player.
+    std::map<std::string, Announcement> announced;
     bool seated = false;
     double lastAnnouncement = 0;
 };

@@ -107,12 +107,33 @@ std::optional<ServedReply> Matchmaker::Admit(const MatchTicketClaim& ticket, con
         return Refuse(429,
                       "Too many searches: try again in " + std::to_string(static_cast<int>(std::ceil(wait))) + " s");
     }
+    if (const double seat = SecondsUntilSeatFrees(ticket.playerId, address, now); seat > 0) {
+        return Refuse(429, "Too many players search from this address: try again in " +
+                               std::to_string(static_cast<int>(std::ceil(seat))) + " s");
+    }
     (void)byPlayer.Take(now);
     (void)byAddress.Take(now);
     searcher.ticketIssued = ticket.issued;
     searcher.ticketExpires = std::max(searcher.ticketExpires, ticket.expires);
     search = searcher.search = ++lastSearch;
+    searcher.address = address;
     return std::nullopt;
+}
+
+double Matchmaker::SecondsUntilSeatFrees(const std::string& playerId, const std::string& address, double now) {
+    // The player's own seat goes to this search, or gives way to it.
+    std::vector<double> frees;
+    for (const auto& server : servers)
+        std::ranges::copy(server->WaitingSeatsFrom(address, playerId), std::back_inserter(frees));
+    // A search under way is a seat to be, which frees at the latest when the search gives up.
+    for (const auto& [id, searcher] : searchers) {
+        if (searcher.search != 0 && searcher.address == address && id != playerId)
+            frees.push_back(now + settings.seatSeconds);
+    }
+    const auto limit = static_cast<std::size_t>(settings.waitingSeatsPerAddress);
+    if (frees.size() < limit) return 0;
+    std::ranges::sort(frees);
+    return std::max(frees[frees.size() - limit] - now, 0.001);
 }
 
 void Matchmaker::Withdraw(const std::string& playerId, const GameCategory& category, const std::string& address) {

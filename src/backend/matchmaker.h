@@ -26,6 +26,10 @@ struct MatchmakerSettings {
     std::string address = "127.0.0.1";
     double opponentWaitSeconds = 5;
     int maxServers = 16;
+    /// How many seats searches from one address may hold at once for players who may not have arrived yet, so that
+    /// made-up accounts from one machine can't take every server. Well below `maxServers`, and above what a household
+    /// or office behind one address searches for at once.
+    int waitingSeatsPerAddress = 4;
     /// How long a caller is kept while a server starts. The client gives up after 10 s.
     double seatSeconds = 9;
     /// The client versions that the title serves, as `BuildVersion` names them.
@@ -57,6 +61,9 @@ public:
 private:
     using Servers = std::vector<std::shared_ptr<GameServer>>;
 
+    /// How long the seats that searches from `address` hold or are finding for others than `playerId` still keep the
+    /// next one out; 0 when they don't.
+    double SecondsUntilSeatFrees(const std::string& playerId, const std::string& address, double now);
     /// Why the search may not go ahead, or none, when it is the player's search now.
     std::optional<ServedReply> Admit(const MatchTicketClaim& ticket, const std::string& address, std::uint64_t& search);
     /// Frees the seats that the player holds where this search wouldn't take them.
@@ -80,6 +87,8 @@ private:
     struct Searcher {
         /// A player has one search at a time, the latest; 0 when none is under way.
         std::uint64_t search = 0;
+        /// Where that search comes from.
+        std::string address;
         /// Of the latest ticket that the player searched with. An earlier one is no longer theirs to use, so a ticket
         /// of a match that is over does nothing for whoever saw it. Kept until that ticket expires.
         std::int64_t ticketIssued = 0;

@@ -359,6 +359,27 @@ TEST_F(Matchmaking, APlayerHasOneSearchAtATimeForAServedVersion) {
     EXPECT_THAT(reply.body, HasSubstr("Too many searches: try again in"));
 }
 
+TEST_F(Matchmaking, OneAddressHoldsAFewSeatsForPlayersWhoHaveNotArrived) {
+    Start({"waiting_seats_per_address=3"});
+    // Made-up accounts, each in a campaign of its own, as the servers would fill with them.
+    std::vector<Client> made;
+    std::vector<int> ports;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(Player("made" + std::to_string(i)));
+        ports.push_back(made.back().Match("campaign"));
+    }
+    // A player's own seat doesn't keep their next search out.
+    EXPECT_TRUE(made[0].Post("/match", made[0].MatchRequest("campaign")).Succeeded());
+
+    const Client next = Player("next");
+    const HttpReply refused = next.Post("/match", next.MatchRequest());
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_THAT(refused.body, HasSubstr("Too many players search from this address: try again in"));
+    // As a server ends whose player never came.
+    kill(ServerAt(ports[1]).ProcessId(), SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return next.Post("/match", next.MatchRequest()).Succeeded(); }));
+}
+
 TEST_F(Matchmaking, AnEarlierTicketOfThePlayerNeitherSearchesNorTakesTheirSeat) {
     Start({});
     const Client ada = Player("ada");

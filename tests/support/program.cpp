@@ -59,7 +59,9 @@ BackendProgram::BackendProgram(std::vector<std::string> extraOptions)
 std::string BackendProgram::Url() const { return HttpOrigin("127.0.0.1", port); }
 
 void BackendProgram::Restart() {
-    std::vector<std::string> options = extraOptions;
+    // Every player of a test searches from this machine's address.
+    std::vector<std::string> options = {"waiting_seats_per_address=100"};
+    options.insert(options.end(), extraOptions.begin(), extraOptions.end());
     options.push_back("port=" + std::to_string(port));
     options.push_back("data_dir=" + DataDir().string());
     program.reset();
