@@ -250,12 +250,27 @@ bool ServerSession::Welcomes(const Transport::Knock& knock) {
     if (token == tokens.end()) return false;
     // A player who was let in comes back from where they played, whatever else waits there.
     const bool returning = token->second.admittedFrom == knock.address;
-    const auto waiting = std::ranges::count_if(knock.peers, [&](int peer) {
+    const auto admitted = [&](int peer) {
         const auto known = std::ranges::find(connections, peer, &NetConnection::peer);
-        const bool admitted = known != connections.end() && (*known)->admitted;
-        return !admitted && (!returning || transport->Token(peer) == knock.token);
+        return known != connections.end() && (*known)->admitted;
+    };
+    const auto waiting = std::ranges::count_if(knock.peers, [&](int peer) {
+        return !admitted(peer) && (!returning || transport->Token(peer) == knock.token);
     });
-    return waiting < NetServer::kMostUnadmittedPerAddress;
+    if (waiting >= NetServer::kMostUnadmittedPerAddress) return false;
+
+    // Addresses are easily had, so together the connects not let in leave every other token room for its own.
+    std::map<std::uint32_t, int> unadmitted;
+    for (const auto& peers : {knock.peers, knock.elsewhere}) {
+        for (const int peer : peers) {
+            if (!admitted(peer)) ++unadmitted[transport->Token(peer)];
+        }
+    }
+    int kept = 0;
+    for (const auto& [other, expected] : tokens) {
+        if (other != knock.token) kept += std::max(0, NetServer::kSlotsKeptPerToken - unadmitted[other]);
+    }
+    return knock.free > kept;
 }
 
 void ServerSession::Spawn(NetObject& object) {
@@ -319,7 +334,9 @@ void ServerSession::Deliver(const ConnectionPtr& connection) {
             transport->Drop(peer);
             return Remove(connection, NetError::Overloaded);
         }
-        if (connection->dismissed) transport->Close(peer);
+        // A stranger that never answers the goodbye would hold its slot as long as the silence lasts.
+        if (connection->dismissed && connection->admitted) transport->Close(peer);
+        if (connection->dismissed && !connection->admitted) transport->Dismiss(peer);
     }
     if (connection->dismissed) Remove(connection, NetError::Ok);
 }

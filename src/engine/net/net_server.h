@@ -15,6 +15,9 @@ public:
     static constexpr int kDefaultMaxConnections = 16;
     /// See `RequireAdmission`.
     static constexpr int kMostUnadmittedPerAddress = 4;
+    /// Slots that each expected token keeps for its own connects, however many others knock: one to come in, and one
+    /// to come back while the last connection still leaves.
+    static constexpr int kSlotsKeptPerToken = 2;
 
     /// False when the port is taken. Port 0 picks a free one; an empty address listens on every interface.
     [[nodiscard]] static bool Start(int port, const std::string& address = {},
@@ -37,7 +40,9 @@ public:
     /// Before that, a connect is turned away unanswered, without taking a slot, unless it carries a token given to
     /// `ExpectToken` (see `NetClient::Start`). Of those, an address may hold only a few connections that are not yet
     /// admitted. The address from which a connection with the token was admitted may hold as many more with that
-    /// token, whatever else waits there: a player who comes back is never kept out.
+    /// token, whatever else waits there: a player who comes back is never kept out. However many addresses knock, the
+    /// connections not admitted leave `kSlotsKeptPerToken` free for each other token, less those that it holds
+    /// unadmitted already. One dismissed before it was admitted frees its slot at once.
     static void RequireAdmission();
     static void Admit(const ConnectionPtr& connection);
     static void ExpectToken(std::uint32_t token);

@@ -91,10 +91,16 @@ bool Transport::State::MayEnter() {
     const ENetAddress& from = host->receivedAddress;
     Knock knock{.token = ENET_NET_TO_HOST_32(connect.data)};
     for (const ENetPeer& peer : Peers()) {
-        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.address.host != from.host) continue;
-        // The same connect again, since the answer is slow or lost: ENet knows it.
-        if (peer.address.port == from.port && peer.connectID == connect.connectID) return true;
-        knock.peers.push_back(peer.incomingPeerID);
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
+            ++knock.free;
+        } else if (peer.address.host != from.host) {
+            knock.elsewhere.push_back(peer.incomingPeerID);
+        } else if (peer.address.port == from.port && peer.connectID == connect.connectID) {
+            // The same connect again, since the answer is slow or lost: ENet knows it.
+            return true;
+        } else {
+            knock.peers.push_back(peer.incomingPeerID);
+        }
     }
     std::array<char, 64> text{};
     enet_address_get_host_ip(&from, text.data(), text.size());
@@ -199,6 +205,12 @@ void Transport::Drop(int peer) { enet_peer_disconnect_now(&At(state->Peers(), pe
 bool Transport::HasPeers() const {
     return std::ranges::any_of(state->Peers(),
                                [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
+}
+
+void Transport::Dismiss(int peer) {
+    // What is queued would be dropped with the peer.
+    enet_host_flush(state->host);
+    enet_peer_disconnect_now(&At(state->Peers(), peer), kCleanGoodbye);
 }
 
 std::size_t Transport::Backlog(int peer) const { return At(state->backlogs, peer); }

@@ -32,8 +32,12 @@ public:
         std::string address;
         /// What the client gave to `Connect`.
         std::uint32_t token;
-        /// The peers that this address holds already, connected or on the way.
+        /// The peers that this address holds already, connected, on the way or leaving.
         std::vector<int> peers;
+        /// Those that other addresses hold.
+        std::vector<int> elsewhere;
+        /// The peers that are free, of which this connect would take one.
+        int free = 0;
     };
 
     /// Null when the port is taken. Port 0 picks a free one; an empty address listens on every interface.
@@ -56,6 +60,9 @@ public:
     void Close(int peer);
     /// Ends a connection now. The peer sees an error, and no event follows here.
     void Drop(int peer);
+    /// Sends what is queued for the peer once, tells it that this is a clean end and frees its slot at once, without
+    /// waiting for an answer; no event follows here. For peers that may not be worth waiting for.
+    void Dismiss(int peer);
 
     /// Whether any peer is connected, or on its way in or out.
     [[nodiscard]] bool HasPeers() const;

@@ -274,5 +274,82 @@ TEST_F(SessionTest, ConnectsThatTheServerDoesNotExpectCostItNothing) {
     EXPECT_EQ(count(strangers), 0);
 }
 
+TEST_F(SessionTest, OneTokenFromManyAddressesLeavesTheOtherSeatsTheirRoom) {
+    constexpr std::uint32_t kOwn = 81;
+    constexpr std::uint32_t kOther = 82;
+    constexpr int kSlots = 16;
+    const Ref<ProbeManager> manager = MakeManager(0);
+    manager->maxConnections = kSlots;
+    ASSERT_TRUE(manager->StartServer());
+    NetServer::RequireAdmission();
+    NetServer::ExpectToken(kOwn);
+    NetServer::ExpectToken(kOther);
+    const int port = NetServer::Port();
+
+    std::map<const Transport*, bool> connected;
+    const auto poll = [&](const auto& transports) {
+        for (const auto& transport : transports) {
+            while (const auto event = transport->Poll())
+                connected[transport.get()] |= event->kind == Transport::Event::Kind::Connected;
+        }
+    };
+    const auto count = [&](const auto& transports) {
+        return std::ranges::count_if(transports, [&](const auto& transport) { return connected[transport.get()]; });
+    };
+    const auto from = [](const std::string& address) {
+        return std::ranges::count_if(NetServer::Connections(),
+                                     [&](const ConnectionPtr& connection) { return connection->Address() == address; });
+    };
+
+    // The opponent, who knows their own token, knocks with it from eight addresses as often as each may.
+    std::vector<std::unique_ptr<Transport>> opponent;
+    for (int i = 0; i < 8 * NetServer::kMostUnadmittedPerAddress; ++i)
+        opponent.push_back(Transport::Connect("127.0.0.1", port, kOwn, "127.0.0." + std::to_string(2 + i % 8)));
+    const auto held = static_cast<std::size_t>(kSlots - NetServer::kSlotsKeptPerToken);
+    ASSERT_TRUE(StepUntil([&] {
+        poll(opponent);
+        return NetServer::Connections().size() >= held;
+    }));
+    std::array<std::unique_ptr<Transport>, 1> player = {Transport::Connect("127.0.0.1", port, kOther)};
+    ASSERT_TRUE(StepUntil([&] {
+        poll(opponent);
+        poll(player);
+        return count(player) == 1 && from("127.0.0.1") == 1;
+    }));
+    EXPECT_EQ(NetServer::Connections().size(), held + 1);
+
+    for (const ConnectionPtr& connection : NetServer::Connections()) {
+        if (connection->Address() == "127.0.0.1") NetServer::Admit(connection);
+    }
+
+    // The server sends all of them away before they are let in. They never answer the goodbye, and still give back
+    // their slots at once, which would otherwise take as long as the silence that ends a connection.
+    for (const ConnectionPtr& connection : NetServer::Connections()) {
+        if (connection->Address() != "127.0.0.1") connection->Disconnect();
+    }
+    const auto sentAway = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<Transport>> again;
+    for (int i = 0; i < 8 * NetServer::kMostUnadmittedPerAddress; ++i)
+        again.push_back(Transport::Connect("127.0.0.1", port, kOwn, "127.0.0." + std::to_string(2 + i % 8)));
+    // The seated player's token keeps its room, now that no connect of theirs waits.
+    ASSERT_TRUE(StepUntil([&] {
+        poll(again);
+        poll(player);
+        return NetServer::Connections().size() == held;
+    }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sentAway).count();
+    std::cout << "The slots were back in " << seconds << " s\n";
+    EXPECT_LT(seconds, 10) << "as long as the silence that ends a connection";
+
+    // And the seated player comes back, as after a crash, past all of them.
+    std::array<std::unique_ptr<Transport>, 1> back = {Transport::Connect("127.0.0.1", port, kOther)};
+    ASSERT_TRUE(StepUntil([&] {
+        poll(again);
+        poll(player);
+        poll(back);
+        return count(back) == 1 && from("127.0.0.1") == 2;
+    }));
+}
+
 }  // namespace
 }  // namespace tarnex
