@@ -44,14 +44,19 @@ private:
 };
 
 /// Lets a few lines of one kind into a log however often they would be written, and says in the next one let through
-/// how many it held back, so that no caller can fill the log. Not locked.
+/// how many it held back, so that no caller can fill the log. Not locked; the share that all of them draw on is.
 class LogLimit {
 public:
+    /// How many lines all the limits of a process let through together before they let none, a quarter of what a
+    /// process logs at most (`Logger::kEventBudget`): however many kinds are flooded for however long, the lines that
+    /// are never limited still have room.
+    static constexpr long kProcessShare = 2500;
+
     LogLimit(double perSecond = 1, double burst = 5) : limit(perSecond, burst) {}
 
     /// None when the line is to be held back. Else what to end it with: nothing, or the count of those held back.
     [[nodiscard]] std::optional<std::string> Take(double now) {
-        if (!limit.Take(now)) {
+        if (!limit.Take(now) || !TakeShare()) {
             ++held;
             return std::nullopt;
         }
@@ -59,7 +64,12 @@ public:
         return before == 0 ? "" : " (and " + std::to_string(before) + " more like it, not logged)";
     }
 
+    /// Gives the process its whole share again, as a fresh log does.
+    static void RefillShare();
+
 private:
+    static bool TakeShare();
+
     RateLimit limit;
     long held = 0;
 };

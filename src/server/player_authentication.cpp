@@ -50,7 +50,8 @@ Sequence PlayFabPlayerAuthentication::Validate(ConnectionPtr connection, PlayFab
 
     if (!verdict.Refusal) verdict.Refusal = lobby->Arrive(verdict.PlayFabId, connection, message);
     if (verdict.Refusal) {
-        LogWarning("Refusing %: %", connection->Address(), verdict.Refusal);
+        if (const auto held = refusals.Take(Time::RealNow()))
+            LogWarning("Refusing %: %%", connection->Address(), verdict.Refusal, *held);
         co_return connection->Disconnect();
     }
     connection->Send(TarnexMessages::PlayFabDataMessage);

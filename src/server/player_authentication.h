@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "base/rate_limit.h"
 #include "battle/match/play_fab_players.h"
 #include "foundation/zb_behaviour.h"
 
@@ -44,6 +45,8 @@ private:
     Ref<Lobby> lobby;
     /// The connections whose ticket has been, or is being, checked. Each gets one check.
     std::set<int> recievedConnectionAttempts;
+    /// Anyone who reaches the port can make a connection a moment to be refused.
+    LogLimit refusals{2, 10};
 };
 
 }  // namespace tarnex

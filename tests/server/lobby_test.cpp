@@ -56,12 +56,14 @@ TEST_F(LobbyTest, TheControlPortAnswersTheUnknownAndMalformedWithNothingAndRefus
 }
 
 TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountTheRest) {
+    LogLimit::RefillShare();
     std::size_t lines = 0;
     std::size_t bytes = 0;
     bool counted = false;
     const EngineLogListener listener([&](LogKind, std::string_view text) {
         if (!ContainsText(text, "Unknown endpoint") && !ContainsText(text, "Unauthenticated") &&
-            !ContainsText(text, "malformed") && !ContainsText(text, "says that they are"))
+            !ContainsText(text, "malformed") && !ContainsText(text, "says that they are") &&
+            !ContainsText(text, "Processing authenticated request"))
             return;
         ++lines;
         bytes += text.size();
@@ -78,8 +80,9 @@ TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountThe
     const double seconds = Time::RealNow() - start;
     std::cout << 4 * kRounds << " requests in " << seconds << " s logged " << lines << " lines, " << bytes
               << " bytes\n";
-    // Ten at once and two a second of the complaints, five and one a second of the clients' words.
-    EXPECT_LE(static_cast<double>(lines), 10 + 5 + 3 * (seconds + 1));
+    // Ten at once and two a second of the complaints and of the requests' own lines, five and one a second of the
+    // clients' words.
+    EXPECT_LE(static_cast<double>(lines), 10 + 10 + 5 + 5 * (seconds + 1));
     RunFrames(1, 1);
     (void)Post("nothing", "{}");
     EXPECT_TRUE(counted);

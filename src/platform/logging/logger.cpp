@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/rate_limit.h"
+
 namespace tarnex {
 namespace {
 
@@ -54,9 +56,12 @@ void Logger::ResetAll() {
     }
     repository.previousLog.reset();
     repository.budget = kEventBudget;
+    LogLimit::RefillShare();
 }
 
 bool Logger::CallingAppenders() { return TheRepository().callingAppenders; }
+
+static_assert(LogLimit::kProcessShare <= Logger::kEventBudget / 4, "Limited lines must leave the rest room");
 
 bool Logger::BudgetIsSpent() { return TheRepository().budget == 0; }
 

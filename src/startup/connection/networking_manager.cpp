@@ -48,14 +48,20 @@ bool NetworkingManager::StartTarnexServer() {
 }
 
 void NetworkingManager::OnServerConnect(const ConnectionPtr& connection) {
-    LogInfo("Client connected: %", connection->Address());
+    // None is let in yet.
+    if (const auto held = strangers.Take(Time::RealNow()))
+        LogInfo("Client connected: %%", connection->Address(), *held);
     OnServerConnectEvent.Fire(connection);
 }
 
 void NetworkingManager::OnServerReady(const ConnectionPtr& /*connection*/) { OnServerReadyEvent.Fire(); }
 
 void NetworkingManager::OnServerDisconnect(const ConnectionPtr& connection, NetError error) {
-    LogInfo("Client disconnected: % (%)", connection->Address(), error);
+    if (connection->Admitted()) {
+        LogInfo("Client disconnected: % (%)", connection->Address(), error);
+    } else if (const auto held = strangers.Take(Time::RealNow())) {
+        LogInfo("Client disconnected: % (%)%", connection->Address(), error, *held);
+    }
     OnServerDisconnectEvent.FireIsolated(connection);
     ZBNetworkManager::OnServerDisconnect(connection, error);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/rate_limit.h"
 #include "foundation/zb_network_behaviour.h"
 
 namespace tarnex {
@@ -53,6 +54,8 @@ private:
     Ref<DeveloperOption> automaticBuild;
     std::string buildPipelineAddress = "127.0.0.1";
     Ref<UiText> networkInfoText;
+    /// For the comings and goings of connections not let in, which anyone who reaches the port can make.
+    LogLimit strangers{2, 10};
 };
 
 }  // namespace tarnex

@@ -1,5 +1,6 @@
 #include "startup/hosting/http_server.h"
 
+#include "base/clock.h"
 #include "base/log.h"
 #include "base/secrets.h"
 #include "base/wake_up.h"
@@ -55,10 +56,11 @@ HttpServerThread::~HttpServerThread() {
 // On a listener thread, so it logs through the engine's log, which any thread may write.
 ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
     try {
-        EngineLog::Info("Processing authenticated request: " + request.path);
         std::future<ServedReply> reply;
         {
             const std::scoped_lock lock(queueLock);
+            if (const auto held = arrivals.Take(Clock::Monotonic()))
+                EngineLog::Info("Processing authenticated request: " + request.path + *held);
             if (!running) return {.status = kUnavailable};
             // Until the main thread serves, the server is still loading its first scene and can't be ready, so the
             // matchmaker learns that at once, without waiting for the scene.

@@ -38,6 +38,8 @@ private:
     std::vector<RequestPackage> queue;
     bool running = true;
     bool mainThreadServes = false;
+    /// For the line that each request would write, which anyone who reaches the port can make it write.
+    LogLimit arrivals{2, 10};
     std::unique_ptr<HttpListener> listener;
 };
 

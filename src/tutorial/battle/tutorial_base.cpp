@@ -171,10 +171,17 @@ std::string TutorialBase::ActiveDialogIds() const {
 
 void TutorialBase::OnPlayerNextDialog(int newId) {
     if (!NetServer::Active()) return;
-    if (activeDialogs.empty()) return LogWarning("OnPlayerNextDialog called without any active dialogs.");
+    if (activeDialogs.empty()) {
+        if (const auto held = dialogComplaints.Take(Time::RealNow()))
+            LogWarning("OnPlayerNextDialog called without any active dialogs.%", *held);
+        return;
+    }
     if (std::ranges::none_of(activeDialogs, [&](const ContentIdMapping& line) { return line.Id == newId; })) {
-        return LogWarning("OnPlayerNextDialog called id that wasn't in the active dialogs list. newId: %, ids: %",
-                          newId, ActiveDialogIds());
+        if (const auto held = dialogComplaints.Take(Time::RealNow())) {
+            LogWarning("OnPlayerNextDialog called id that wasn't in the active dialogs list. newId: %, ids: %%", newId,
+                       ActiveDialogIds(), *held);
+        }
+        return;
     }
     if (isShowingPointerFromDialog) HidePointer();
     shownDialogs.push_back(newId);
@@ -182,11 +189,18 @@ void TutorialBase::OnPlayerNextDialog(int newId) {
 
 void TutorialBase::OnPlayerDialogFullyShowing(int id) {
     if (!NetServer::Active()) return;
-    if (activeDialogs.empty()) return LogWarning("OnPlayerDialogFullyShowing called without any active dialogs.");
+    if (activeDialogs.empty()) {
+        if (const auto held = dialogComplaints.Take(Time::RealNow()))
+            LogWarning("OnPlayerDialogFullyShowing called without any active dialogs.%", *held);
+        return;
+    }
     const auto found = std::ranges::find_if(activeDialogs, [&](const ContentIdMapping& line) { return line.Id == id; });
     if (found == activeDialogs.end()) {
-        return LogWarning("OnPlayerDialogFullyShowing called id that wasn't in the active dialogs list. id: %, ids: %",
-                          id, ActiveDialogIds());
+        if (const auto held = dialogComplaints.Take(Time::RealNow())) {
+            LogWarning("OnPlayerDialogFullyShowing called id that wasn't in the active dialogs list. id: %, ids: %%",
+                       id, ActiveDialogIds(), *held);
+        }
+        return;
     }
     if (found->PlayerCanSkip) ShowPointerDialog();
     fullyShownDialogs.push_back(id);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/rate_limit.h"
 #include "battle/entities/entity_fwd.h"
 #include "foundation/zb_network_behaviour.h"
 
@@ -220,6 +221,8 @@ private:
     std::vector<int> fullyShownDialogs;
     bool isShowingPointerFromDialog = false;
     int nextArrowId = 0;
+    /// For the dialog ids that the client sends, as many a frame as it likes.
+    LogLimit dialogComplaints;
 
     // The client's half.
     std::vector<ArrowData> activeArrows;
