@@ -11,6 +11,11 @@ constexpr int kListenerThreads = 64;
 // gateway.
 constexpr int kMaxConnections = 16384;
 constexpr int kMaxConnectionsPerAddress = 1024;
+// Bodies being sent, or waiting for their handler. An address's share lets 128 players behind it each send 64 KiB,
+// twice the largest user data value, at the same moment; as with connections, it takes 16 addresses to use all of it.
+constexpr std::size_t kMaxBodyBytes = 256U << 10;
+constexpr std::size_t kMaxBodyBytesAtOncePerAddress = 128 * (64U << 10);
+constexpr std::size_t kMaxBodyBytesAtOnce = 16 * kMaxBodyBytesAtOncePerAddress;
 // A transaction holds at most this many requests, so that none waits long behind the ones before it.
 constexpr std::size_t kMaxGroup = 256;
 
@@ -31,13 +36,16 @@ MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const BackendC
 Backend::Backend(BackendContent content, const BackendSettings& settings)
     : world(std::move(content), settings.dataFolder),
       rulesThread([this](const std::stop_token& stop) { RunRules(stop); }),
-      listener(
-          std::make_unique<HttpListener>(HttpListener::Settings{.address = settings.matchmaker.address,
-                                                                .port = settings.port,
-                                                                .threads = kListenerThreads,
-                                                                .maxConnections = kMaxConnections,
-                                                                .maxConnectionsPerAddress = kMaxConnectionsPerAddress},
-                                         [this](const ServedRequest& request) { return Route(request); })) {
+      listener(std::make_unique<HttpListener>(
+          HttpListener::Settings{.address = settings.matchmaker.address,
+                                 .port = settings.port,
+                                 .threads = kListenerThreads,
+                                 .maxBodyBytes = kMaxBodyBytes,
+                                 .maxConnections = kMaxConnections,
+                                 .maxConnectionsPerAddress = kMaxConnectionsPerAddress,
+                                 .maxBodyBytesAtOnce = kMaxBodyBytesAtOnce,
+                                 .maxBodyBytesAtOncePerAddress = kMaxBodyBytesAtOncePerAddress},
+          [this](const ServedRequest& request) { return Route(request); })) {
     // Last, since it needs the port that the listener got.
     auto made = std::make_shared<Matchmaker>(ForMatchmaker(settings, world.content, Port()), world.keys);
     const std::lock_guard lock(mutex);

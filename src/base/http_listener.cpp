@@ -79,6 +79,21 @@ std::string Render(const ServedReply& reply, bool packed) {
 
 ServedReply StatusOnly(int status) { return {status, std::string(HttpStatusName(status)), "text/plain"}; }
 
+/// Whether the end of the body is plain: a Transfer-Encoding ends in chunked, and comes without a Content-Length
+/// that a proxy in front might read instead.
+bool FramingIsClear(const http::fields& head) {
+    const auto [first, last] = head.equal_range(http::field::transfer_encoding);
+    if (first == last) return true;
+    if (head.count(http::field::content_length) > 0) return false;
+    std::string final;
+    for (auto field = first; field != last; ++field) {
+        for (const std::string& coding : Split(field->value(), ',')) {
+            if (std::string trimmed = Trim(coding); !trimmed.empty()) final = std::move(trimmed);
+        }
+    }
+    return ToLower(final) == "chunked";
+}
+
 /// The status that answers a request that couldn't be read, or none when there is nobody to answer.
 std::optional<int> StatusForFailure(const ErrorCode& error) {
     if (error == http::error::header_limit || error == http::error::buffer_overflow) return 431;
@@ -120,7 +135,10 @@ private:
 
     void Accept();
     void Admit(tcp::socket socket);
-    void Forget(Connection* connection, const asio::ip::address& peer);
+    void Forget(Connection* connection, const asio::ip::address& peer, std::size_t bodyBytes);
+    /// Counts `more` bytes of body against the limits and adds them to `charged`, or says why it can't.
+    const char* ChargeBody(const asio::ip::address& peer, std::size_t& charged, std::uint64_t more);
+    void ReleaseBody(const asio::ip::address& peer, std::size_t& charged);
     /// Runs the handler on a handler thread, and has the connection send the reply.
     void Dispatch(std::shared_ptr<Connection> connection, ServedRequest request, std::string body);
     ServedReply Answer(ServedRequest& request, std::string body) const;
@@ -130,9 +148,15 @@ private:
     std::atomic<bool> stopping = false;
     int port = 0;
 
+    struct Peer {
+        int connections = 0;
+        std::size_t bodyBytes = 0;
+    };
+
     // Only the network thread touches these.
     std::unordered_set<Connection*> connections;
-    std::map<asio::ip::address, int> perAddress;
+    std::map<asio::ip::address, Peer> perAddress;
+    std::size_t bodyBytes = 0;
 
     asio::io_context network{1};
     tcp::acceptor acceptor{network};
@@ -149,7 +173,7 @@ class HttpListener::Server::Connection : public std::enable_shared_from_this<Con
 public:
     Connection(Server& server, tcp::socket socket, asio::ip::address peer)
         : server(server), socket(std::move(socket)), timer(server.network), peer(std::move(peer)) {}
-    ~Connection() { server.Forget(this, peer); }
+    ~Connection() { server.Forget(this, peer, charged); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -157,6 +181,10 @@ public:
         parser.header_limit(kMaxHeadBytes);
         parser.body_limit(server.settings.maxBodyBytes);
         buffer.max_size(2 * kMaxHeadBytes);
+        onChunk = [this](std::uint64_t size, std::string_view, ErrorCode& error) {
+            if (!ChargeBody(size)) error = asio::error::no_buffer_space;
+        };
+        parser.on_chunk_header(onChunk);
         CloseAt(opened + Seconds(std::min(server.settings.headSeconds, server.settings.transferSeconds)));
         http::async_read_header(socket, buffer, parser,
                                 [self = shared_from_this()](ErrorCode error, std::size_t) { self->OnHead(error); });
@@ -167,6 +195,9 @@ public:
         socket.close(ignored);
         timer.cancel();
     }
+
+    /// Once the handler is done with the body.
+    void ReleaseBody() { server.ReleaseBody(peer, charged); }
 
     /// Sends a whole reply and closes.
     void Send(std::string reply, bool drain = false) {
@@ -193,6 +224,8 @@ private:
             method != http::verb::delete_) {
             return Send(Render(StatusOnly(405), false), true);
         }
+        if (!FramingIsClear(parser.get())) return Send(Render(StatusOnly(400), false), true);
+        if (const auto length = parser.content_length(); length && !ChargeBody(*length)) return Refuse();
         CloseAt(opened + Seconds(server.settings.transferSeconds));
         if (ToLower(std::string(parser.get()[http::field::expect])) == "100-continue" && !parser.is_done()) {
             output = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -237,7 +270,15 @@ private:
         server.Dispatch(shared_from_this(), std::move(request), std::move(body));
     }
 
+    bool ChargeBody(std::uint64_t size) {
+        refusal = server.ChargeBody(peer, charged, size);
+        return refusal == nullptr;
+    }
+
+    void Refuse() { Send(Render({503, refusal, "text/plain"}, false), true); }
+
     void Fail(const ErrorCode& error) {
+        if (refusal && socket.is_open()) return Refuse();
         if (const auto status = StatusForFailure(error); status && socket.is_open()) {
             return Send(Render(StatusOnly(*status), false), true);
         }
@@ -278,6 +319,9 @@ private:
     http::request_parser<http::string_body> parser;
     std::string output;
     std::string drained;  ///< Only after a refusal, since most connections never need it.
+    std::function<void(std::uint64_t, std::string_view, ErrorCode&)> onChunk;
+    std::size_t charged = 0;  ///< Of the body, against the server's limits.
+    const char* refusal = nullptr;
 };
 
 HttpListener::Server::Server(const Settings& wanted, HttpListener::Handler handler)
@@ -353,7 +397,7 @@ void HttpListener::Server::Admit(tcp::socket socket) {
     if (error) return;
 
     const char* refusal = nullptr;
-    int& fromPeer = perAddress[peer];
+    int& fromPeer = perAddress[peer].connections;
     if (std::ssize(connections) >= settings.maxConnections) {
         refusal = "Too many connections";
     } else if (fromPeer >= settings.maxConnectionsPerAddress) {
@@ -379,11 +423,33 @@ void HttpListener::Server::Admit(tcp::socket socket) {
     connection->Start();
 }
 
-void HttpListener::Server::Forget(Connection* connection, const asio::ip::address& peer) {
+void HttpListener::Server::Forget(Connection* connection, const asio::ip::address& peer, std::size_t charged) {
     connections.erase(connection);
-    if (const auto counted = perAddress.find(peer); counted != perAddress.end() && --counted->second <= 0) {
+    ReleaseBody(peer, charged);
+    if (const auto counted = perAddress.find(peer); counted != perAddress.end() && --counted->second.connections <= 0) {
         perAddress.erase(counted);
     }
+}
+
+const char* HttpListener::Server::ChargeBody(const asio::ip::address& peer, std::size_t& charged, std::uint64_t more) {
+    Peer& from = perAddress[peer];
+    if (more > settings.maxBodyBytesAtOnce - std::min(bodyBytes, settings.maxBodyBytesAtOnce)) {
+        return "Too much is being sent at once";
+    }
+    if (more >
+        settings.maxBodyBytesAtOncePerAddress - std::min(from.bodyBytes, settings.maxBodyBytesAtOncePerAddress)) {
+        return "Too much is being sent at once from this address";
+    }
+    bodyBytes += more;
+    from.bodyBytes += more;
+    charged += more;
+    return nullptr;
+}
+
+void HttpListener::Server::ReleaseBody(const asio::ip::address& peer, std::size_t& charged) {
+    bodyBytes -= charged;
+    if (const auto counted = perAddress.find(peer); counted != perAddress.end()) counted->second.bodyBytes -= charged;
+    charged = 0;
 }
 
 void HttpListener::Server::Dispatch(std::shared_ptr<Connection> connection, ServedRequest request, std::string body) {
@@ -399,6 +465,7 @@ void HttpListener::Server::Dispatch(std::shared_ptr<Connection> connection, Serv
         }
         // The connection ends on the network thread, where its count is kept.
         asio::post(network, [connection = std::move(connection), reply = std::move(reply)]() mutable {
+            connection->ReleaseBody();
             if (!reply.empty()) connection->Send(std::move(reply));
         });
     });

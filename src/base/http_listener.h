@@ -29,7 +29,8 @@ struct ServedReply {
 ///
 /// One thread waits on every connection at once, so a connection that sends nothing costs a socket and a few
 /// kilobytes until its deadline, and never delays another. Only a whole request takes one of the handler threads.
-/// A connection over a limit is answered 503 at once and closed.
+/// A connection over a limit, or a request whose body would take more memory than the bodies' share, is answered 503
+/// at once and closed.
 class HttpListener {
 public:
     struct Settings {
@@ -41,6 +42,10 @@ public:
         double transferSeconds = 5;             ///< To receive a whole request, and again to send its reply.
         int maxConnections = 1024;              ///< Open at once, waiting or served. The file limit may lower it.
         int maxConnectionsPerAddress = 64;      ///< From one remote address.
+        /// Bodies are counted at the length their heads declare (chunk by chunk when chunked), from the head until
+        /// the handler is done with them. A request that would go over is answered 503.
+        std::size_t maxBodyBytesAtOnce = 64U << 20;
+        std::size_t maxBodyBytesAtOncePerAddress = 16U << 20;
     };
 
     /// Runs on the listener's threads, several at a time. An exception answers 500.

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -125,6 +126,19 @@ TEST(HttpListener, ClosesAStalledAndADrippingConnection) {
     EXPECT_THAT(stalled.Read(), AnyOf(IsEmpty(), StartsWith("HTTP/1.1 400")));
 }
 
+TEST(HttpListener, ClosesAConnectionWhoseHeadIsLateThoughTheTransferMayTakeLong) {
+    const HttpListener listener({.headSeconds = 0.5, .transferSeconds = 600}, Echo);
+    const RawSocket slowBody(SOCK_STREAM, listener.Port(), connect);
+    slowBody.Write("POST / HTTP/1.1\r\nContent-Length: 4\r\n\r\npi");
+    const RawSocket late(SOCK_STREAM, listener.Port(), connect);
+    late.Write("POST / HTTP/1.1\r\nContent-Length: 4\r\n");
+
+    EXPECT_TRUE(late.ClosesWithin(kPatienceSeconds / 2));
+    // Its head came in time, so its body may still come.
+    slowBody.Write("ng");
+    EXPECT_THAT(slowBody.ReadAll(), EndsWith("\r\n\r\nping"));
+}
+
 constexpr std::uint32_t kOtherAddress = INADDR_LOOPBACK + 1;  // 127.0.0.2
 
 std::string Ask(int port, std::uint32_t from = INADDR_LOOPBACK) {
@@ -165,16 +179,57 @@ TEST(HttpListener, RefusesConnectionsOverTheLimitsClearlyAndServesAgainOnceTheyC
     EXPECT_TRUE(WaitUntil([&] { return Ask(port, kOtherAddress).ends_with("\r\n\r\nping"); }));
 }
 
+TEST(HttpListener, RefusesBodiesOverTheirShareOfMemoryClearlyAndServesAgainOnceTheyEnd) {
+    const HttpListener listener({.maxBodyBytes = kLimit,
+                                 .transferSeconds = 600,
+                                 .maxBodyBytesAtOnce = 2 * kLimit + 3,
+                                 .maxBodyBytesAtOncePerAddress = kLimit + 3},
+                                Echo);
+    const int port = listener.Port();
+    // One body declared in full and one chunk by chunk, both left unfinished; the asking body has 4 bytes.
+    std::vector<RawSocket> held;
+    held.emplace_back(SOCK_STREAM, port, connect, kOtherAddress);
+    held.back().Write("POST /x HTTP/1.1\r\nContent-Length: " + std::to_string(kLimit) + "\r\n\r\nhalf a bo");
+    ASSERT_TRUE(WaitUntil([&] { return Ask(port, kOtherAddress).find("503") != std::string::npos; }));
+    EXPECT_THAT(Ask(port, kOtherAddress), EndsWith("\r\n\r\nToo much is being sent at once from this address"));
+    EXPECT_THAT(Ask(port), EndsWith("\r\n\r\nping"));
+
+    std::array<char, 16> chunkSize{};
+    char* sizeEnd = std::to_chars(chunkSize.data(), chunkSize.data() + chunkSize.size(), kLimit, 16).ptr;
+    held.emplace_back(SOCK_STREAM, port, connect);
+    held.back().Write("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                      std::string(chunkSize.data(), sizeEnd) + "\r\nhalf a bo");
+    ASSERT_TRUE(WaitUntil([&] { return Ask(port).find("503") != std::string::npos; }));
+    EXPECT_THAT(Ask(port), EndsWith("\r\n\r\nToo much is being sent at once"));
+
+    held.clear();
+    EXPECT_TRUE(WaitUntil([&] { return Ask(port).ends_with("\r\n\r\nping"); }));
+    EXPECT_THAT(Ask(port, kOtherAddress), EndsWith("\r\n\r\nping"));
+}
+
 TEST(HttpListener, AnswersARequestItCannotReadWithItsReason) {
     const HttpListener listener({.maxBodyBytes = kLimit}, Echo);
     const std::string longHead = "POST / HTTP/1.1\r\nX-Long: " + std::string(20'000, 'x') + "\r\n\r\n";
     const std::string hugeBody = "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(kLimit + 1) + "\r\n\r\n";
-    for (const auto& [sent, status] :
-         std::vector<std::pair<std::string, std::string>>{{longHead, "431"},
-                                                          {hugeBody, "413"},
-                                                          {"GET\r\n\r\n", "400"},
-                                                          {"PATCH / HTTP/1.1\r\n\r\n", "405"},
-                                                          {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", "400"}}) {
+    for (const auto& [sent, status] : std::vector<std::pair<std::string, std::string>>{
+             {longHead, "431"},
+             {hugeBody, "413"},
+             {"GET\r\n\r\n", "400"},
+             {"PATCH / HTTP/1.1\r\n\r\n", "405"},
+             {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", "400"},
+             // Framings that a proxy in front may read another way.
+             {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked, identity\r\n\r\n"
+              "4\r\nping\r\n0\r\n\r\n",
+              "400"},
+             {"POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n"
+              "Content-Length: 4\r\n\r\nping",
+              "400"},
+             {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n"
+              "Content-Length: 4\r\n\r\n4\r\nping\r\n0\r\n\r\n",
+              "400"},
+             {"POST / HTTP/1.1\r\nContent-Length: 4\r\n"
+              "Transfer-Encoding: chunked\r\n\r\n4\r\nping\r\n0\r\n\r\n",
+              "400"}}) {
         const RawSocket caller(SOCK_STREAM, listener.Port(), connect);
         caller.Write(sent);
         EXPECT_THAT(caller.ReadAll(), StartsWith("HTTP/1.1 " + status)) << sent.substr(0, 40);

@@ -35,7 +35,8 @@ constexpr const char* kSummary = R"(Loads an HTTP server on this machine's loopb
   silent   holds CONNECTIONS connections open that send nothing, from PER_ADDRESS to each loopback address
            from 127.0.1.1 on, opening another whenever the server closes one; meanwhile sends the request PATH
            with BODY from 127.0.0.1 every half second, and prints each one's time and every second the number
-           of connections held
+           of connections held. With SENT, each connection first sends the head of a request whose body has
+           DECLARED bytes, and SENT bytes of that body, and then nothing
 
 Each ends after SECONDS.)";
 
@@ -149,17 +150,35 @@ int RunPlayers(int port, int clients, double seconds) {
 }
 
 int RunSilent(int port, int connections, int perAddress, double seconds, const std::string& path,
-              const std::string& body) {
+              const std::string& body, long declared, long sent) {
     RaiseFileLimit();
     const int watcher = epoll_create1(0);
     std::vector<int> open(static_cast<std::size_t>(connections), -1);
+    const std::string stalled =
+        sent > 0 ? "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(declared) +
+                       "\r\n\r\n" + std::string(static_cast<std::size_t>(std::min(sent, declared)), 'x')
+                 : "";
+    std::vector<std::size_t> unsent(open.size(), 0);
     const std::uint32_t first = (127U << 24) | (1U << 8) | 1U;  // 127.0.1.1
     const auto reopen = [&](std::size_t slot) {
         if (open[slot] >= 0) close(open[slot]);
         open[slot] = Connect(port, first + static_cast<std::uint32_t>(slot / perAddress), false);
         if (open[slot] < 0) return;
-        epoll_event event{EPOLLIN | EPOLLRDHUP, {.u64 = slot}};
+        unsent[slot] = stalled.size();
+        epoll_event event{EPOLLIN | EPOLLRDHUP | (stalled.empty() ? 0U : EPOLLOUT), {.u64 = slot}};
         epoll_ctl(watcher, EPOLL_CTL_ADD, open[slot], &event);
+    };
+    /// Sends what the connection in `slot` may still send, and says whether it is still open.
+    const auto sendMore = [&](std::size_t slot) {
+        const ssize_t count =
+            send(open[slot], stalled.data() + stalled.size() - unsent[slot], unsent[slot], MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count < 0) return errno == EAGAIN;
+        unsent[slot] -= static_cast<std::size_t>(count);
+        if (unsent[slot] == 0) {
+            epoll_event event{EPOLLIN | EPOLLRDHUP, {.u64 = slot}};
+            epoll_ctl(watcher, EPOLL_CTL_MOD, open[slot], &event);
+        }
+        return true;
     };
     for (std::size_t slot = 0; slot < open.size(); ++slot) reopen(slot);
 
@@ -184,6 +203,7 @@ int RunSilent(int port, int connections, int perAddress, double seconds, const s
 
     const Clock::time_point start = Clock::now();
     long closedByServer = 0;
+    long refused = 0;
     double nextReport = 1;
     std::array<epoll_event, 256> events{};
     std::array<char, 4096> drained{};
@@ -191,14 +211,27 @@ int RunSilent(int port, int connections, int perAddress, double seconds, const s
         const int count = epoll_wait(watcher, events.data(), events.size(), 50);
         for (int i = 0; i < count; ++i) {
             const std::size_t slot = events[i].data.u64;
-            if (recv(open[slot], drained.data(), drained.size(), MSG_DONTWAIT) > 0) continue;  // a refusal
+            const bool writable = (events[i].events & EPOLLOUT) != 0;
+            if (writable && !sendMore(slot)) {
+                ++closedByServer;
+                reopen(slot);
+                continue;
+            }
+            if ((events[i].events & ~EPOLLOUT) == 0) continue;
+            const ssize_t got = recv(open[slot], drained.data(), drained.size(), MSG_DONTWAIT);
+            if (got > 0) {
+                if (std::string_view(drained.data(), got).starts_with("HTTP/1.1 503")) ++refused;
+                continue;
+            }
+            if (got < 0 && errno == EAGAIN) continue;
             ++closedByServer;
             reopen(slot);
         }
         if (Since(start) >= nextReport) {
             nextReport += 1;
             const long held = std::ranges::count_if(open, [](int id) { return id >= 0; });
-            std::cout << "holding " << held << " connections; the server closed " << closedByServer << std::endl;
+            std::cout << "holding " << held << " connections; the server closed " << closedByServer << " and refused "
+                      << refused << std::endl;
         }
     }
     done = true;
@@ -223,7 +256,9 @@ int main(int argc, char** argv) {
         .Add("connections", "500", "silent: how many to hold open")
         .Add("per_address", "50", "silent: how many from each loopback address")
         .Add("path", "/Client/LoginWithAndroidDeviceID", "silent: the request that is timed")
-        .Add("body", R"({"AndroidDeviceId": "http-load", "CreateAccount": true})", "silent: its body");
+        .Add("body", R"({"AndroidDeviceId": "http-load", "CreateAccount": true})", "silent: its body")
+        .Add("declared", "262144", "silent: the body that each connection's head declares")
+        .Add("sent", "0", "silent: how many bytes of that body each connection sends");
 
     std::vector<const char*> arguments = {argv[0]};
     std::string mode;
@@ -240,7 +275,8 @@ int main(int argc, char** argv) {
         if (mode == "players") return RunPlayers(port, options.Int("clients", 1, 4096), seconds);
         if (mode == "silent") {
             return RunSilent(port, options.Int("connections", 1, 100000), options.Int("per_address", 1, 100000),
-                             seconds, options.Text("path"), options.Text("body"));
+                             seconds, options.Text("path"), options.Text("body"), options.Int("declared", 1, 1 << 30),
+                             options.Int("sent", 0, 1 << 30));
         }
         std::cerr << "Say players or silent first; --help tells more.\n";
         return 1;

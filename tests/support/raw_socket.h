@@ -1,6 +1,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,6 +42,12 @@ public:
         std::string data(1024, '\0');
         data.resize(static_cast<std::size_t>(std::max<ssize_t>(recv(id, data.data(), data.size(), 0), 0)));
         return data;
+    }
+
+    /// Whether the other side closes, with nothing more to read, within `seconds`.
+    bool ClosesWithin(double seconds) const {
+        pollfd watched{id, POLLIN, 0};
+        return poll(&watched, 1, static_cast<int>(seconds * 1000)) == 1 && Read().empty();
     }
 
     /// Everything until the other side closes.
