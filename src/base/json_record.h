@@ -36,6 +36,12 @@ template <class T>
     return value;
 }
 
+/// A member's name as a failure may quote it: a name that a caller sent may be huge.
+inline std::string QuotedName(std::string_view name) {
+    constexpr std::size_t kLongestName = 60;
+    return name.size() <= kLongestName ? std::string(name) : "a long name";
+}
+
 /// Runs `step`, putting `place` in front of the text of a failure.
 template <class Step>
 void Within(std::string_view place, Step step) {
@@ -67,7 +73,7 @@ struct FieldReader {
     void CheckMembers() const {
         for (const Json::Member& member : object.Members()) {
             if (unknown == UnknownMembers::Refuse && std::ranges::find(names, member.first) == names.end()) {
-                throw JsonError(member.first + ": there is no such field");
+                throw JsonError(QuotedName(member.first) + ": there is no such field");
             }
         }
     }
@@ -129,7 +135,9 @@ void ReadInto(const Json& json, T& value, UnknownMembers unknown) {
         }
     } else if constexpr (TextMap<T>) {
         value.Clear();
-        for (const auto& [key, item] : json.Members()) Within(key, [&] { ReadInto(item, value[key], unknown); });
+        for (const auto& [key, item] : json.Members()) {
+            Within(QuotedName(key), [&] { ReadInto(item, value[key], unknown); });
+        }
     } else if constexpr (std::is_same_v<T, Json>) {
         value = json;
     } else if constexpr (std::is_same_v<T, std::string>) {

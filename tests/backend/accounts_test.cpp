@@ -54,6 +54,11 @@ TEST_F(Accounts, RefusalsCarryCodesThatAreNotRetried) {
     EXPECT_EQ(CodeOf(Call(who, "GetUserData", R"({"Keys": 5})"_json)), InvalidParams);
     EXPECT_EQ(CodeOf(Call(who, "AddUserVirtualCurrency", {})), UnknownCall);
     EXPECT_EQ(Call(who, "ExecuteCloudScript", R"({"FunctionName": "nothing"})"_json)["errorCode"], 1136);
+    // A name that the caller sent isn't sent back whole.
+    const Json longKey =
+        Call(who, "UpdateUserData", Json::Object({{"Data", Json::Object({{std::string(100'000, 'k'), 1}})}}));
+    EXPECT_EQ(CodeOf(longKey), InvalidParams);
+    EXPECT_LT(longKey.Dump().size(), 1000U);
 
     EXPECT_EQ(CodeOf(Call(who, "GetGameServerRegions", {})), Success);
     clock.Advance(8 * kDay);

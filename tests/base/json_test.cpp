@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/json_record.h"
 #include "base/ordered_map.h"
 
 namespace tarnex {
@@ -46,6 +47,23 @@ TEST(Json, SaysWhatIsWrongWithoutQuotingTheText) {
                         testing::AllOf(HasSubstr(said), Not(HasSubstr("s3cret")), Not(HasSubstr("6699")))))
             << text;
     }
+}
+
+struct Labelled {
+    OrderedMap<std::string, std::string> Labels;
+    void Fields(auto&& field) { field("Labels", Labels); }
+};
+
+TEST(JsonRecord, SaysWhichMemberIsWrongWithoutQuotingALongName) {
+    const std::string name(100'000, 'k');
+    for (const auto& [text, unknown] :
+         {std::pair{R"({"Labels": {")" + name + R"(": 1}})", json_record::UnknownMembers::Ignore},
+          std::pair{R"({")" + name + R"(": 1})", json_record::UnknownMembers::Refuse}}) {
+        EXPECT_THAT([&] { (void)json_record::Read<Labelled>(Json::Parse(text), unknown); },
+                    ThrowsMessage<JsonError>(testing::AllOf(HasSubstr("a long name"), Not(HasSubstr("kkk")))));
+    }
+    EXPECT_THAT([] { (void)json_record::Read<Labelled>(Json::Parse(R"({"Labels": {"short": 1}})")); },
+                ThrowsMessage<JsonError>(HasSubstr("Labels: short: expected")));
 }
 
 TEST(Json, AuthoredTextMayHaveCommentsButNoRepeatedKey) {
