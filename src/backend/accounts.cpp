@@ -77,8 +77,10 @@ GetPlayerCombinedInfoResultPayload Describe(World& world, const Account& account
     return info;
 }
 
+/// Looks through the name's key, so that the word list also catches its words in look-alike letters such as the
+/// full-width ones.
 bool IsProfane(const std::string& name, const std::vector<std::string>& blockedWords) {
-    std::string squeezed = ToLower(name);
+    std::string squeezed = NameKey(name);
     std::erase_if(squeezed,
                   [](char character) { return std::string_view(" ._-").find(character) != std::string::npos; });
     return std::ranges::any_of(blockedWords, [&](const std::string& word) { return ContainsText(squeezed, word); });

@@ -211,6 +211,7 @@ TEST_F(Accounts, NamesAreChecked) {
         {"ab\u0378", 1000},
         {"ab\uFDD0", 1000},
         {"Sh.i t", 1234},
+        {"\uFF33\uFF28\uFF0E\uFF29\uFF54", 1234},
         // Names that look like one already taken.
         {"tAKEN", 1058},
         {"\uFF34\uFF41\uFF4B\uFF45\uFF4E", 1058},
