@@ -427,6 +427,15 @@ void TutorialBase::StackHand(const Ref<Object>& player, const std::vector<std::s
 Sequence TutorialBase::TeachCard(CardLesson lesson, std::function<void(const Ref<Object>&)> onDropped) {
     const Ref<Object> player = RealPlayer();
     if (lesson.slot) SetCardLock(player, *lesson.slot, false);
+    // The hand and the icon show the node nearest the lesson's spot that the rules accept now, which is where a drop
+    // on them lands: a spot beside the ship, or outside a zone that is still growing, would be refused.
+    const Ref<EntityHandManager> hand = player->GetComponent<EntityHandManager>();
+    std::optional<Vec2> accepted;
+    co_await Until([&] {
+        accepted = hand->NearestAcceptedSpot(lesson.cardId, lesson.spot);
+        return accepted.has_value();
+    });
+    lesson.spot = *accepted;
     ShowPointerFromHand(lesson.cardId, lesson.spot);
     if (lesson.darken) AOIDarken(true);
     ShowBuildIcon(lesson.spot, lesson.buildIconId, lesson.cardId == EntityDB::LanternId()->Name());

@@ -2,6 +2,8 @@
 
 #include "battle/entities/entity_id.h"
 #include "battle/entities/input/user_input_state.h"
+#include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/local_player.h"
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "engine/animation/ui_skeleton.h"
@@ -178,6 +180,7 @@ Vec3 PointerManager::PositionOf(std::size_t target) {
 void PointerCaller::Describe(Type<PointerCaller>& type) {
     type.Field<&PointerCaller::pointerType>("pointerType")
         .Field<&PointerCaller::objects>("objects")
+        .Field<&PointerCaller::dropCard>("dropCard")
         .SingletonRef<&PointerCaller::manager>("manager")
         .Method<&PointerCaller::ShowPointer>("ShowPointer")
         .Method<&PointerCaller::HidePointer>("HidePointer");
@@ -190,6 +193,13 @@ void PointerCaller::ShowPointer() {
     for (const Ref<Managed>& reference : objects) {
         positions.push_back(TransformEvaluator::VEvaluate(reference).Position);
         targets.emplace_back(positions.back());
+    }
+    const auto player = dropCard && !positions.empty() ? Singletons().TryGet<LocalPlayer>() : nullptr;
+    if (const auto hand = player ? player->GetComponent<EntityHandManager>() : nullptr) {
+        if (const std::optional<Vec2> spot = hand->NearestAcceptedSpot(dropCard->Name(), positions.back())) {
+            positions.back() = *spot;
+            targets.back() = *spot;
+        }
     }
     manager->ShowPointer(pointerType, std::move(targets));
 }

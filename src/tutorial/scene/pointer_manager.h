@@ -82,6 +82,9 @@ public:
 private:
     PointerType pointerType = PointerType::Drag;
     std::vector<Ref<Managed>> objects;
+    /// A drag of this card ends on the spot nearest the last object where the rules accept it for the local player,
+    /// which is where a drop there lands.
+    Ref<EntityId> dropCard;
     Ref<PointerManager> manager;
     std::vector<Vec2> positions;
 };

@@ -1,5 +1,8 @@
 #include "tutorial/scene/tutorial_scene_components.h"
 
+#include "battle/entities/entity_id.h"
+#include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/local_player.h"
 #include "battle/presentation/hotbar.h"
 #include "tutorial/evaluators.h"
 #include "ui/popups/information_modal.h"
@@ -28,6 +31,7 @@ TARNEX_REGISTER(TutorialReticuleEnabler);
 TARNEX_REGISTER(TutorialDisplayReticule);
 TARNEX_REGISTER(TutorialHideReticuleOnDestruction);
 TARNEX_REGISTER(TutorialPrefabSpawner);
+TARNEX_REGISTER(MoveToAcceptedSpot);
 TARNEX_REGISTER(TutorialEnergyBarArrowActivator);
 TARNEX_REGISTER(TrainingConfirmation);
 
@@ -76,6 +80,22 @@ void TutorialPrefabSpawner::Spawn() {
 
 void TutorialPrefabSpawner::Despawn() {
     if (instance) Destroy(instance);
+}
+
+void MoveToAcceptedSpot::Describe(Type<MoveToAcceptedSpot>& type) {
+    type.Field<&MoveToAcceptedSpot::target>("target")
+        .Field<&MoveToAcceptedSpot::entityId>("entityId")
+        .Method<&MoveToAcceptedSpot::Move>("Move");
+}
+
+void MoveToAcceptedSpot::Move() {
+    Check(target && entityId, "MoveToAcceptedSpot needs a target and a card.");
+    const auto player = Singletons().TryGet<LocalPlayer>();
+    const auto hand = player ? player->GetComponent<EntityHandManager>() : nullptr;
+    if (!hand) return;
+    const Vec3 here = target->Position();
+    if (const std::optional<Vec2> spot = hand->NearestAcceptedSpot(entityId->Name(), here.XY()))
+        target->SetPosition({spot->x, spot->y, here.z});
 }
 
 void TutorialEnergyBarArrowActivator::Describe(Type<TutorialEnergyBarArrowActivator>& type) {

@@ -7,6 +7,7 @@
 
 namespace tarnex {
 
+class EntityId;
 class PopupID;
 class PopupManager;
 class TutorialRegistryId;
@@ -61,6 +62,20 @@ private:
     Ref<Object> prefab;
     Ref<Managed> spawnTransform;
     Ref<Object> instance;
+};
+
+/// Moves a marked spot to the nearest one where the rules accept the card for the local player now, so that the ring
+/// and the hand that show it, and a drop there, agree with what the ghost accepts: a tower keeps its width clear of
+/// the ship, wherever the player landed it. A spot that nothing near accepts stays where it was put.
+class MoveToAcceptedSpot : public ZBBehaviour {
+public:
+    static void Describe(Type<MoveToAcceptedSpot>& type);
+
+    void Move();
+
+private:
+    Ref<Object> target;
+    Ref<EntityId> entityId;
 };
 
 /// Points the HUD's arrow at the energy bar.

@@ -130,6 +130,28 @@ Sequence PlayCard(std::string cardId, Vec2 point, Where where) {
     co_await LetGo();
 }
 
+Sequence DropCardExactlyOn(std::string cardId, Vec2 point, Where where) {
+    const Ref<Object> older = FindEntity(cardId);
+    co_await WaitFor(
+        "the card " + cardId + " and its energy", [&] { return MatchEnded() || CanPickUp(cardId); }, kPatienceSeconds,
+        where);
+    if (MatchEnded()) co_return;
+    Input::FeedPointerDown(ScreenPointOf(*FindCard(cardId)));
+    co_await NextFrame();
+    co_await NextFrame();
+    co_await MovePointerTo(point);
+    co_await LetGo();
+    Expect(!ShowsText("Build on a marked spot!"),
+           cardId + " dropped at " + LogFormatter::Format("%", point) + " refused as off the marked spots", where);
+    co_await WaitFor(
+        cardId + " dropped at " + LogFormatter::Format("%", point) + " to be taken",
+        [&] {
+            const Ref<Object> tower = FindEntity(cardId);
+            return MatchEnded() || (tower && tower != older);
+        },
+        kPatienceSeconds, where);
+}
+
 Sequence DrawCard(std::string cardId) {
     for (float x = 53; !FindCard(cardId); x -= 20) {
         const Ref<HotbarEntry> slot = Service<HotbarManager>()->Entries().back();

@@ -45,6 +45,9 @@ Sequence MovePointerTo(Vec2 point);
 /// Lets go of the pointer where it is.
 Sequence LetGo();
 Sequence PlayCard(std::string cardId, Vec2 point, Where where = Where::current());
+/// As a mouse does: picks the card up and lets go over `point` itself, with no help in finding a node, such as where a
+/// lesson's ring or hand shows. Expects the drop to be taken and the card built there, not refused.
+Sequence DropCardExactlyOn(std::string cardId, Vec2 point, Where where = Where::current());
 /// The deck is shuffled: plays other cards, beside the ship, until this one is in the hand.
 Sequence DrawCard(std::string cardId);
 /// `PlayCard`, and waits until the tower is built. `FindEntity` then gives it.

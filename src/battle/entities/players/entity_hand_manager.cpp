@@ -181,6 +181,17 @@ DropperResult EntityHandManager::CheckSlot(int slot, Vec2& position, float buffe
     return currency->CanAfford(*card) ? DropperResult::CanPlace : DropperResult::NotEnoughMoney;
 }
 
+std::optional<Vec2> EntityHandManager::NearestAcceptedSpot(const std::string& cardId, Vec2 wanted) const {
+    constexpr float kAnywhere = 1000;
+    const EntityPtr card = spawner->GetEntityForId(cardId);
+    if (!card) return std::nullopt;
+    const Ref<Object> prefab = card->LoadPrefabIntoMemory();
+    grid->Generate(card);
+    Vec2 spot = wanted;
+    if (!grid->GetClosestPlaceableNode(prefab, wanted, spot, restrictor, kAnywhere)) return std::nullopt;
+    return spot;
+}
+
 DropperResult EntityHandManager::CanSpawnEntity(int index, Vec2& position, float buffer,
                                                 const Ref<EntityId>& expectedEntity) {
     return CheckSlot(ChooseSlot(index, expectedEntity), position, buffer);

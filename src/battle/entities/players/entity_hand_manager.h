@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "battle/entities/entity_fwd.h"
 #include "foundation/zb_network_behaviour.h"
@@ -50,6 +51,9 @@ public:
     /// Moves `position` to the node that it chose, at most `buffer` away.
     [[nodiscard]] DropperResult CanSpawnEntity(int index, Vec2& position, float buffer,
                                                const Ref<EntityId>& expectedEntity);
+    /// The node nearest `wanted` where the rules accept the card for this player now, such as a tower kept clear of
+    /// the ship, or nothing when the card goes nowhere.
+    [[nodiscard]] std::optional<Vec2> NearestAcceptedSpot(const std::string& cardId, Vec2 wanted) const;
     void SetCardLock(int index, bool locked);
     void ClearCardLocks();
     void QueueNextCard(const std::string& id);

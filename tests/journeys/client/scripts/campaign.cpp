@@ -43,8 +43,9 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
     }
     const Ref<Object> from = std::get<Ref<Object>>(shown.front());
     const Vec2 to = WorldPointOf(shown.back());
+    // Dropped where the hand shows, not on the node nearest it: a player drops on what the guide marks.
     if (const Ref<HotbarEntry> card = from ? from->GetComponent<HotbarEntry>(Reach::Children) : nullptr) {
-        co_await PlayCard(card->Data()->ID(), to);
+        co_await DropCardExactlyOn(card->Data()->ID(), to);
         co_return;
     }
     lastTower = from;

@@ -2,11 +2,13 @@
 #include <variant>
 
 #include "battle/presentation/local_side.h"
+#include "battle/towers/building/build_timer.h"
 #include "journeys/client/battle_steps.h"
 #include "platform/analytics.h"
 #include "tutorial/scene/pointer_manager.h"
 #include "tutorial/scene/tutorial_character.h"
 #include "tutorial/scene/tutorial_manager.h"
+#include "tutorial/scene/tutorial_scene_components.h"
 
 // The campaign battle whose map carries a scene tutorial: the guide shows a lantern, the Frost Boomerang and its aim.
 
@@ -42,6 +44,23 @@ Sequence WaitForPointer(Where where = Where::current()) {
         kPatienceSeconds, where);
 }
 
+/// Where the hand lets go of what it drags.
+Vec2 HandDrop() {
+    const Vec2* drop = std::get_if<Vec2>(&Service<PointerManager>()->Targets().back());
+    Expect(drop != nullptr, "the hand's drop at a point");
+    return drop ? *drop : Vec2();
+}
+
+/// The ring that a lesson spawns where something is to be built, if one stands.
+Ref<Object> Ring() {
+    for (const Ref<TutorialPrefabSpawner>& spawner : Scenes::FindAll<TutorialPrefabSpawner>()) {
+        if (spawner->Instance()) return spawner->Instance();
+    }
+    return nullptr;
+}
+
+std::string Text(Vec2 point) { return LogFormatter::Format("(%, %)", point.x, point.y); }
+
 bool Recorded(const std::string& name) {
     return std::ranges::any_of(Analytics::Events(), [&](const AnalyticsEvent& event) { return event.name == name; });
 }
@@ -62,19 +81,31 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForGuide();
     co_await Screenshot("guide-hello");
     Expect(LocalSide() == TeamID::TeamTwo, "the player on the right, where the map's spots are");
-    co_await LandShip(OnMySide(43, 0));
+    // Where a player who has just landed in the earlier battles puts it: on the island below the lesson's spots.
+    co_await LandShip(OnMySide(20, 0));
 
+    // As a mouse does: the lantern goes into the ring itself, where the hand shows it too.
     co_await WaitForState(1);
     co_await WaitForPointer();
     co_await Screenshot("guide-lantern");
+    const Ref<Object> ring = Ring();
+    Expect(ring != nullptr, "a ring where the lantern goes");
+    const Vec2 ringSpot = ring->Position().XY();
+    Expect((ringSpot - HandDrop()).Length() < 0.01f,
+           "the hand's drop in the ring, not " + Text(HandDrop()) + " with the ring at " + Text(ringSpot));
     co_await DrawCard(kLantern);
-    co_await BuildTower(kLantern, Find("LanternSpot")->Position().XY());
+    co_await DropCardExactlyOn(kLantern, ringSpot);
+    co_await Screenshot("guide-lantern-taken", 0.5f);
 
     co_await WaitForState(3);
     co_await WaitForPointer();
     co_await Screenshot("guide-frost");
     co_await DrawCard(kFrost);
-    co_await BuildTower(kFrost, Find("FrostSpot")->Position().XY());
+    co_await DropCardExactlyOn(kFrost, HandDrop());
+    co_await WaitFor("the Frost Boomerang to be built", [] {
+        const Ref<Object> tower = FindEntity(kFrost);
+        return tower && tower->GetComponent<BuildTimer>()->OnBuiltBothOneTime.Fired();
+    });
 
     co_await WaitForState(5);
     co_await WaitForPointer();
@@ -86,19 +117,14 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForState(6);
     co_await Screenshot("guide-energy", 1);
 
-    // The hand shows a shield dropped in front of the tower, on the enemy's side of it.
+    // The hand shows a shield dropped where the rules take it nearest the tower's front; a drop there is taken.
     co_await WaitForState(7);
     co_await WaitForPointer();
     co_await Screenshot("guide-defend", 1);
-    const Vec2* drop = std::get_if<Vec2>(&Service<PointerManager>()->Targets().back());
-    Expect(drop != nullptr, "the hand's drop at a point");
-    const Vec2 shieldSpot = *drop;
+    const Vec2 shieldSpot = HandDrop();
     Expect(frost != nullptr, "the tower still standing");
-    Expect(std::abs(shieldSpot.x - (frost->Position().x - 2)) < 0.01f &&
-               std::abs(shieldSpot.y - frost->Position().y) < 0.01f,
-           "the hand's drop two units in front of the tower");
     co_await DrawCard("shield-building");
-    co_await BuildTower("shield-building", shieldSpot);
+    co_await DropCardExactlyOn("shield-building", shieldSpot);
     SetSpeed(6);
     co_await WaitFor("the end of the tutorial", [] { return State() == -1; }, 120);
     Expect(Recorded("Tutorial:Start:Tutorial4"), "the battle's start in analytics");
