@@ -25,6 +25,8 @@ constexpr double kSearchBurst = 5;
 constexpr double kAddressSearchesPerSecond = 2;
 constexpr double kAddressSearchBurst = 30;
 
+constexpr const char* kSpentTicket = "The match of this ticket has begun or is over";
+
 /// The client takes a body that isn't a JSON object for a refusal.
 ServedReply Refuse(int status, std::string reason) { return {status, std::move(reason), "text/plain"}; }
 
@@ -75,23 +77,40 @@ ServedReply Matchmaker::Match(const ServedRequest& served) {
     }
     if (!settings.servedModes.contains(category.GameMode)) return Refuse(400, "This game mode isn't played here");
     std::uint64_t search = 0;
-    if (auto refusal = Admit(*ticket, served.remoteAddress, search)) return std::move(*refusal);
+    std::shared_ptr<GameServer> held;
+    if (auto refusal = Admit(*ticket, served.remoteAddress, search, held)) return std::move(*refusal);
 
     const std::string& playerId = ticket->playerId;
     Withdraw(playerId, category, served.remoteAddress);
-    const auto server = Seat({playerId, category.BuildVersion, category.Platform, category.CountryCode.value_or(""),
-                              category.ContinentCode.value_or("")},
-                             category, TicketDigest(*request), served.remoteAddress, search);
-    const bool latest = IsLatest(playerId, search);
-    Finish(playerId, search);
-    if (!latest) return Refuse(409, "A newer search of this player has taken this one's place");
+    const IncomingPlayer player{playerId, category.BuildVersion, category.Platform, category.CountryCode.value_or(""),
+                                category.ContinentCode.value_or("")};
+    std::shared_ptr<GameServer> server;
+    std::optional<ServedReply> refusal;
+    if (held && held->Expects(playerId)) {
+        // Its seat alone: the server says whether it is still the searcher's to take.
+        const auto seating = held->Serves(category)
+                                 ? held->Announce(player, TicketDigest(*request), served.remoteAddress)
+                                 : GameServer::Seating::NotNow;
+        if (seating == GameServer::Seating::Accepted) {
+            server = held;
+        } else if (seating == GameServer::Seating::Closed) {
+            refusal = Refuse(401, kSpentTicket);
+        } else {
+            refusal = Refuse(409, "The seat of this match ticket is held by a player who plays on");
+        }
+    } else {
+        server = Seat(player, category, TicketDigest(*request), served.remoteAddress, search);
+    }
+    if (!Finish(playerId, search, server))
+        return Refuse(409, "A newer search of this player has taken this one's place");
+    if (refusal) return std::move(*refusal);
     if (!server) return Refuse(503, "No game server is available");
     EngineLog::Info("Player " + playerId + " has a seat in match " + server->matchId);
     return {.body = json_record::Write(MatchResponse{served.localAddress, server->port, server->matchId}).Dump()};
 }
 
 std::optional<ServedReply> Matchmaker::Admit(const MatchTicketClaim& ticket, const std::string& address,
-                                             std::uint64_t& search) {
+                                             std::uint64_t& search, std::shared_ptr<GameServer>& held) {
     const double now = Clock::Monotonic();
     const std::lock_guard lock(mutex);
     Searcher& searcher = searchers[ticket.playerId];
@@ -99,10 +118,18 @@ std::optional<ServedReply> Matchmaker::Admit(const MatchTicketClaim& ticket, con
     if (ticket.issued < searcher.ticketIssued) {
         return Refuse(401, "This player has searched with a newer match ticket since");
     }
-    RateLimit& byPlayer = playerLimits.try_emplace(ticket.playerId, kSearchesPerSecond, kSearchBurst).first->second;
+    const bool same = ticket.issued == searcher.ticketIssued;
+    if (same && searcher.seat) {
+        held = searcher.seat->lock();
+        if (!held || !held->IsOpen()) return Refuse(401, kSpentTicket);
+    }
+    // A search that asks again where its ticket holds a seat starts no server, and whoever replays the ticket while
+    // the player waits there mustn't use up their searches for the next match.
+    RateLimit* byPlayer =
+        held ? nullptr : &playerLimits.try_emplace(ticket.playerId, kSearchesPerSecond, kSearchBurst).first->second;
     RateLimit& byAddress =
         addressLimits.try_emplace(address, kAddressSearchesPerSecond, kAddressSearchBurst).first->second;
-    const double wait = std::max(byPlayer.SecondsUntilNext(now), byAddress.SecondsUntilNext(now));
+    const double wait = std::max(byPlayer ? byPlayer->SecondsUntilNext(now) : 0, byAddress.SecondsUntilNext(now));
     if (wait > 0) {
         return Refuse(429,
                       "Too many searches: try again in " + std::to_string(static_cast<int>(std::ceil(wait))) + " s");
@@ -111,8 +138,9 @@ std::optional<ServedReply> Matchmaker::Admit(const MatchTicketClaim& ticket, con
         return Refuse(429, "Too many players search from this address: try again in " +
                                std::to_string(static_cast<int>(std::ceil(seat))) + " s");
     }
-    (void)byPlayer.Take(now);
+    if (byPlayer) (void)byPlayer->Take(now);
     (void)byAddress.Take(now);
+    if (!same) searcher.seat.reset();
     searcher.ticketIssued = ticket.issued;
     searcher.ticketExpires = std::max(searcher.ticketExpires, ticket.expires);
     search = searcher.search = ++lastSearch;
@@ -144,7 +172,12 @@ void Matchmaker::Withdraw(const std::string& playerId, const GameCategory& categ
             return !server->Serves(category) && server->Expects(playerId) && server->IsOpen();
         });
     }
-    for (const auto& server : elsewhere) (void)server->Withdraw(playerId, address);
+    for (const auto& server : elsewhere) {
+        if (!server->Withdraw(playerId, address)) continue;
+        const std::lock_guard lock(mutex);
+        Searcher& searcher = searchers[playerId];
+        if (searcher.seat && searcher.seat->lock() == server) searcher.seat.reset();
+    }
 }
 
 bool Matchmaker::IsLatest(const std::string& playerId, std::uint64_t search) {
@@ -153,11 +186,13 @@ bool Matchmaker::IsLatest(const std::string& playerId, std::uint64_t search) {
     return searcher != searchers.end() && searcher->second.search == search;
 }
 
-void Matchmaker::Finish(const std::string& playerId, std::uint64_t search) {
+bool Matchmaker::Finish(const std::string& playerId, std::uint64_t search, const std::shared_ptr<GameServer>& seat) {
     const std::lock_guard lock(mutex);
-    if (const auto searcher = searchers.find(playerId);
-        searcher != searchers.end() && searcher->second.search == search)
-        searcher->second.search = 0;
+    const auto searcher = searchers.find(playerId);
+    if (searcher == searchers.end() || searcher->second.search != search) return false;
+    searcher->second.search = 0;
+    if (seat) searcher->second.seat = seat;
+    return true;
 }
 
 std::shared_ptr<GameServer> Matchmaker::Seat(const IncomingPlayer& player, const GameCategory& category,

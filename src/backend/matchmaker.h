@@ -64,8 +64,10 @@ private:
     /// How long the seats that searches from `address` hold or are finding for others than `playerId` still keep the
     /// next one out; 0 when they don't.
     double SecondsUntilSeatFrees(const std::string& playerId, const std::string& address, double now);
-    /// Why the search may not go ahead, or none, when it is the player's search now.
-    std::optional<ServedReply> Admit(const MatchTicketClaim& ticket, const std::string& address, std::uint64_t& search);
+    /// Why the search may not go ahead, or none, when it is the player's search now. `held` is then the server where
+    /// the ticket holds a seat, if it does.
+    std::optional<ServedReply> Admit(const MatchTicketClaim& ticket, const std::string& address, std::uint64_t& search,
+                                     std::shared_ptr<GameServer>& held);
     /// Frees the seats that the player holds where this search wouldn't take them.
     void Withdraw(const std::string& playerId, const GameCategory& category, const std::string& address);
     std::shared_ptr<GameServer> Seat(const IncomingPlayer& player, const GameCategory& category,
@@ -76,7 +78,8 @@ private:
                                        std::uint64_t search, bool& started);
     /// Whether no later search of the player has replaced this one.
     bool IsLatest(const std::string& playerId, std::uint64_t search);
-    void Finish(const std::string& playerId, std::uint64_t search);
+    /// Ends the search, noting the seat that it found. Whether it was still the latest.
+    bool Finish(const std::string& playerId, std::uint64_t search, const std::shared_ptr<GameServer>& seat);
     Servers Reap();
 
     const MatchmakerSettings settings;
@@ -93,6 +96,10 @@ private:
         /// of a match that is over does nothing for whoever saw it. Kept until that ticket expires.
         std::int64_t ticketIssued = 0;
         std::int64_t ticketExpires = 0;
+        /// Where that ticket holds a seat, if it does; expired once that server has gone. A ticket is for one match:
+        /// it takes no seat but that one, and none once that server has closed, so that whoever replays it after its
+        /// match has begun finds nothing, even before the player searches with their next ticket.
+        std::optional<std::weak_ptr<GameServer>> seat;
     };
     std::map<std::string, Searcher> searchers;
     std::uint64_t lastSearch = 0;

@@ -159,6 +159,15 @@ public:
         const std::lock_guard lock(mutex);
         seats.erase(playerId);
     }
+    /// The player is connected and heard from, as if from another address than every search.
+    void HearFrom(const std::string& playerId) {
+        const std::lock_guard lock(mutex);
+        heard.insert(playerId);
+    }
+    void Begin() {
+        const std::lock_guard lock(mutex);
+        begun = true;
+    }
 
     const OrderedMap<std::string, std::string> options;
 
@@ -171,10 +180,14 @@ private:
 
         const std::lock_guard lock(mutex);
         if (request.path == "/withdraw-player") {
-            seats.erase(body.GetString("PlayfabID"));
+            const std::string who = body.GetString("PlayfabID");
+            if (begun || heard.contains(who)) return {.body = "false"};
+            seats.erase(who);
             return {.body = "true"};
         }
+        if (begun) return {.body = R"("Closed")"};
         const std::string who = request.path == "/add-ai" ? "computer" : body["Player"].GetString("PlayfabID");
+        if (heard.contains(who)) return {.body = R"("NotNow")"};
         if (seats.size() < 2) seats.insert(who);
         if (seats.contains(who) && who != "computer") tickets[who] = body.GetString("TicketDigest");
         return {.body = seats.contains(who) ? R"("Accepted")" : R"("NotNow")"};
@@ -183,6 +196,8 @@ private:
     std::mutex mutex;
     std::set<std::string> seats;
     std::map<std::string, std::string> tickets;
+    std::set<std::string> heard;
+    bool begun = false;
     HttpListener control{{.port = Port() + kControlPortOffset, .threads = 2},
                          [this](const ServedRequest& request) { return Answer(request); }};
 };
@@ -399,6 +414,56 @@ TEST_F(Matchmaking, AnEarlierTicketOfThePlayerNeitherSearchesNorTakesTheirSeat) 
     EXPECT_EQ(server.Tickets().at(ada.id), digest);
     // Her own searches are still hers to make.
     EXPECT_EQ(Json::Parse(ada.Post("/match", latest).body).At("Port").AsInt(), server.Port());
+}
+
+TEST_F(Matchmaking, ATicketTakesNoSeatButItsOwnAndNoneOnceItsMatchHasBegunOrItsServerEnded) {
+    Start({});
+    const auto started = [&] {
+        std::size_t count = 0;
+        for (const auto& file : ListFiles(backend->DataDir() / "matches")) count += file.extension() == ".out" ? 1 : 0;
+        return count;
+    };
+    const Client ada = Player("ada");
+    const Client bob = Player("bob");
+    const Json ticket = ada.MatchRequest();
+    const HttpReply found = ada.Post("/match", ticket);
+    ASSERT_TRUE(found.Succeeded()) << found.body;
+    FakeServer& server = ServerAt(Json::Parse(found.body).At("Port").AsInt());
+    const auto replay = [&](const Client& client, Json request, const std::string& mode) {
+        return client.Post("/match",
+                           request.Set("Category", Json::Object({{"GameMode", mode}, {"BuildVersion", "1.0.0"}})));
+    };
+    const std::size_t before = started();
+
+    // While Ada is heard from, whoever else has her ticket is told so, here and for any other mode, as often as they
+    // like without using up her searches.
+    server.HearFrom(ada.id);
+    for (int i = 0; i < 3; ++i) {
+        for (const char* mode : {"pvp", "other", "campaign"}) {
+            const HttpReply reply = replay(ada, ticket, mode);
+            EXPECT_EQ(reply.status, 409) << mode;
+            EXPECT_EQ(reply.body, "The seat of this match ticket is held by a player who plays on") << mode;
+        }
+    }
+    EXPECT_EQ(server.Seats(), std::set{ada.id});
+
+    // Once her match has begun, and once it is over, the ticket finds nothing at all.
+    server.Begin();
+    for (const char* mode : {"pvp", "other"}) {
+        const HttpReply reply = replay(ada, ticket, mode);
+        EXPECT_EQ(reply.status, 401) << mode;
+        EXPECT_EQ(reply.body, "The match of this ticket has begun or is over") << mode;
+    }
+    const Json bobs = bob.MatchRequest();
+    FakeServer& other = ServerAt(Json::Parse(bob.Post("/match", bobs).body).At("Port").AsInt());
+    kill(other.ProcessId(), SIGTERM);
+    ASSERT_TRUE(WaitUntil([&] { return !other.IsRunning(); }));
+    EXPECT_EQ(replay(bob, bobs, "pvp").body, "The match of this ticket has begun or is over");
+    EXPECT_EQ(started(), before + 1);
+
+    // Their new tickets find matches.
+    EXPECT_NE(ada.Match(), server.Port());
+    EXPECT_NE(bob.Match(), other.Port());
 }
 
 TEST_F(Matchmaking, ASearchForAnotherModeGivesUpTheSeatAtOnce) {

@@ -78,10 +78,13 @@ void MatchmakingLogin::Login() {
     ExecuteCloudScriptRequest request;
     request.FunctionName = "getSecurePacket";
     request.Critical = true;
-    Singletons().Get<VersionedCloudScript>()->ExecuteCloudScript(request, {this, &MatchmakingLogin::OnTicket});
+    ++renewals;
+    Singletons().Get<VersionedCloudScript>()->ExecuteCloudScript(request, {this, &MatchmakingLogin::OnTicket},
+                                                                 {this, [this](const PlayFabError&) { --renewals; }});
 }
 
 void MatchmakingLogin::OnTicket(const ExecuteCloudScriptResult& result) {
+    --renewals;
     if (result.FunctionResult.IsNull()) return;
     ticket = json_record::Read<ClientRequest>(result.FunctionResult);
     OnReady.Fire();
@@ -184,7 +187,7 @@ Sequence PlayFabMatchmaking::SendMatchmakingRequest(Ref<GameMode> mode, ServerDa
         LogNotice("Using Playfab Matchmaking");
         const Ref<MatchmakingLogin> login = Singletons().Get<MatchmakingLogin>();
         co_await CoroutineTimeout(
-            kTicketWaitSeconds, [&] { return login->OnReady.Fired(); },
+            kTicketWaitSeconds, [&] { return login->HasFreshTicket(); },
             [&] { LogWarning("Waiting for MatchmakingLogin took too long."); });
         AskMatchmaker(mode);
     } else {

@@ -25,6 +25,9 @@ public:
     void Login();
     void StampTicket(ClientRequest& request) const;
     [[nodiscard]] const std::optional<ClientRequest>& Ticket() const { return ticket; }
+    /// Whether there is a ticket and no fresher one is on its way. The matchmaker takes a ticket for one match, so a
+    /// search waits for the one asked for after the last.
+    [[nodiscard]] bool HasFreshTicket() const { return OnReady.Fired() && renewals == 0; }
 
     OneTimeEvent<> OnReady;
 
@@ -35,6 +38,8 @@ private:
 
     Ref<LoadingProcessData> updatePacketOnProcessComplete;
     std::optional<ClientRequest> ticket;
+    /// Asked for and not yet answered.
+    int renewals = 0;
 };
 
 /// Leads from the battle button to an open connection with a game server.

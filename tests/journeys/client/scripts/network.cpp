@@ -132,13 +132,24 @@ std::unique_ptr<Program> Impostor(const ServerConnectionData& server, const Clie
         std::vector<std::string>{"TARNEX_TICKET=" + json_record::Write(ticket).Dump()});
 }
 
+/// Mallory's search with the ticket, which the matchmaker must refuse for `why`.
+void ExpectNoSearch(const ClientRequest& ticket, const std::string& why) {
+    const HttpReply search =
+        SendAndWait({.url = Backend().Url() + "/match",
+                     .body = json_record::Write(ticket).Set("Category", Json::Parse(MatchCategory())).Dump()});
+    Expect(search.status == 401 && search.body == why, "the matchmaker to refuse the ticket: " + search.body);
+    std::cout << "Mallory's search: " << search.status << " " << search.body << "\n";
+}
+
 JOURNEY(AReplayedTicketTakesNoSeatInThisMatchOrTheNext) {
+    constexpr const char* kSpent = "The match of this ticket has begun or is over";
     co_await StartInMenu({.backendOptions = {"ai_wait=0.5", "server_options=clock_speed=8"}});
     co_await EnterBattle();
     const ServerConnectionData first = PlayFabMatchmaking::GetPreviousServer().value();
     auto mallory = Impostor(first, first.Secret.value());
     co_await WaitFor("Mallory to be answered", [&] { return mallory->Process().ExitCode().has_value(); });
     Expect(ContainsText(mallory->Output(), "Refused"), "Mallory to be refused while Ada plays: " + mallory->Output());
+    ExpectNoSearch(first.Secret.value(), kSpent);
     Expect(NetClient::Connected(), "Ada to play on");
     co_await WaitForEndScreen(3 * kPatienceSeconds);
     co_await LeaveBattle();
@@ -146,16 +157,13 @@ JOURNEY(AReplayedTicketTakesNoSeatInThisMatchOrTheNext) {
         const auto& ticket = Service<MatchmakingLogin>()->Ticket();
         return ticket && ticket->SecurePacketSalt != first.Secret->SecurePacketSalt;
     });
+    // Before Ada searches with her new ticket, as after.
+    ExpectNoSearch(first.Secret.value(), kSpent);
 
     co_await EnterBattle();
     const ServerConnectionData next = PlayFabMatchmaking::GetPreviousServer().value();
     Expect(next.Port != first.Port, "a new match");
-    // Nor does the matchmaker seat anyone with it, in this match or another.
-    const HttpReply search = SendAndWait(
-        {.url = Backend().Url() + "/match",
-         .body = json_record::Write(first.Secret.value()).Set("Category", Json::Parse(MatchCategory())).Dump()});
-    Expect(search.status == 401, "the matchmaker to refuse the old ticket: " + search.body);
-    std::cout << "Mallory's search with the old ticket: " << search.status << " " << search.body << "\n";
+    ExpectNoSearch(first.Secret.value(), "This player has searched with a newer match ticket since");
     mallory = Impostor(next, first.Secret.value());
     co_await WaitFor("Mallory to give up", [&] { return mallory->Process().ExitCode().has_value(); });
     Expect(ContainsText(mallory->Output(), "Unanswered"), "no answer to the old ticket: " + mallory->Output());
