@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         .Add("bind_address", "127.0.0.1",
              "the address for the backend and its game servers; 0.0.0.0 lets other machines in")
         .Add("data_dir", Paths::UserData() / "backend", "where the database, the keys and the match logs are kept")
-        .Add("content_dir", Paths::Content(), "the folder that holds title/ and backend/")
+        .Add("content_dir", Paths::Content(), "the folder that holds title/, backend/ and assets/GameModes.json")
         .Add("ai_wait", "5", "seconds that a player waits for another before the computer steps in")
         .Add("max_servers", "16", "how many matches may run at once")
         .Add("waiting_seats_per_address", "4",
