@@ -241,12 +241,19 @@ void GlDevice::Bind(const Texture* texture) {
         glBindTexture(GL_TEXTURE_2D, white);
         return;
     }
-    const auto [entry, isNew] = textures.try_emplace(texture);
-    if (isNew) glGenTextures(1, &entry->second.name);
-    entry->second.lastDrawn = Time::FrameCount();
-    glBindTexture(GL_TEXTURE_2D, entry->second.name);
-    const TexelRect changes = texture->TakeChanges();
+    const auto [entry, added] = textures.try_emplace(texture);
     Copy& copy = entry->second;
+    // A copy kept at half its texels is made again in full once the screen has grown to show them.
+    const bool grown = !added && copy.halved && Screen::Height() > kHalfDetailHeight;
+    if (grown) {
+        glDeleteTextures(1, &copy.name);
+        copy = {};
+    }
+    const bool isNew = added || grown;
+    if (isNew) glGenTextures(1, &copy.name);
+    copy.lastDrawn = Time::FrameCount();
+    glBindTexture(GL_TEXTURE_2D, copy.name);
+    const TexelRect changes = texture->TakeChanges();
     if (isNew) {
         const Texture::Layout& layout = texture->GetLayout();
         // A software rasteriser keeps every texel in the main memory, and the small screen that it usually draws can't

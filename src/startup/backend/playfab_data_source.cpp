@@ -35,10 +35,12 @@ void PlayFabDataSourceSetter::SetClientDataSource(Ref<PlayFabDataSource> source)
 }
 
 std::optional<std::string> PlayFabDataSourceSetter::GetTitleIDNow() {
-    constexpr std::size_t kStart = std::string_view("https://").size();
     constexpr std::size_t kLength = 4;
     const std::string endpoint = CommandLineArgs::Get("playfab_api_endpoint", true).value_or("");
-    if (endpoint.size() >= kStart + kLength) return endpoint.substr(kStart, kLength);
+    // The title's id opens the host name, after whichever scheme the address names.
+    const std::size_t scheme = endpoint.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    if (endpoint.size() >= start + kLength) return endpoint.substr(start, kLength);
     EngineLog::Info("Unable to get Title ID: playfab_api_endpoint is missing or too short");
     return std::nullopt;
 }
