@@ -2,6 +2,7 @@
 
 #include "battle/entities/team.h"
 #include "battle/entities/team_id.h"
+#include "battle/match/game_life_cycle.h"
 #include "battle/match/game_mode.h"
 #include "battle/match/map/map_data.h"
 #include "battle/match/star_manager.h"
@@ -28,6 +29,12 @@ void TeamDisplay::Describe(Type<TeamDisplay>& type) {
         .Field<&TeamDisplay::EndSreenStars>("EndSreenStars");
 }
 
+void EndReasonTexts::Describe(Type<EndReasonTexts>& type) {
+    type.Field<&EndReasonTexts::endReason>("endReason")
+        .Field<&EndReasonTexts::winContentId>("winContentId")
+        .Field<&EndReasonTexts::loseContentId>("loseContentId");
+}
+
 void TeamDisplay::DisplayOutCome(const Ref<ContentId>& contentId) const { outcomeTextSetter->SetContentId(contentId); }
 
 TARNEX_REGISTER(EndScreenDisplay);
@@ -39,6 +46,7 @@ void EndScreenDisplay::Describe(Type<EndScreenDisplay>& type) {
         .Field<&EndScreenDisplay::drawContentId>("drawContentId")
         .Field<&EndScreenDisplay::winContentId>("winContentId")
         .Field<&EndScreenDisplay::loseContentId>("loseContentId")
+        .Field<&EndScreenDisplay::endReasonTexts>("endReasonTexts")
         .Field<&EndScreenDisplay::headerSprite>("headerSprite")
         .Field<&EndScreenDisplay::bodySprite>("bodySprite")
         .Field<&EndScreenDisplay::objectsToDisableOnTraining>("objectsToDisableOnTraining")
@@ -92,8 +100,23 @@ void EndScreenDisplay::ShowEndScreen(TeamID winner, TeamID myTeam) {
     const TeamDisplay& mine = mySide == TeamID::TeamOne ? team1Display : team2Display;
     mine.HeaderFrame->SetSprite(headerSprite);
     mine.BodyFrame->SetSprite(bodySprite);
-    mine.DisplayOutCome(winner == TeamID::None ? drawContentId : winner == myTeam ? winContentId : loseContentId);
+    mine.DisplayOutCome(ResultText(winner, myTeam));
     StartSequence(Reveal(mine.OutcomeObject));
+}
+
+Ref<ContentId> EndScreenDisplay::ResultText(TeamID winner, TeamID myTeam) const {
+    if (winner == TeamID::None) return drawContentId;
+    const bool won = winner == myTeam;
+    const auto match = Singletons().TryGet<GameLifeCycle>();
+    if (match && match->OnMatchEndDetailed.Fired()) {
+        const std::string& reason = match->OnMatchEndDetailed.SavedValue().EndReason;
+        for (const EndReasonTexts& texts : endReasonTexts) {
+            if (texts.endReason.empty() || !reason.starts_with(texts.endReason)) continue;
+            const Ref<ContentId>& text = won ? texts.winContentId : texts.loseContentId;
+            if (text) return text;
+        }
+    }
+    return won ? winContentId : loseContentId;
 }
 
 void EndScreenDisplay::ZeroOut() {

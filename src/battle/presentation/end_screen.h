@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "battle/entities/team_id.h"
 #include "foundation/zb_behaviour.h"
 #include "startup/zb_scene_manager.h"
@@ -31,6 +34,16 @@ struct TeamDisplay {
     Ref<EndScreenStars> EndSreenStars;
 };
 
+/// The result texts of one way a match can end, chosen by the reason the server gives for the end.
+struct EndReasonTexts {
+    static void Describe(Type<EndReasonTexts>& type);
+
+    /// The server's reason, or the start of it ("disconnect" for every kind of leaving).
+    std::string endReason;
+    Ref<ContentId> winContentId;
+    Ref<ContentId> loseContentId;
+};
+
 /// Fills the end screen, and pops its parts in one after another.
 class EndScreenDisplay : public ZBBehaviour, public Singleton {
 public:
@@ -42,6 +55,7 @@ private:
     void OnCreate() override;
     void OnDestroy() override { Singletons().Withdraw(this); }
     void ZeroOut();
+    [[nodiscard]] Ref<ContentId> ResultText(TeamID winner, TeamID myTeam) const;
     Sequence Reveal(Ref<Object> outcome);
 
     Ref<Object> endScreen;
@@ -51,6 +65,8 @@ private:
     Ref<ContentId> drawContentId;
     Ref<ContentId> winContentId;
     Ref<ContentId> loseContentId;
+    /// Say why the match was won or lost; a reason not listed keeps the two texts above.
+    std::vector<EndReasonTexts> endReasonTexts;
     /// These mark the local player's panel.
     Ref<Sprite> headerSprite;
     Ref<Sprite> bodySprite;

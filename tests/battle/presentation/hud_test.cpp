@@ -181,7 +181,7 @@ TEST_F(HudTest, TheServerForwardsOneEmotePerCooldownAndAForgedOneIsDropped) {
 TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
     Start();
     Watch(kLeft);
-    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = kRight});
+    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = kRight, .EndReason = "burn-down"});
     Wait(4);
     EXPECT_LT(Time::Scale(), 0.15f);
     EXPECT_EQ(TextOf("Ending/Outcome/Result"), "Defeat");
@@ -189,6 +189,7 @@ TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
     Wait(4);
     EXPECT_EQ(Part("EndScreen/Screen/Continue")->LocalScale().x, 1);
     EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Outcome"), ">Defeat<"));
+    EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Outcome"), "your flagship burned out before the enemy's"));
     EXPECT_EQ(Part("EndScreen/Screen/Outcome")->LocalScale().x, 1);
 }
 
@@ -197,8 +198,9 @@ TEST_F(HudTest, TheEndScreenShowsTheOpponentsCardsInTheirColours) {
     Watch(kLeft);
     Service<EndScreenTurretCardDisplay>()->SetUpLists({"ship-building", "laser-building"},
                                                       {"ship-building", "laser-building", "heal-building"});
-    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = kRight});
+    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = kLeft, .EndReason = "ship destroyed"});
     ASSERT_TRUE(WaitFor([] { return Part("EndScreen/Screen")->ActiveSelf(); }, 8));
+    EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Outcome"), "You destroyed the enemy flagship."));
     const auto icons = [](const std::string& side) {
         std::vector<std::string> names;
         for (const Object* card : Part("EndScreen/Screen/" + side + "/Body/TopRow")->Children()) {
