@@ -9,6 +9,7 @@
 #include "metagame_rules/model/title_data.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "metagame_ui/shell/menu_loader.h"
+#include "platform/offerwall.h"
 #include "ui/popups/information_modal.h"
 #include "ui/popups/popup_manager.h"
 
@@ -104,6 +105,8 @@ void ExitGamePopup::OnFrame() {
     const auto pressed = static_cast<KeyCode>(key);
     // A back press that closes the keyboard, or a developer's console, isn't one to leave by.
     if (!Input::KeyUp(pressed) || Input::PressedWhileTyping(pressed)) return;
+    // The offerwall covers every popup, so a back press means it first.
+    if (Offerwall::IsShowing()) return Offerwall::Close();
     // A back press over a popup means that popup, as a click beside it would.
     const Ref<PopupManager> popups = tarnex::Singletons::MainInstance().TryGet<PopupManager>();
     if (popups && popups->IsPopupVisible()) return popups->ModalAction();

@@ -28,6 +28,12 @@ void Offerwall::ShowContent(const Placement& placement) {
     OnContentShow.Fire(placement);
 }
 
+bool Offerwall::IsShowing() { return instance && instance->wall->ActiveSelf(); }
+
+void Offerwall::Close() {
+    if (IsShowing()) instance->Dismiss();
+}
+
 void Offerwall::Dismiss() {
     wall->SetActive(false);
     OnContentDismiss.Fire(shown);

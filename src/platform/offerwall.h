@@ -15,6 +15,10 @@ public:
     static void Describe(Type<Offerwall>& type);
 
     [[nodiscard]] static bool IsConnected() { return static_cast<bool>(instance); }
+    /// The wall covers the whole screen while it is shown, over every popup.
+    [[nodiscard]] static bool IsShowing();
+    /// Closes the shown wall, as its own close button does.
+    static void Close();
     static void RequestContent(const Placement& placement);
     static void ShowContent(const Placement& placement);
 

@@ -183,7 +183,10 @@ JOURNEY(FreeGemsArriveAndPollingUndoesNothing) {
     co_await Press("GemsSection/Offerwall");
     co_await WaitUntilShown("Wall");
     co_await Screenshot("offerwall");
-    co_await Press("Wall/Leave");
+    // Escape closes the wall, which covers the dialog that is already waiting under it.
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitUntilGone("Wall");
+    co_await Screenshot("offerwall-closed");
     co_await PressText("OK");
     co_await WaitFor("the polled gems", [gems] { return Gems() == gems + 27; });
     Expect(TimesLogged("Currency polling updated").size() == 1, "one correction");
