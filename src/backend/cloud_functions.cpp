@@ -55,11 +55,16 @@ Json GetSecurePacket(World& world, const Caller& caller, const Json& /*parameter
 
 Json GetTime(World& world, const Caller& /*caller*/, const Json& /*parameter*/) { return world.Now(); }
 
-Json CurrentDeckOf(const rules::Player& player) {
+/// The cards that the player's battles bring, as their own profile lists them: the selected deck's, then each owned
+/// card that every deck brings and that the collection shows.
+Json CurrentDeckOf(const World& world, const rules::Player& player) {
     Json cards = Json::Array();
     const rules::PlayerData& data = player.UserReadOnlyData;
     for (const auto& card : At(data.Decks.Value.GetAll(), data.SelectedDeck.Value.Value())->All()) {
         if (!card->Value().empty()) cards.Push(card->Value());
+    }
+    for (const auto& [id, definition] : world.content.title.Entities) {
+        if (definition.IncludedAutomatically && !definition.HiddenFromRoster && player.FindItem(id)) cards.Push(id);
     }
     return cards;
 }
@@ -95,7 +100,7 @@ Json GetPlayerProfile(World& world, const Caller& caller, const Json& parameter)
     }
     const PlayerProfileModel profile = ReadProfile(world, account.Id(), {.ShowStatistics = true});
     return Json::Object({{"CardHistory", CardHistoryOf(world, caller, account)},
-                         {"CurrentDeck", CurrentDeckOf(*account.player)},
+                         {"CurrentDeck", CurrentDeckOf(world, *account.player)},
                          {"PlayerStatistics", json_record::Write(profile.Statistics)},
                          {"PlayerInventory", inventory},
                          {"DisplayName", account->AccountInfo.TitleInfo.DisplayName}});

@@ -360,6 +360,9 @@ TEST_F(Accounts, ProfileShowsDeckCardsAndASoundHistoryOnly) {
         [{"name": "ship-building", "count": 2}, {"name": "made-up", "count": 9}]}]})");
     EXPECT_EQ(profile["CardHistory"]["matches"][0]["entries"], R"([{"name": "ship-building", "count": 2}])"_json);
     EXPECT_EQ(profile["CurrentDeck"][0], PlayerOf(owner)->UserReadOnlyData.Decks.Value.Get(0).All()[0]->Value());
+    // As the player's own profile lists it: the lantern that every deck brings, and not the ship.
+    EXPECT_THAT(profile["CurrentDeck"].Items(), testing::Contains(Json("lantern-building")));
+    EXPECT_THAT(profile["CurrentDeck"].Items(), testing::Not(testing::Contains(Json("ship-building"))));
     EXPECT_THAT(profile["PlayerInventory"].Items(), testing::Contains(R"({"Name": "ship-building", "Level": 1})"_json));
     EXPECT_TRUE(profileWith(R"({"matches": 5})")["CardHistory"].IsNull());
 
