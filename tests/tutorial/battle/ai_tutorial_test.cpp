@@ -10,24 +10,14 @@
 #include "engine/net/net_server.h"
 #include "localization/localization_ids.h"
 #include "server/server_test.h"
+#include "tutorial/battle/campaign_battle_test.h"
 
 namespace tarnex {
 namespace {
 
-class AITutorialTest : public ServerTest {
+class AITutorialTest : public CampaignBattleTest<AITutorial> {
 protected:
-    AITutorialTest() {
-        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["Tutorial3"]})");
-    }
-
-    void SetUp() override {
-        ServerTest::SetUp();
-        ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
-        ASSERT_TRUE(Join(ada));
-        ASSERT_TRUE(AwaitSpawn());
-        tutorial = Scenes::FindAll<AITutorial>().at(0);
-        ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(tutorial->RealPlayer()); }));
-    }
+    AITutorialTest() : CampaignBattleTest("Tutorial3") {}
 
     // Lands the player's ship and builds the lantern, as the hand shows, and lets the match run on a little.
     void PlaceShipAndLantern() {
@@ -46,8 +36,6 @@ protected:
         RunFrames(30);
         EXPECT_TRUE(tutorial->ActiveDialogs().empty()) << "nothing is said while the ship stands";
     }
-
-    Ref<AITutorial> tutorial;
 };
 
 TEST_F(AITutorialTest, TheComputerWaitsForThePlayersFirstCardAndTheBlockersGoOnceTheShipsStand) {

@@ -7,25 +7,15 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/towers/building/build_timer.h"
 #include "server/server_test.h"
+#include "tutorial/battle/campaign_battle_test.h"
 
 namespace tarnex {
 namespace {
 
 // The first campaign battle on the real server, with the test as the player's client.
-class PlacementTutorialTest : public ServerTest {
+class PlacementTutorialTest : public CampaignBattleTest<PlacementTutorial> {
 protected:
-    PlacementTutorialTest() {
-        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["Tutorial1"]})");
-    }
-
-    void SetUp() override {
-        ServerTest::SetUp();
-        ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
-        ASSERT_TRUE(Join(ada));
-        ASSERT_TRUE(AwaitSpawn());
-        tutorial = Scenes::FindAll<PlacementTutorial>().at(0);
-        ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(tutorial->RealPlayer()); }));
-    }
+    PlacementTutorialTest() : CampaignBattleTest("Tutorial1") {}
 
     /// The box starts the line and types it out.
     void Read(int id) const {
@@ -49,8 +39,6 @@ protected:
         return hand->CanSpawnEntity(slot, anywhere, 2, hand->CurrentHand().at(slot)->UnityID()) ==
                DropperResult::CardLocked;
     }
-
-    Ref<PlacementTutorial> tutorial;
 };
 
 TEST_F(PlacementTutorialTest, TheLessonGoesOnOnceTheComputersSecondLanternIsPlacedNotBuilt) {

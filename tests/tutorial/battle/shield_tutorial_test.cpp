@@ -8,26 +8,16 @@
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/build_timer.h"
 #include "server/server_test.h"
+#include "tutorial/battle/campaign_battle_test.h"
 
 namespace tarnex {
 namespace {
 
 // The shield battle on the real server, with the test as the player's client: it reports the dialog as the box would,
 // and drops and aims as the hand and the drag would.
-class ShieldTutorialTest : public ServerTest {
+class ShieldTutorialTest : public CampaignBattleTest<ShieldTutorial> {
 protected:
-    ShieldTutorialTest() {
-        WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["Tutorial2"]})");
-    }
-
-    void SetUp() override {
-        ServerTest::SetUp();
-        ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
-        ASSERT_TRUE(Join(ada));
-        ASSERT_TRUE(AwaitSpawn());
-        tutorial = Scenes::FindAll<ShieldTutorial>().at(0);
-        ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(tutorial->RealPlayer()); }));
-    }
+    ShieldTutorialTest() : CampaignBattleTest("Tutorial2") {}
 
     [[nodiscard]] Ref<Object> Player() const { return tutorial->RealPlayer(); }
     [[nodiscard]] float Energy() const { return Player()->GetComponent<PlayerCurrency>()->Currency(); }
@@ -61,8 +51,6 @@ protected:
         aimer->UpdateAim(direction.Normalized(), aimer->Velocity(), true, false, false, Channel::Reliable);
         return tower->GetComponent<AbilityManager>()->TryActivate();
     }
-
-    Ref<ShieldTutorial> tutorial;
 };
 
 TEST_F(ShieldTutorialTest, EnergyWaitsForTheArrowTheShieldMustFaceTheLaserAndTheLaserFiresEverySevenSeconds) {
