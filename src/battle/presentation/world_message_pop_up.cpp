@@ -1,5 +1,6 @@
 #include "battle/presentation/world_message_pop_up.h"
 
+#include "battle/entities/health.h"
 #include "engine/animation/animator.h"
 #include "engine/text/world_text.h"
 #include "localization/localized_text_setter.h"
@@ -7,12 +8,41 @@
 #include "services/pools.h"
 
 namespace tarnex {
+namespace {
+
+/// Past the text's side, as far as a health bar reaches from its middle.
+constexpr float kBarHalfWidth = 2;
+
+/// The point, moved up as far as it takes for a rising text of this size to pass over the health bars near it.
+Vec2 ClearOfHealthBars(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, float barHalfHeight) {
+    const Vec2 half = textSize / 2;
+    std::vector<Vec2> bars;
+    for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
+        const Ref<Object>& bar = health->HealthBar;
+        if (bar && bar->ActiveInHierarchy() && std::abs(bar->Position().x - position.x) < half.x + kBarHalfWidth) {
+            bars.push_back(bar->Position().XY());
+        }
+    }
+    // From the lowest up, so that a lift past one bar is checked against those above it.
+    std::ranges::sort(bars, {}, &Vec2::y);
+    for (const Vec2 bar : bars) {
+        const bool covers = bar.y + barHalfHeight > position.y + riseFrom - half.y &&
+                            bar.y - barHalfHeight < position.y + riseTo + half.y;
+        if (covers) position.y = bar.y + barHalfHeight + half.y - riseFrom;
+    }
+    return position;
+}
+
+}  // namespace
 
 TARNEX_REGISTER(WorldMessagePopUp);
 
 void WorldMessagePopUp::Describe(Type<WorldMessagePopUp>& type) {
     type.Field<&WorldMessagePopUp::errorColor>("errorColor")
-        .Field<&WorldMessagePopUp::worldMessagePoolId>("worldMessagePoolId");
+        .Field<&WorldMessagePopUp::worldMessagePoolId>("worldMessagePoolId")
+        .Field<&WorldMessagePopUp::riseFrom>("riseFrom")
+        .Field<&WorldMessagePopUp::riseTo>("riseTo")
+        .Field<&WorldMessagePopUp::barHalfHeight>("barHalfHeight");
 }
 
 void WorldMessagePopUp::OnStart() {
@@ -23,11 +53,13 @@ void WorldMessagePopUp::OnStart() {
 void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color) {
     const Ref<Object> message = pool->DequeueGameObject();
     AudioManager::PostEvent("Play_trx_ui_error", &GetObject());
-    message->SetPosition(position);
-    message->SetActive(true);
     const auto label = message->GetComponent<LocalizedTextSetter>(Reach::Children);
     label->SetContentId(content);
-    label->GetComponent<WorldText>()->SetColor(color);
+    label->ForceRender();
+    const Ref<WorldText> text = label->GetComponent<WorldText>();
+    text->SetColor(color);
+    message->SetPosition(ClearOfHealthBars(position, text->PreferredSize(), riseFrom, riseTo, barHalfHeight));
+    message->SetActive(true);
     StartSequence(Play(message));
 }
 

@@ -22,6 +22,11 @@ private:
     Sequence Play(Ref<Object> message);
 
     Color errorColor = Color::Red();
+    /// How far above its point the text's middle starts and ends its rise, as the message's animation has it, and half
+    /// the height of a health bar.
+    float riseFrom = 4;
+    float riseTo = 7;
+    float barHalfHeight = 0.6f;
     Ref<PoolId> worldMessagePoolId;
     Ref<ObjectPoolQueue> pool;
 };

@@ -1,4 +1,5 @@
 #include "battle/entities/entity.h"
+#include "battle/entities/health.h"
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/input/user_hotbar_input.h"
@@ -15,6 +16,7 @@
 #include "battle/towers/displays/tower_buttons.h"
 #include "battle/view_test.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/text/world_text.h"
 #include "support/allocations.h"
 
 namespace tarnex {
@@ -164,6 +166,48 @@ TEST_F(InputTest, ADropIsSentOnlyNearANodeAndAwayFromTheBar) {
         EXPECT_EQ(Sent(Channel::Reliable), sent);
         EXPECT_EQ(card->Interactable(), sent == 0);
         Wait(0.5f);
+    }
+}
+
+// Towers keep their width clear of each other and of the ship; a drop that only such room refuses says so, where the
+// rising text passes over the health bars.
+TEST_F(InputTest, ADropRefusedForRoomSaysWhoseAboveTheHealthBars) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    // Seven apart, with the first as near the ship as it may stand, there is no room between any of them.
+    Build(kLeft, kTurret, -32.0f);
+    Build(kLeft, kTurret, -25.0f);
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kLeft);
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Vec2 slot = UiRect::Of(*card->Container)->WorldRect().Center();
+    const auto shown = [] {
+        std::vector<Ref<WorldText>> texts;
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (text->GetObject().ActiveInHierarchy() && text->GetObject().Name() == "Text") texts.push_back(text);
+        }
+        return texts;
+    };
+    for (const auto& [x, reason] :
+         {std::pair{-28.5f, "Too close to another tower!"}, {-38.0f, "Too close to the ship!"}}) {
+        SCOPED_TRACE(reason);
+        PressAt(slot);
+        MoveTo(OnGround(x, 3));
+        (void)TakeSent();
+        Release();
+        EXPECT_EQ(Sent(Channel::Reliable), 0);
+        const auto texts = shown();
+        ASSERT_EQ(texts.size(), 1U);
+        EXPECT_EQ(texts[0]->Text(), reason);
+        // The text rises from 4 above its point.
+        const float lowest = texts[0]->GetObject().Parent()->Position().y + 4 - texts[0]->PreferredSize().y / 2;
+        for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
+            if (!health->HealthBar || !health->HealthBar->ActiveInHierarchy()) continue;
+            const Vec2 bar = health->HealthBar->Position().XY();
+            if (std::abs(bar.x - x) < 8) EXPECT_GT(lowest, bar.y + 0.5f) << health->GetObject().Name();
+        }
+        Wait(2);
     }
 }
 

@@ -141,8 +141,10 @@ Sequence DropCardExactlyOn(std::string cardId, Vec2 point, Where where) {
     co_await NextFrame();
     co_await MovePointerTo(point);
     co_await LetGo();
-    Expect(!ShowsText("Build on a marked spot!"),
-           cardId + " dropped at " + LogFormatter::Format("%", point) + " refused as off the marked spots", where);
+    for (const char* refusal : {"Build on a marked spot!", "Too close to another tower!", "Too close to the ship!"}) {
+        Expect(!ShowsText(refusal), cardId + " dropped at " + LogFormatter::Format("%", point) + " refused: " + refusal,
+               where);
+    }
     co_await WaitFor(
         cardId + " dropped at " + LogFormatter::Format("%", point) + " to be taken",
         [&] {

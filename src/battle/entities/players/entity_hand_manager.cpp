@@ -60,6 +60,8 @@ void EntityHandManager::Describe(Type<EntityHandManager>& type) {
         .Field<&Self::cardNotInHandId>("cardNotInHandId")
         .Field<&Self::cardLockedId>("cardLockedId")
         .Field<&Self::enemyTerritoryId>("enemyTerritoryId")
+        .Field<&Self::tooNearShipId>("tooNearShipId")
+        .Field<&Self::tooNearTowerId>("tooNearTowerId")
         .SingletonRef<&Self::grid>("grid")
         .ComponentRef<&Self::spawner>("spawner")
         .ComponentRef<&Self::restrictor>("restrictor")
@@ -177,8 +179,15 @@ DropperResult EntityHandManager::CheckSlot(int slot, Vec2& position, float buffe
     const Ref<Object> prefab = card->LoadPrefabIntoMemory();
     grid->Generate(card);
     if (!grid->GetClosestPlaceableNode(prefab, position, position, restrictor, buffer))
-        return DropperResult::PlaceOnWrench;
+        return NoRoomReason(prefab, position, buffer);
     return currency->CanAfford(*card) ? DropperResult::CanPlace : DropperResult::NotEnoughMoney;
+}
+
+DropperResult EntityHandManager::NoRoomReason(const Ref<Object>& prefab, Vec2 position, float buffer) const {
+    const Ref<Object> crowding = grid->GetCrowdingEntity(prefab, position, restrictor, buffer);
+    if (!crowding) return DropperResult::PlaceOnWrench;
+    return EntityReference::IsKind(*crowding, EntityDB::ShipId()) ? DropperResult::TooNearShip
+                                                                  : DropperResult::TooNearTower;
 }
 
 std::optional<Vec2> EntityHandManager::NearestAcceptedSpot(const std::string& cardId, Vec2 wanted) const {
@@ -240,7 +249,7 @@ void EntityHandManager::BuilderPlaceEntity(const Ref<Object>& obj, int index) {
     const std::optional<int> paid = CloseOrder(obj, index);
     const Vec2 position = obj->Position().XY();
     Vec2 closest;
-    grid->Generate(record);
+    grid->Generate(record, obj.Get());
     if (!grid->GetClosestPlaceableNode(obj, position, closest, restrictor, kBuilderBuffer)) {
         LogWarning("Couldn't find placeable node for % at %. Closest was %. Destroying and refunding.", obj->Name(),
                    position, closest);
@@ -359,6 +368,8 @@ Ref<ContentId> EntityHandManager::MessageFor(DropperResult error) const {
         case DropperResult::CardNotInHand: return cardNotInHandId;
         case DropperResult::CardLocked: return cardLockedId;
         case DropperResult::EnemyTerritory: return enemyTerritoryId;
+        case DropperResult::TooNearShip: return tooNearShipId;
+        case DropperResult::TooNearTower: return tooNearTowerId;
         case DropperResult::CanPlace: break;
     }
     Fail("The argument \"error\" is out of range.");

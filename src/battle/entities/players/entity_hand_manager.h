@@ -18,8 +18,20 @@ class PlacementLocationRestrictor;
 class PlayerCurrency;
 class PlayerID;
 
-enum class DropperResult { CanPlace, PlaceOnWrench, NotEnoughMoney, CardNotInHand, CardLocked, EnemyTerritory };
-TARNEX_ENUM(DropperResult, CanPlace, PlaceOnWrench, NotEnoughMoney, CardNotInHand, CardLocked, EnemyTerritory);
+/// `TooNearShip` and `TooNearTower`: a spot near the point would take the card, but for the room that a ship or
+/// another tower, built or on its way, keeps clear around itself.
+enum class DropperResult {
+    CanPlace,
+    PlaceOnWrench,
+    NotEnoughMoney,
+    CardNotInHand,
+    CardLocked,
+    EnemyTerritory,
+    TooNearShip,
+    TooNearTower
+};
+TARNEX_ENUM(DropperResult, CanPlace, PlaceOnWrench, NotEnoughMoney, CardNotInHand, CardLocked, EnemyTerritory,
+            TooNearShip, TooNearTower);
 
 /// A participant's hand of cards. The server deals it, checks and carries out each drop, and refills a slot when the
 /// drone has placed its card; the owner's client mirrors it in the hotbar.
@@ -90,6 +102,8 @@ private:
     void OnPlayerReconnected(const Ref<Object>& player);
     [[nodiscard]] int ChooseSlot(int index, const Ref<EntityId>& expectedEntity) const;
     [[nodiscard]] DropperResult CheckSlot(int slot, Vec2& position, float buffer);
+    /// Why no node near `position` takes the card.
+    [[nodiscard]] DropperResult NoRoomReason(const Ref<Object>& prefab, Vec2 position, float buffer) const;
     [[nodiscard]] bool HasSlot(int index) const;
     [[nodiscard]] EntityPtr KnownCard(const std::string& id) const;
     void KillLanternsUnder(const Ref<Object>& obj);
@@ -112,6 +126,8 @@ private:
     Ref<ContentId> cardNotInHandId;
     Ref<ContentId> cardLockedId;
     Ref<ContentId> enemyTerritoryId;
+    Ref<ContentId> tooNearShipId;
+    Ref<ContentId> tooNearTowerId;
     Cards currentDeck;
     Cards currentHand;
     Ref<EntitySpawner> spawner;

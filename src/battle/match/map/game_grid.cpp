@@ -2,6 +2,7 @@
 
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_manager.h"
+#include "battle/entities/entity_reference.h"
 #include "battle/entities/entity_tags.h"
 #include "battle/entities/input/placement_rules.h"
 #include "battle/match/stats/stat_loader.h"
@@ -68,6 +69,7 @@ void GameGrid::Describe(Type<GameGrid>& type) {
 void GameGrid::OnCreate() {
     ZBBehaviour::OnCreate();
     nodes.reserve(kInitialNodes);
+    crowdedNodes.reserve(kInitialNodes);
     Singletons().Register(this);
 }
 
@@ -88,12 +90,15 @@ void GameGrid::OnDestroy() { Singletons().Withdraw(this); }
 
 void GameGrid::OnTerrainChange(Vec2, float) { Generate(currentEntity); }
 
-void GameGrid::Generate(const EntityPtr& entity) {
+void GameGrid::Generate(const EntityPtr& entity, const Object* arriving) {
     if (!entity) return;
     currentEntity = entity;
     if (!entity->Prefab()) return LogError("% has no template and cannot be used.", entity->ID());
     nodes.clear();
+    crowdedNodes.clear();
+    arrivingEntity = arriving;
     AddNodes(*entity->Prefab());
+    arrivingEntity = nullptr;
     OnGridRegenerate.Fire();
 }
 
@@ -142,16 +147,15 @@ void GameGrid::AddLanternRing(Vec2 centre, float radius, LayerMask invalidMask) 
         const auto crowds = [&](const GridNode& node) {
             return (node.Position - spot).LengthSquared() < lanternNodeBuffer;
         };
-        if (PositionIsInBounds(spot) && AreaIsClear(spot, volumeToUse, invalidMask) &&
-            std::ranges::none_of(nodes, crowds)) {
-            nodes.push_back({true, spot});
+        if (PositionIsInBounds(spot) && std::ranges::none_of(nodes, crowds)) {
+            AddNodeUnlessBlocked({true, spot}, spot, invalidMask);
         }
     }
 }
 
 void GameGrid::AddAirColumn(float x, float spacing, LayerMask invalidMask) {
     for (float y = GridYOffset - HalfMapHeight; y <= GridYOffset + HalfMapHeight; y += spacing) {
-        if (AreaIsClear({x, y}, volumeToUse, invalidMask)) nodes.push_back({true, Vec2(x, y) + offsetToUse});
+        AddNodeUnlessBlocked({true, Vec2(x, y) + offsetToUse}, {x, y}, invalidMask);
     }
 }
 
@@ -162,19 +166,32 @@ void GameGrid::AddGroundColumn(float x, const GridSettings& settings, Vec2 footO
     float lastY = kInfinity;
     for (const CastHit& hit : std::span(collisionResultsWorld).first(count)) {
         if (std::abs(lastY - hit.point.y) < DistanceBuffer || !PositionIsInBounds(hit.point)) continue;
-        if (!AreaIsClear(hit.point + GroundCheckOffset * sign, volumeToUse, settings.InvalidMask)) continue;
-        nodes.push_back({false, hit.point + footOffset * sign + offsetToUse});
-        lastY = hit.point.y;
+        const std::size_t kept = nodes.size();
+        AddNodeUnlessBlocked({false, hit.point + footOffset * sign + offsetToUse}, hit.point + GroundCheckOffset * sign,
+                             settings.InvalidMask);
+        if (nodes.size() > kept) lastY = hit.point.y;
     }
 }
 
-bool GameGrid::AreaIsClear(Vec2 position, Vec2 volume, LayerMask invalidMask) {
+void GameGrid::AddNodeUnlessBlocked(GridNode node, Vec2 checkedPosition, LayerMask invalidMask) {
+    const Ref<Object> blocker = Blocker(checkedPosition, volumeToUse, invalidMask);
+    if (!blocker) return nodes.push_back(node);
+    // Terrain over the spot only hides it; a tower's or a ship's room is worth naming to the player.
+    if (const Ref<EntityReference> entity = blocker->GetComponent<EntityReference>(Reach::Parents)) {
+        crowdedNodes.push_back({node, &entity->GetObject()});
+    }
+}
+
+Ref<Object> GameGrid::Blocker(Vec2 position, Vec2 volume, LayerMask invalidMask) {
     DrawUtils::DrawBox(position, volume, kDebugSeconds);
     const LayerMask layers{invalidMask.bits | placementBlockerMask.bits};
     const int count = Physics::OverlapBox(position, volume, 0, layers, collisionResults);
-    return std::ranges::none_of(std::span(collisionResults).first(count), [](const Ref<Collider>& collider) {
-        return static_cast<bool>(collider->GetComponent<TagPlacementBlocker>());
-    });
+    for (const Ref<Collider>& collider : std::span(collisionResults).first(count)) {
+        if (&collider->GetObject() != arrivingEntity && collider->GetComponent<TagPlacementBlocker>()) {
+            return &collider->GetObject();
+        }
+    }
+    return nullptr;
 }
 
 bool GameGrid::PositionIsInBounds(Vec2 position) const {
@@ -195,6 +212,22 @@ bool GameGrid::GetClosestPlaceableNode(const Ref<Object>& entity, Vec2 sourcePos
         }
     }
     return best < buffer * buffer;
+}
+
+Ref<Object> GameGrid::GetCrowdingEntity(const Ref<Object>& entity, Vec2 sourcePosition,
+                                        const Ref<PlacementLocationRestrictor>& restrictor, float buffer) const {
+    const bool air = static_cast<bool>(entity->GetComponent<TagPlaceableInAir>());
+    const Ref<PlacableLocationSelector> selector = entity->GetComponent<PlacableLocationSelector>();
+    float best = buffer * buffer;
+    Ref<Object> crowding;
+    for (const CrowdedNode& crowded : crowdedNodes) {
+        const float distance = (crowded.Node.Position - sourcePosition).LengthSquared();
+        if (distance < best && crowded.Entity && CanPlace(crowded.Node, air, selector, restrictor)) {
+            crowding = crowded.Entity;
+            best = distance;
+        }
+    }
+    return crowding;
 }
 
 bool GameGrid::CanPlace(const GridNode& node, bool placeableInAir, const Ref<PlacableLocationSelector>& selector,

@@ -68,13 +68,17 @@ public:
 
     static void Describe(Type<GameGrid>& type);
 
-    /// Recomputes the nodes, now and after every change of the terrain. None keeps them as they are.
-    void Generate(const EntityPtr& entity);
+    /// Recomputes the nodes, now and after every change of the terrain. None keeps them as they are. `arriving`, a
+    /// dropped object that its drone has brought, takes no room from itself.
+    void Generate(const EntityPtr& entity, const Object* arriving = nullptr);
     [[nodiscard]] const std::vector<GridNode>& Nodes() const { return nodes; }
 
     /// Writes `closest` only when a node that suits `entity`, a template or an instance, is nearer than `buffer`.
     bool GetClosestPlaceableNode(const Ref<Object>& entity, Vec2 sourcePosition, Vec2& closest,
                                  const Ref<PlacementLocationRestrictor>& restrictor, float buffer) const;
+    /// The tower or ship whose room takes the nearest spot within `buffer` that would otherwise suit `entity`, or none.
+    [[nodiscard]] Ref<Object> GetCrowdingEntity(const Ref<Object>& entity, Vec2 sourcePosition,
+                                                const Ref<PlacementLocationRestrictor>& restrictor, float buffer) const;
     [[nodiscard]] static bool CanPlace(const GridNode& node, bool placeableInAir,
                                        const Ref<PlacableLocationSelector>& selector,
                                        const Ref<PlacementLocationRestrictor>& restrictor);
@@ -99,7 +103,10 @@ private:
     void AddLanternRing(Vec2 centre, float radius, LayerMask invalidMask);
     void AddAirColumn(float x, float spacing, LayerMask invalidMask);
     void AddGroundColumn(float x, const GridSettings& settings, Vec2 footOffset);
-    [[nodiscard]] bool AreaIsClear(Vec2 position, Vec2 volume, LayerMask invalidMask);
+    /// The placement blocker that covers the area, or none.
+    [[nodiscard]] Ref<Object> Blocker(Vec2 position, Vec2 volume, LayerMask invalidMask);
+    /// Keeps a node, or notes which entity's room takes it.
+    void AddNodeUnlessBlocked(GridNode node, Vec2 checkedPosition, LayerMask invalidMask);
     [[nodiscard]] bool PositionIsInBounds(Vec2 position) const;
 
     LayerMask placementBlockerMask;
@@ -112,8 +119,15 @@ private:
     Ref<Stat> aoiRadiusStat;
     Ref<EntityId> lanternId;
 
+    struct CrowdedNode {
+        GridNode Node;
+        Ref<Object> Entity;
+    };
+
     std::vector<GridNode> nodes;
+    std::vector<CrowdedNode> crowdedNodes;
     EntityPtr currentEntity;
+    const Object* arrivingEntity = nullptr;
     Vec2 volumeToUse;
     Vec2 offsetToUse;
     std::array<Ref<Collider>, NonAllocSize> collisionResults;

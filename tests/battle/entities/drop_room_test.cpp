@@ -1,0 +1,68 @@
+#include "battle/entities/entity_db.h"
+#include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/entity_spawner.h"
+#include "battle/entities/players/player_currency.h"
+#include "battle/towers/building/build_timer.h"
+#include "support/battle_test.h"
+
+namespace tarnex {
+namespace {
+
+constexpr const char* kTurret = "basic-turret-building";
+constexpr const char* kMachineGun = "machine-gun-building";
+constexpr float kShipX = -43;
+
+/// The left participant's ship has landed, and its hand holds a turret and a machine gun with the energy for both.
+class DropRoomTest : public BattleTest {
+protected:
+    void SetUp() override {
+        Start();
+        Build(kLeft, "ship-building", OnGround(kShipX, 3.5f));
+        hand = PlayerOf(kLeft)->GetComponent<EntityHandManager>();
+        EntityHandManager::Cards deck;
+        for (const char* id : {"lantern-building", kTurret, kMachineGun, "laser-building", "heal-building"}) {
+            deck.push_back(PlayerOf(kLeft)->GetComponent<EntitySpawner>()->GetEntityForId(id));
+        }
+        hand->SetDeck(deck, false);
+        PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    }
+
+    /// The hand's check of a drop, with the server's reach unless told, and the point that it chose.
+    std::pair<DropperResult, Vec2> Ask(const char* card, Vec2 point, float reach = 2) const {
+        const Ref<EntityId> kind = EntityDB::IDs().Get(card);
+        const DropperResult result = hand->CanSpawnEntity(hand->GetHandIndex(kind), point, reach, kind);
+        return {result, point};
+    }
+
+    Ref<Object> Drop(const char* card, Vec2 node) const {
+        const Ref<EntityId> kind = EntityDB::IDs().Get(card);
+        return hand->TrySpawnEntity(hand->GetHandIndex(kind), node, 2, kind);
+    }
+
+    Ref<EntityHandManager> hand;
+};
+
+TEST_F(DropRoomTest, ATowerOnItsWayKeepsItsRoomAndEachRefusalNamesItsReason) {
+    const Vec2 spot = OnGround(-28);
+    const auto [free, node] = Ask(kTurret, spot, 6);
+    ASSERT_EQ(free, DropperResult::CanPlace);
+    const Ref<Object> first = Drop(kTurret, node);
+    ASSERT_TRUE(first);
+    Step();
+    ASSERT_FALSE(first->GetComponent<BuildTimer>()->FinishedPlacing()) << "the drone is still on its way";
+
+    // Its room is taken while the drone carries it, not only once it stands.
+    EXPECT_EQ(Ask(kMachineGun, node).first, DropperResult::TooNearTower);
+    EXPECT_FALSE(Drop(kMachineGun, node)) << "the server refuses it at once, and throws nothing away later";
+    EXPECT_EQ(Ask(kMachineGun, OnGround(kShipX + 2)).first, DropperResult::TooNearShip);
+    EXPECT_EQ(Ask(kMachineGun, OnGround(20)).first, DropperResult::PlaceOnWrench) << "off the own half's marks";
+
+    ASSERT_TRUE(WaitFor([&] { return first->GetComponent<BuildTimer>()->FinishedBuilding(); }));
+    EXPECT_NEAR(Distance(first->Position().XY(), node), 0, 0.05f) << "it stands where its drop was taken";
+    const auto [beside, besideNode] = Ask(kMachineGun, spot, 6);
+    EXPECT_EQ(beside, DropperResult::CanPlace) << "a spot a tower's width away is still free";
+    EXPECT_GE(std::abs(besideNode.x - node.x), 3.8f);
+}
+
+}  // namespace
+}  // namespace tarnex
