@@ -1,6 +1,7 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_reference.h"
 #include "battle/entities/health.h"
+#include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
@@ -20,6 +21,89 @@ namespace tarnex::journey {
 namespace {
 
 bool Over() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
+
+Vec2 GhostAt() { return Service<EntityGhost>()->GetObject().Position().XY(); }
+
+/// Where the ghost stood at the last let-go.
+Vec2 lastShown;
+
+/// Holds the card over a point until its ghost rests, and lets go.
+Sequence DropWhereTheGhostRests(std::string card, Vec2 point) {
+    co_await HoldCard(card, point);
+    co_await MovePointerTo(point);
+    Vec2 shown = GhostAt();
+    for (int frame = 0; frame < 2 || (frame < 600 && Distance(shown, GhostAt()) > 0); ++frame) {
+        shown = GhostAt();
+        co_await NextFrame();
+    }
+    Expect(!IsShown("Ghost/Refusal"), card + " allowed at " + LogFormatter::Format("%", point));
+    lastShown = GhostAt();
+    co_await Screenshot("let-go-" + card, 0);
+    co_await LetGo();
+}
+
+// The ghost glides to the spot that a drop would take: the ship and each tower stand where it was at the let-go, on
+// whichever side of the pointer that spot lies.
+JOURNEY(EachCardStandsWhereItsGhostWasLetGo) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}});
+    // An opponent who only lands, so that nothing but the drops moves the ground.
+    StartCompanion("StandBy");
+    SetSpeed(2);
+    co_await EnterBattle();
+    co_await DropWhereTheGhostRests("ship-building", OnMySide(40, -6));
+    const Vec2 shipShown = lastShown;
+    co_await WaitFor("the first hand", [] { return Service<HotbarManager>()->Entries().size() > 1; });
+    const auto standsThere = [](const std::string& card, Vec2 shown) {
+        const Ref<Object> entity = FindEntity(card);
+        Expect(entity != nullptr, card + " standing");
+        const Vec2 stands = entity->Position().XY();
+        Expect(Distance(stands, shown) < 0.3f, card + " let go at " + LogFormatter::Format("%", shown) + " stands at " +
+                                                   LogFormatter::Format("%", stands));
+    };
+    standsThere("ship-building", shipShown);
+    std::vector<std::string> towers;
+    for (const Ref<HotbarEntry>& entry : Service<HotbarManager>()->Entries()) {
+        const std::string& id = entry->Data()->ID();
+        if (id.ends_with("-building") && id != "lantern-building") towers.push_back(id);
+    }
+    Expect(towers.size() >= 2, "two towers in the first hand");
+    // Left of, right of and onto a spot, the pointer well away from the ground.
+    const std::array<Vec2, 2> points{OnMySide(31, -1), OnMySide(21.5f, -8)};
+    for (std::size_t turn = 0; turn < points.size(); ++turn) {
+        co_await DropWhereTheGhostRests(towers[turn], points[turn]);
+        const Vec2 shown = lastShown;
+        co_await WaitFor(towers[turn] + " to be built", [&] {
+            const Ref<Object> tower = FindEntity(towers[turn]);
+            return tower && tower->GetComponent<BuildTimer>()->OnBuiltBothOneTime.Fired();
+        });
+        co_await Screenshot("standing-" + towers[turn], 1);
+        standsThere(towers[turn], shown);
+    }
+
+    // Between the ship and the first tower neither leaves a tower's width: the refusal says whose room it is.
+    const auto texts = Singletons::MainInstance().Get<LocalizationManager>();
+    const std::string reason = texts->GetLocalizedTextString(texts->GetContentId("DropTooNearShip"));
+    std::string third;
+    co_await WaitFor("another tower", [&] {
+        for (const Ref<HotbarEntry>& entry : Service<HotbarManager>()->Entries()) {
+            const std::string& id = entry->Data()->ID();
+            if (id.ends_with("-building") && id != "lantern-building" && FindCard(id)) third = id;
+        }
+        return !third.empty();
+    });
+    co_await HoldCard(third, OnMySide(36.5f, -1));
+    co_await MovePointerTo(OnMySide(36.5f, -1));
+    Expect(IsShown("Ghost/Refusal"), "the refusal marker between the ship and a tower");
+    co_await LetGo();
+    co_await WaitFor("the reason at the drop", [&] {
+        return std::ranges::any_of(Scenes::FindAll<WorldText>(), [&](const Ref<WorldText>& text) {
+            return text->GetObject().ActiveInHierarchy() && text->Text() == reason;
+        });
+    });
+    co_await Screenshot("refused-too-close", 0.5f);
+    co_await WaitForEndScreen(300);
+    co_await LeaveBattle();
+}
 
 // A newcomer drops a card on the opponent's half: the ghost shows the refusal while over it, and the reason is
 // written where the card was let go.
