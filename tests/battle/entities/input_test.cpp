@@ -98,6 +98,24 @@ TEST_F(InputTest, OnAPhoneAFastSlideOffTheScreenEdgeCannotFireButAPauseThereCan)
     EXPECT_TRUE(ability->CanActivate()) << "resting at the edge";
 }
 
+// Within the tower's own body a pull changes nothing, so a held press shows the cancel mark from the start, not only
+// once the pointer has come back.
+TEST_F(InputTest, APressHeldOnTheTowerShowsTheCancelMarkUntilThePullLeavesIt) {
+    WatchTurret();
+    const Ref<Object> mark = Service<LocalUser>()->GetObject().FindChild("CancelMarker");
+    const float zone = Local<UserAimInput>()->MaxPowerDistance() * 0.1f;
+    PressAt(pivot);
+    EXPECT_FALSE(mark->ActiveSelf()) << "a tap has yet to be told from a hold";
+    MoveTo(pivot - Vec2{zone, 0});
+    Wait(0.5f);
+    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_NEAR(Distance(mark->Position().XY(), pivot), 0, 0.01f);
+    MoveTo(pivot - Vec2{Local<UserAimInput>()->MaxPowerDistance() / 2, 0});
+    EXPECT_FALSE(mark->ActiveSelf());
+    Release();
+    EXPECT_FALSE(mark->ActiveSelf());
+}
+
 TEST_F(InputTest, TapsOpenTheMenuAndComingBackToTheTowerCancelsAndNeitherChangesTheAim) {
     WatchTurret();
     const Ref<Aimer> aimer = turret->GetComponent<Aimer>();

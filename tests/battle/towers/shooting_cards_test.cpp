@@ -141,6 +141,17 @@ TEST_F(ShootingTest, ALaserHitsAtOnceAndDrawsOneLineThatEndsThere) {
     ExpectClientsToAgree();
 }
 
+TEST_F(ShootingTest, ALaserPassesItsOwnSidesLanternOnItsWay) {
+    Duel(kLaser);
+    const Vec2 way = PlaceOf(target) - PlaceOf(tower);
+    const Ref<Object> lantern = Build(kLeft, "lantern-building", PlaceOf(tower) + way * 0.3f);
+    const float lanternHealth = HealthOf(lantern);
+    Fire(tower, Towards(tower, PlaceOf(target)));
+    Step(3);
+    EXPECT_EQ(Dealt(), StatOf(tower, "Damage"));
+    EXPECT_GT(HealthOf(lantern), lanternHealth - StatOf(tower, "Damage")) << "no more than its own decay";
+}
+
 TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
     Tune(kGrenade, "Damage", 50);
     Tune(kGrenade, "MinimumRoll", 2);

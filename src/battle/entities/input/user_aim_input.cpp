@@ -122,6 +122,11 @@ void UserAimInput::OnFrame() {
         RepeatAim(aimer);
         state->SetState(Mode::Aiming);
         cancelIndicator->SetActive(false);
+    } else if (state->State() == Mode::Canceling && towerInfo->AllowedToCancel() && !cancelIndicator->ActiveSelf()) {
+        // A press held on the tower, too long for a tap and not yet pulled out of it, changes nothing when let go: the
+        // mark says so before the first pull, while the preview still shows the aim from before.
+        cancelIndicator->SetPosition(aimer.GetObject().Position());
+        cancelIndicator->SetActive(true);
     }
     if (state->State() == Mode::Aiming) FollowPointer(aimer);
 }
