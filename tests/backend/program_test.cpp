@@ -115,6 +115,66 @@ TEST(BackendProgram, KilledUnderLoadKeepsEveryAnsweredBatchWhole) {
     EXPECT_EQ(file.FindText("PRAGMA integrity_check"), "ok");
 }
 
+TEST(BackendProgram, TwoLoginsOfOnePlayerAndCreditsFromOutsideUnderLoadAreAllKept) {
+    constexpr int kPlayers = 8;
+    constexpr int kCredits = 3;
+    constexpr int kCredit = 1000;
+    BackendProgram backend;
+    std::vector<Client> clients;
+    for (int i = 0; i < kPlayers; ++i) {
+        ASSERT_EQ(backend.Admin({"credit", clients.emplace_back(backend, std::to_string(i)).id, "PR", "1000000"}), 0);
+    }
+    clients.emplace_back(backend, "0");  // the first player again, on a ticket of its own
+    ASSERT_EQ(clients.back().id, clients[0].id);
+    const auto state = [](const Client& client) {
+        return rules::Player::FromWire(client.Function("getPlayerData").value());
+    };
+    const auto send = [](const Client& client, int batch) {
+        Json action = R"({"Type": "ConversionAction", "CurrencyCode": "SO", "RequiredNumberOfCurrency": 1})"_json;
+        action.Set("TimeStamp", Clock::UtcSeconds());
+        return client.Function("applyActions",
+                               Json::Object({{"ID", batch}, {"Actions", Json::Array({action, action})}}));
+    };
+    std::vector<int> gold, gems;
+    for (int i = 0; i < kPlayers; ++i) {
+        gold.push_back(state(clients[i])->SoftCurrency().Value());
+        gems.push_back(state(clients[i])->PremiumCurrency().Value());
+    }
+    ASSERT_TRUE(send(clients[1], 0));
+    const int gemsABatch = gems[1] - state(clients[1])->PremiumCurrency().Value();
+    gems[1] -= gemsABatch;
+    gold[1] += 2;
+
+    std::vector<std::atomic<int>> answered(clients.size());
+    std::atomic<bool> stop = false;
+    {
+        std::vector<std::jthread> load;
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            load.emplace_back([&, i] {
+                while (!stop && send(clients[i], answered[i] + 1)) ++answered[i];
+            });
+        }
+        for (int round = 0; round < kCredits; ++round) {
+            if (!WaitUntil([&] { return answered[0] + answered[kPlayers] > 10 * (round + 1); })) {
+                ADD_FAILURE() << "The load stalled";
+                break;
+            }
+            for (int i = 0; i < kPlayers; ++i) {
+                EXPECT_EQ(backend.Admin({"credit", clients[i].id, "PR", std::to_string(kCredit)}), 0);
+            }
+        }
+        stop = true;
+    }
+
+    for (int i = 0; i < kPlayers; ++i) {
+        const int batches = answered[i] + (i == 0 ? answered[kPlayers].load() : 0);
+        const auto player = state(clients[i]);
+        EXPECT_EQ(player->SoftCurrency().Value(), gold[i] + 2 * batches) << i;
+        EXPECT_EQ(player->PremiumCurrency().Value(), gems[i] + kCredits * kCredit - batches * gemsABatch) << i;
+    }
+    EXPECT_GT(answered[kPlayers], 0);
+}
+
 TEST(BackendProgram, SaysWhyItCannotStart) {
     const BackendProgram running;
     const TempDir empty;
