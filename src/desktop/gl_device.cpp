@@ -307,7 +307,9 @@ void GlDevice::Forget(const Texture& texture) {
 
 void GlDevice::ForgetUnused(std::int64_t firstFrame) {
     std::erase_if(textures, [&](const auto& entry) {
-        if (entry.second.lastDrawn >= firstFrame) return false;
+        // Interface art is shared by the scenes' interfaces and small where memory is short, and making it again is
+        // what would slow the first frame of the scene that comes back to it.
+        if (entry.second.lastDrawn >= firstFrame || entry.first->GetLayout().followsScreen) return false;
         glDeleteTextures(1, &entry.second.name);
         return true;
     });

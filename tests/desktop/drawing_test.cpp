@@ -256,7 +256,7 @@ TEST_F(Pixels, OnlyAFrameUnlikeTheLastOneDrawnIsDrawn) {
 TEST_F(Pixels, ATextureLetGoIsMadeAgainWhenNextDrawn) {
     const auto square = Square(Color::White());
     for (const Ref<Sprite>&sprite :
-         {MakeSprite([](int x, int) { return x < 20 ? kRed : kBlue; }), Assets::Load<Sprite>("ui/button_red")}) {
+         {MakeSprite([](int x, int) { return x < 20 ? kRed : kBlue; }), Assets::Load<Sprite>("fx/barrier_blue")}) {
         square->SetSprite(sprite);
         Capture();
         const Bitmap before = picture;

@@ -35,8 +35,8 @@ public:
 
     virtual void Forget(const Texture& texture) = 0;
     virtual void Forget(const Shader& shader) = 0;
-    /// Lets go of the copies of the textures that no frame has drawn since `firstFrame`, a `Time::FrameCount()`. They
-    /// are made again when next drawn.
+    /// Lets go of the copies of the textures that no frame has drawn since `firstFrame`, a `Time::FrameCount()`, but
+    /// for interface art. They are made again when next drawn.
     virtual void ForgetUnused(std::int64_t firstFrame) = 0;
 };
 
