@@ -128,6 +128,13 @@ void DesktopWindow::MeasureScreen() {
                 kPointsPerInch * static_cast<float>(width) / static_cast<float>(std::max(pointsWide, 1)));
 }
 
+void DesktopWindow::Resize(WindowSize size) {
+    SDL_SetWindowSize(window, size.width, size.height);
+    // An offscreen window tells of its new size by no event.
+    MeasureScreen();
+    Drawing::Invalidate();
+}
+
 void DesktopWindow::PumpEvents() {
     for (SDL_Event event; SDL_PollEvent(&event);) {
         if (event.type == SDL_QUIT) {
@@ -169,6 +176,7 @@ void DesktopWindow::OnWindowEvent(const SDL_WindowEvent& event) {
 
 void DesktopWindow::Present() {
     if (!Drawing::DrewFrame()) return;
+    device->ShowPicture();
     SDL_GL_SwapWindow(window);
     device->EndFrame();
 }

@@ -40,6 +40,9 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     ~DesktopWindow() override;
 
+    /// As if the player had dragged the window to `size`, in points.
+    void Resize(WindowSize size);
+
 private:
     void Open(const WindowSettings& settings);
     void Close();

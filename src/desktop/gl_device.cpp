@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,16 +46,27 @@ void UseBlend(BlendMode mode) {
                 mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void UseState(const DrawList::State& state, const DrawPass& pass) {
-    Switch(GL_SCISSOR_TEST, state.clip.has_value());
+PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right), std::min(a.top, b.top)};
+}
+
+/// Draws touch only the state's clip and `within`, where given.
+void UseState(const DrawList::State& state, const DrawPass& pass, const PixelBox* within) {
+    std::optional<PixelBox> scissor;
+    if (within) scissor = *within;
     if (state.clip) {
         const Rect clip = pass.worldToClip.Around(*state.clip);
         const auto pixel = [](float place, int side) {
             return static_cast<GLint>(std::lround((std::clamp(place, -1.0f, 1.0f) + 1) * 0.5f * side));
         };
-        const GLint left = pixel(clip.x, Screen::Width()), bottom = pixel(clip.y, Screen::Height());
-        glScissor(left, bottom, pixel(clip.x + clip.width, Screen::Width()) - left,
-                  pixel(clip.y + clip.height, Screen::Height()) - bottom);
+        const PixelBox box{pixel(clip.x, Screen::Width()), pixel(clip.y, Screen::Height()),
+                           pixel(clip.x + clip.width, Screen::Width()), pixel(clip.y + clip.height, Screen::Height())};
+        scissor = within ? Intersect(box, *within) : box;
+    }
+    Switch(GL_SCISSOR_TEST, scissor.has_value());
+    if (scissor) {
+        glScissor(scissor->left, scissor->bottom, std::max(scissor->right - scissor->left, 0),
+                  std::max(scissor->top - scissor->bottom, 0));
     }
 
     const bool visible = state.maskOp == DrawList::MaskOp::Draw;
@@ -158,6 +171,10 @@ GlDevice::GlDevice() {
 
 GlDevice::~GlDevice() {
     if (lastFrame) glDeleteSync(static_cast<GLsync>(lastFrame));
+    if (picture) {
+        glDeleteFramebuffers(1, &picture);
+        glDeleteRenderbuffers(2, pictureStores.data());
+    }
     for (const auto& [texture, copy] : textures) glDeleteTextures(1, &copy.name);
     glDeleteTextures(1, &white);
     glDeleteBuffers(2, buffers.data());
@@ -166,8 +183,17 @@ GlDevice::~GlDevice() {
 
 void GlDevice::Draw(const DrawList& list, const DrawPass& pass) {
     WaitForLastFrame();
+    UsePicture();
     glViewport(0, 0, Screen::Width(), Screen::Height());
-    UseState({}, pass);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
+                 GL_STREAM_DRAW);
+    if (drawOnly.empty()) DrawWithin(list, pass, nullptr);
+    for (const PixelBox& box : drawOnly) DrawWithin(list, pass, &box);
+}
+
+void GlDevice::DrawWithin(const DrawList& list, const DrawPass& pass, const PixelBox* within) {
+    UseState({}, pass, within);
     GLbitfield toClear = 0;
     if (pass.clearColor) {
         glClearColor(pass.clearColor->r, pass.clearColor->g, pass.clearColor->b, 1);
@@ -177,16 +203,41 @@ void GlDevice::Draw(const DrawList& list, const DrawPass& pass) {
         toClear |= GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;  // They share memory, and clear faster together.
     }
     glClear(toClear);
-
-    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
-                 GL_STREAM_DRAW);
     for (const DrawList::Batch& batch : list.Batches()) {
-        UseState(batch.state, pass);
+        UseState(batch.state, pass, within);
         UsePaint(batch, pass);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        ByteOffset(batch.firstIndex * sizeof(std::uint32_t)));
     }
+}
+
+void GlDevice::DrawOnlyIn(std::span<const PixelBox> boxes) { drawOnly.assign(boxes.begin(), boxes.end()); }
+
+void GlDevice::UsePicture() {
+    if (!softwareRasteriser || (pictureWidth == Screen::Width() && pictureHeight == Screen::Height())) return;
+    if (!picture) {
+        glGenFramebuffers(1, &picture);
+        glGenRenderbuffers(2, pictureStores.data());
+    }
+    pictureWidth = Screen::Width();
+    pictureHeight = Screen::Height();
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureStores[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pictureWidth, pictureHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureStores[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, pictureWidth, pictureHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureStores[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pictureStores[1]);
+    Check(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE, "could not make a picture to draw in");
+}
+
+void GlDevice::ShowPicture() {
+    if (!picture) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, 0, 0, pictureWidth, pictureHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture);
 }
 
 void GlDevice::UsePaint(const DrawList::Batch& batch, const DrawPass& pass) {
@@ -279,10 +330,7 @@ Bitmap GlDevice::ReadPixels() {
     return bitmap;
 }
 
-bool GlDevice::Animates(const DrawList& list) {
-    return std::ranges::any_of(list.Batches(),
-                               [this](const DrawList::Batch& batch) { return ProgramFor(batch).time >= 0; });
-}
+bool GlDevice::Animates(const DrawList::Batch& batch) { return ProgramFor(batch).time >= 0; }
 
 void GlDevice::EndFrame() {
 #ifdef __GLIBC__

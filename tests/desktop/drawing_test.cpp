@@ -244,6 +244,13 @@ TEST_F(Pixels, OnlyAFrameUnlikeTheLastOneDrawnIsDrawn) {
         change();
         RunFrames();
         EXPECT_TRUE(Drawing::DrewFrame()) << name;
+        // A device that keeps its picture drew only where the frame changed, which must show what drawing it whole
+        // does.
+        Capture();
+        const Bitmap kept = picture;
+        Drawing::Invalidate();
+        Capture();
+        EXPECT_EQ(kept.bytes, picture.bytes) << name;
     }
 
     // The time moves on in every frame, and a shader that reads it draws something new each time.
@@ -290,6 +297,62 @@ TEST_F(Pixels, InterfaceArtShowsTheSameWhateverDetailTheDeviceKeeps) {
         EXPECT_EQ(ColorAt({1, 0}), "#00f") << width;
         EXPECT_EQ(ColorAt({right, 1.8f}), "#00f") << width;
     }
+}
+
+// What moves is drawn again where it was and where it is; the rest of the picture stays as it was drawn.
+TEST_F(Pixels, AFrameDrawnOnlyWhereItChangedShowsWhatAWholeOneWould) {
+    ASSERT_TRUE(Drawing::Device()->KeepsPicture()) << "the tests draw through a software rasteriser";
+    const auto back = Square(Color::Blue(), {0, 0, 1});
+    back->GetObject().SetLocalScale({4, 2, 1});
+    const auto red = Square(Color::Red(), {-6, 2, 0}), green = Square(Color::Green(), {6, -2, 0});
+    const std::pair<std::string, std::function<void()>> changes[] = {
+        {"a square moved a little", [&] { red->GetObject().SetPosition({-5.7f, 2.1f, 0}); }},
+        {"a square moved across the screen", [&] { red->GetObject().SetPosition({7, 3, 0}); }},
+        {"a square hidden", [&] { green->SetEnabled(false); }},
+        {"a square shown in front of another",
+         [&] { green->SetEnabled(true), green->GetObject().SetPosition({0, 0, 0}); }},
+        {"two squares far apart moved",
+         [&] {
+             red->GetObject().SetPosition({-8, -3, 0});
+             green->GetObject().SetPosition({8, 3, 0});
+         }},
+    };
+    Capture();
+    for (const auto& [name, change] : changes) {
+        change();
+        Capture();
+        const Bitmap kept = picture;
+        Drawing::Invalidate();
+        Capture();
+        EXPECT_EQ(kept.bytes, picture.bytes) << name;
+    }
+    EXPECT_EQ(ColorAt({-8, -3}), "#f00");
+    EXPECT_EQ(ColorAt({5.5f, 4.5f}), "#000") << "where the red square was";
+}
+
+// Interface art kept at half its texels while the screen was small is made again in full once the window has grown.
+TEST_F(Pixels, InterfaceArtIsMadeInFullOnceTheWindowHasGrown) {
+    const Ref<Sprite> sprite = Assets::Create<Sprite>();
+    sprite->region = {0, 0, 40, 40};
+    sprite->pixelsPerUnit = 10;
+    sprite->texture =
+        Assets::Create<Texture>("", Texture::Layout{.width = 40, .height = 40, .mipLevels = 3, .followsScreen = true});
+    const std::span<std::uint8_t> bytes = sprite->texture->Edit(sprite->region);
+    for (int i = 0; i < 40 * 40; ++i) std::memcpy(&bytes[4 * i], (i % 40 + i / 40) % 2 ? &kRed : &kBlue, 4);
+    Square(Color::White())->SetSprite(sprite);
+    Capture();
+    EXPECT_EQ(ColorAt({0.05f, 0.05f}), "#808") << "half the texels: each the mean of two red and two blue";
+
+    window.Resize({200, 1000});
+    Capture();
+    // A texel is ten pixels now, and the pixels nearest its middle show it with a little of its neighbours.
+    const auto red = [&](Vec2 world) {
+        const Vec2 screen = camera->WorldToScreen(world).XY();
+        return picture.Pixel(FloorToInt(screen.x), FloorToInt(screen.y))[0];
+    };
+    EXPECT_LT(red({0.05f, 0.05f}), 32);
+    EXPECT_GT(red({0.15f, 0.05f}), 223);
+    EXPECT_LT(red({0.15f, 0.15f}), 32);
 }
 
 TEST_F(Pixels, AnOwnMaterialOrAPropertyBlockChangesOneRendererOnly) {

@@ -13,7 +13,7 @@ public:
 
     void Draw(const DrawList&, const DrawPass&) override {}
     Bitmap ReadPixels() override { return {}; }
-    bool Animates(const DrawList&) override { return false; }
+    bool Animates(const DrawList::Batch&) override { return false; }
     void Forget(const Texture&) override {}
     void Forget(const Shader&) override {}
     void ForgetUnused(std::int64_t) override {}
