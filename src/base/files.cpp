@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "base/json.h"
 
@@ -35,11 +36,33 @@ fs::path UserFolder(const char* variable, std::string_view underHome) {
     return fs::path(home && *home ? home : ".") / underHome / "tarnex";
 }
 
+struct ReadWatch {
+    std::mutex mutex;
+    std::function<void(const fs::path&)> watcher;
+};
+
+ReadWatch& GetReadWatch() {
+    static ReadWatch& watch = *new ReadWatch;
+    return watch;
+}
+
 }  // namespace
+
+void WatchFileReads(std::function<void(const fs::path&)> watcher) {
+    const std::scoped_lock lock(GetReadWatch().mutex);
+    GetReadWatch().watcher = std::move(watcher);
+}
+
+void NoteFileRead(const fs::path& file) {
+    ReadWatch& watch = GetReadWatch();
+    const std::scoped_lock lock(watch.mutex);
+    if (watch.watcher) watch.watcher(file);
+}
 
 std::optional<std::string> ReadFile(const fs::path& file) {
     const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::nullopt;
+    NoteFileRead(file);
     std::string contents;
     char block[1 << 16];
     ssize_t count = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 std::string ReadFileOrFail(const std::filesystem::path& file);
 /// Reads a hand-written JSON file (see Json::ParseAuthored). Errors name the file.
 Json ReadJsonFile(const std::filesystem::path& file);
+
+/// Tells one watcher of every file that ReadFile opens, and of those that a library opens for us (NoteFileRead), from
+/// any thread, so that a test can check what a program reads. An empty watcher stops it.
+void WatchFileReads(std::function<void(const std::filesystem::path&)> watcher);
+void NoteFileRead(const std::filesystem::path& file);
 
 enum class FileKind {
     /// A player's data: readable by its owner only, and on the disk before the write returns.

@@ -1,16 +1,21 @@
 #include "localization/localization_ids.h"
 
+#include "engine/scene/content.h"
 #include "localization/string_table.h"
 
 namespace tarnex {
 namespace {
 
+// A server passes texts on by their keys and shows none, so it doesn't read the table for them: the content check
+// has refused any key that isn't in it.
 Ref<ContentId> ContentIdFromTable(std::string_view name) {
-    return StringTable::Get().keys.contains(name) ? Assets::Create<ContentId>(std::string(name)) : nullptr;
+    const bool known = Content::ForServer() || StringTable::Get().keys.contains(name);
+    return known ? Assets::Create<ContentId>(std::string(name)) : nullptr;
 }
 
 Ref<PlaceholderId> PlaceholderIdFromTable(std::string_view name) {
-    return StringTable::Get().placeholders.contains(name) ? Assets::Create<PlaceholderId>(std::string(name)) : nullptr;
+    const bool known = Content::ForServer() || StringTable::Get().placeholders.contains(name);
+    return known ? Assets::Create<PlaceholderId>(std::string(name)) : nullptr;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
+#include "base/files.h"
 #include "battle/entities/players/ai_definitions.h"
 #include "battle/match/game_life_cycle.h"
 #include "server/computer_match.h"
@@ -53,6 +55,52 @@ TEST_F(ComputerOpponentTest, APausedOneOnlyPlacesItsShipAndLosesEvenToTheEasiest
         if (card != "ship-building" && card != "lantern-building") turrets += count;
     }
     EXPECT_EQ(turrets, ComputerMatch::AtRating(kEasiest).MaxActiveTurrets);
+}
+
+// What only a client's eyes and ears use: sounds, fonts, the string table, the pages of the interface's art, and the
+// battle's view with its interface. (The towers' and ships' own bars and buttons still come with their templates.)
+bool ShowsOrPlays(const std::string& file) {
+    static const std::vector<std::string_view> kPresentation{"content/sounds/",
+                                                             "baked/sounds/",
+                                                             "content/strings/",
+                                                             "content/fonts/",
+                                                             "content/templates/Menu/",
+                                                             "content/templates/Popups/",
+                                                             "content/templates/Battle/View.json",
+                                                             "content/templates/Battle/Notices.json",
+                                                             "content/templates/Battle/Connection.json"};
+    static const std::vector<std::string_view> kInterfaceAtlases{"ui", "menu", "cards", "icons"};
+    const auto in = [&](std::string_view folder) { return file.starts_with(folder); };
+    const bool interfacePage = std::ranges::any_of(kInterfaceAtlases, [&](std::string_view atlas) {
+        return in("baked/art/" + std::string(atlas) + "/") && file.ends_with(".tex");
+    });
+    return file.ends_with(".ttf") || interfacePage || std::ranges::any_of(kPresentation, in) ||
+           (in("content/templates/Hud/") && !in("content/templates/Hud/Parts/"));
+}
+
+std::string Named(const std::filesystem::path& file) {
+    for (const auto& [root, name] : {std::pair{Paths::Content(), "content"}, std::pair{Paths::Baked(), "baked"}}) {
+        const std::filesystem::path relative = file.lexically_normal().lexically_relative(root);
+        if (!relative.empty() && *relative.begin() != "..") return name + ("/" + relative.generic_string());
+    }
+    return file.generic_string();
+}
+
+TEST_F(ComputerOpponentTest, AServerReadsNoContentThatOnlyClientsShowOrPlay) {
+    std::set<std::string> read;
+    {
+        WatchFileReads([&](const std::filesystem::path& file) { read.insert(Named(file)); });
+        const struct StopWatching {
+            ~StopWatching() { WatchFileReads({}); }
+        } stop;
+        ComputerMatch match("Verdance", Playing(1, kHardest), Playing(2, kHardest), 3);
+        match.PlayOut();
+    }
+
+    EXPECT_TRUE(read.contains("content/scenes/Battle.json") && read.contains("content/templates/Towers/Tower.json"));
+    std::vector<std::string> presentation;
+    std::ranges::copy_if(read, std::back_inserter(presentation), ShowsOrPlays);
+    EXPECT_THAT(presentation, testing::IsEmpty());
 }
 
 int Setting(const char* name, int otherwise) { return std::getenv(name) ? std::atoi(std::getenv(name)) : otherwise; }

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/camera.h"
 #include "engine/net/net_server.h"
+#include "engine/scene/content.h"
 
 namespace tarnex {
 namespace {
@@ -20,7 +21,10 @@ TARNEX_REGISTER(App);
 
 bool App::IsServer() { return dedicatedServer || NetServer::Active(); }
 
-void App::MarkAsDedicatedServer() { dedicatedServer = true; }
+void App::MarkAsDedicatedServer() {
+    dedicatedServer = true;
+    Content::SetForServer(true);
+}
 
 float App::PixelsPerUnit() {
     // The camera may have been created after the App.

@@ -6,6 +6,7 @@
 #include "base/random.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/voice_mixer.h"
+#include "engine/scene/content.h"
 #include "engine/scene/engine.h"
 
 namespace tarnex {
@@ -46,11 +47,12 @@ public:
     }
 
     PlayingId Post(std::string_view event, const Ref<Object>& object, Callback<> onEnd) {
-        const std::vector<SoundAction>* actions = Bank().Find(event);
+        // A server plays nothing, so it reads no sounds: what it posts ends at once.
+        const std::vector<SoundAction>* actions = Content::ForServer() ? nullptr : Bank().Find(event);
         const PlayingId id = actions ? ++lastId : 0;
         if (actions) {
             for (const SoundAction& action : *actions) Run(action, {id, std::string(event), object, &action});
-        } else if (unknownEvents.emplace(event).second) {
+        } else if (!Content::ForServer() && unknownEvents.emplace(event).second) {
             EngineLog::Warning("There is no sound event \"" + std::string(event) + "\"");
         }
         if (onEnd) endings.emplace_back(id, std::move(onEnd));
@@ -184,7 +186,10 @@ PlayingId SoundEngine::Post(std::string_view event, const Ref<Object>& object, C
     return Sounds().Post(event, object, std::move(onEnd));
 }
 
-bool SoundEngine::HasEvent(std::string_view event) { return Sounds().Bank().Find(event) != nullptr; }
+// The content check has refused every event that the sounds don't have.
+bool SoundEngine::HasEvent(std::string_view event) {
+    return Content::ForServer() || Sounds().Bank().Find(event) != nullptr;
+}
 
 bool SoundEngine::IsPlaying(PlayingId id) {
     return std::ranges::any_of(Sounds().playing, [&](const auto& sound) { return sound.id == id; });

@@ -1,9 +1,11 @@
 #include "engine/scene/content.h"
 
+#include <map>
 #include <set>
 
 #include "base/files.h"
 #include "base/log.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/scene_state.h"
 #include "engine/scene/templates.h"
 
@@ -16,6 +18,9 @@ struct Folders {
     std::vector<std::filesystem::path> roots{Paths::Content()};
     std::optional<Json> project;
 };
+
+bool forServer = false;
+const FrameTask kForgetServer(Phase::Reset, [] { forServer = false; });
 
 Folders& GetFolders() {
     static Folders& folders = *new Folders;
@@ -65,6 +70,18 @@ private:
     }};
 };
 
+/// Server and client number a scene's networked objects in the order of its tree, so both must make the same ones.
+std::size_t NetworkedObjectsIn(const Object& tree) {
+    const TypeInfo* networked = TypeInfo::Find("NetObject");
+    std::size_t count = 0;
+    for (const Ref<Component>& component : tree.GetComponents<Component>(Reach::Children)) {
+        for (const TypeInfo* type = &component->GetType(); type && networked; type = type->Base()) {
+            if (type == networked) ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 void Content::SetRoots(std::vector<std::filesystem::path> roots) { GetFolders() = {std::move(roots)}; }
@@ -103,6 +120,10 @@ const Json& Content::Project() {
     return *project;
 }
 
+void Content::SetForServer(bool server) { forServer = server; }
+
+bool Content::ForServer() { return forServer; }
+
 void Content::Report(std::string_view file, std::string_view field, std::string_view reason) {
     EngineLog::Error(std::string(file) + ": " + (field.empty() ? "" : std::string(field) + ": ") + std::string(reason));
 }
@@ -122,13 +143,36 @@ std::vector<std::string> ContentCheck::Run() {
     for (const std::string& path : Templates::List()) {
         if (const Ref<Object> root = Templates::Load(path)) list.Validate(*root, "templates/" + path + ".json");
     }
+    std::map<std::string, std::size_t> networked;
     for (const std::string& name : Content::ListJson("scenes")) {
         Object* holder = TreeBuilder::LoadScene(name);
         if (!holder) continue;
         list.Validate(*holder, "scenes/" + name + ".json");
+        networked[name] = NetworkedObjectsIn(*holder);
         SceneState::Get().BuryTree(*holder);
     }
     for (void (*step)() : CheckSteps()) list.Run("", step);
+    // A server leaves out what is only a client's, and what it keeps must not miss any of it.
+    list.Run("on a server: ", [&] {
+        struct AsServer {
+            AsServer() {
+                TreeBuilder::ForgetTemplates();
+                Content::SetForServer(true);
+            }
+            ~AsServer() {
+                Content::SetForServer(false);
+                TreeBuilder::ForgetTemplates();
+            }
+        } asServer;
+        for (const std::string& name : Content::ListJson("scenes")) {
+            Object* holder = TreeBuilder::LoadScene(name);
+            if (!holder) continue;
+            if (NetworkedObjectsIn(*holder) != networked[name]) {
+                Content::Report("scenes/" + name + ".json", "", "something networked is marked clientOnly");
+            }
+            SceneState::Get().BuryTree(*holder);
+        }
+    });
     return list.faults;
 }
 

@@ -27,6 +27,13 @@ public:
     /// content/project.json: the scene order and the layer names.
     [[nodiscard]] static const Json& Project();
 
+    /// For a program that serves matches and shows and plays nothing itself: it then reads only the content that its
+    /// rules use. An object marked `"clientOnly": true` is made empty there, without its templates, components or
+    /// children; no sound is read, a font only when a text is measured, and the string table only for a text shown.
+    /// Set before the first scene loads; `Engine::Reset` clears it.
+    static void SetForServer(bool forServer);
+    [[nodiscard]] static bool ForServer();
+
     /// Logs a fault in content as an error.
     static void Report(std::string_view file, std::string_view field, std::string_view reason);
 };

@@ -54,18 +54,28 @@ struct Plan {
     std::vector<ComponentPlan> components;
     std::vector<Plan> children;
     Object* made = nullptr;
+    /// A client's part on a server: only its own settings count.
+    bool leftOut = false;
 
     void Apply(const Json& json, const std::string& file, const std::string& path, int depth = 0) {
         Check(depth < kMaxExtendsDepth, "templates extend each other in a circle");
-        if (const Json* bases = json.Find("extends")) {
+        if (json.GetBool("clientOnly") && Content::ForServer()) {
+            leftOut = true;
+            components.clear();
+            children.clear();
+        }
+        if (const Json* bases = json.Find("extends"); bases && !leftOut) {
             Guarded(file, path + ".extends", [&] { Extend(*bases, path, depth); });
         }
         for (const auto& [name, value] : json.Members()) {
-            if (name == "extends" || name == "note" || name == "abstract" || name == "before") continue;
+            if (name == "extends" || name == "note" || name == "abstract" || name == "before" || name == "clientOnly") {
+                continue;
+            }
             if (name != "components" && name != "children") {
                 settings[name] = {value, file};
                 continue;
             }
+            if (leftOut) continue;
             for (const auto& [itemKey, item] : value.Members()) {
                 const std::string itemPath = path + (name == "children" ? "/" : ":") + itemKey;
                 Guarded(file, itemPath, [&] {
@@ -115,6 +125,7 @@ private:
 
     void ApplyChild(std::string_view childKey, const Json& json, const std::string& file, const std::string& path,
                     int depth) {
+        if (leftOut) return;
         const std::size_t slash = childKey.find('/');
         auto child = std::ranges::find(children, childKey.substr(0, slash), &Plan::key);
         const bool mustExist = slash != std::string_view::npos || json.IsNull();

@@ -25,6 +25,11 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& fileName) {
     return std::nullopt;
 }
 
+std::unique_ptr<FontFace> OpenFace(std::string_view name) {
+    const auto file = FindFontFile(std::string(name) + ".ttf");
+    return file ? FontFace::Open(file->string()) : nullptr;
+}
+
 }  // namespace
 
 TARNEX_REGISTER(Font);
@@ -36,9 +41,19 @@ Font::Font(std::unique_ptr<FontFace> face) : face(std::move(face)) {}
 Font::~Font() = default;
 
 Ref<Font> Font::Open(std::string_view name) {
-    const auto file = FindFontFile(std::string(name) + ".ttf");
-    std::unique_ptr<FontFace> face = file ? FontFace::Open(file->string()) : nullptr;
+    // A server measures no text unless a rule asks it to, so it reads the file only then. The content check has
+    // refused any font that is missing.
+    if (Content::ForServer()) return Assets::Create<Font>(std::string(name), nullptr);
+    std::unique_ptr<FontFace> face = OpenFace(name);
     return face ? Assets::Create<Font>(std::string(name), std::move(face)) : nullptr;
+}
+
+const FontFace& Font::Face() const {
+    if (!face) {
+        face = OpenFace(Name());
+        Check(face != nullptr, "The font " + Name() + " can't be read.");
+    }
+    return *face;
 }
 
 Ref<Font> Font::Find(std::string_view name) {
@@ -60,7 +75,7 @@ Font::GlyphImage Font::AddToAtlas(unsigned glyph) {
         atlas =
             Assets::Create<Texture>(Name(), Texture::Layout{kGlyphAtlasSize, kGlyphAtlasSize, Texture::Format::Alpha});
     }
-    const DistanceField field = face->Bake(glyph);
+    const DistanceField field = Face().Bake(glyph);
     if (field.texels.empty()) return {};
 
     if (shelfX + field.width > kGlyphAtlasSize) {

@@ -28,10 +28,12 @@ public:
     [[nodiscard]] static Ref<Font> Find(std::string_view name);
     [[nodiscard]] static Ref<Font> Default() { return Find("Play-Bold"); }
 
+    /// Without a face, it opens its file when the face is first asked for.
     explicit Font(std::unique_ptr<FontFace> face);
     ~Font() override;
 
-    [[nodiscard]] const FontFace& Face() const { return *face; }
+    /// Throws if the file has gone since the font was found.
+    [[nodiscard]] const FontFace& Face() const;
     /// Puts the glyph into the atlas when it is first asked for, so a program that never draws bakes nothing.
     [[nodiscard]] const GlyphImage& Image(unsigned glyph);
     /// None before the first `Image`.
@@ -41,7 +43,7 @@ private:
     static Ref<Font> Open(std::string_view name);
     GlyphImage AddToAtlas(unsigned glyph);
 
-    std::unique_ptr<FontFace> face;
+    mutable std::unique_ptr<FontFace> face;
     std::unordered_map<unsigned, GlyphImage> images;
     Ref<Texture> atlas;
     int shelfX = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/files.h"
 #include "base/math.h"
 
 namespace tarnex {
@@ -128,6 +129,7 @@ private:
 
 std::unique_ptr<FontFace> FontFace::Open(const std::string& path) {
     std::unique_ptr<FontFace> font(new FontFace);
+    NoteFileRead(path);
     if (FT_Init_FreeType(&font->library) != 0 || FT_New_Face(font->library, path.c_str(), 0, &font->face) != 0 ||
         !FT_IS_SCALABLE(font->face)) {
         return nullptr;
