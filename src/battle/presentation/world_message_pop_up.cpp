@@ -12,6 +12,8 @@ namespace {
 
 /// Past the text's side, as far as a health bar reaches from its middle.
 constexpr float kBarHalfWidth = 2;
+/// Texts for points closer than this are for the same thing, such as one tower.
+constexpr float kSamePlace = 2;
 
 /// The point, moved up as far as it takes for a rising text of this size to pass over the health bars near it.
 Vec2 ClearOfHealthBars(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, float barHalfHeight) {
@@ -51,6 +53,7 @@ void WorldMessagePopUp::OnStart() {
 }
 
 void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color) {
+    EndNear(content, position);
     const Ref<Object> message = pool->DequeueGameObject();
     AudioManager::PostEvent("Play_trx_ui_error", &GetObject());
     const auto label = message->GetComponent<LocalizedTextSetter>(Reach::Children);
@@ -60,7 +63,19 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     text->SetColor(color);
     message->SetPosition(ClearOfHealthBars(position, text->PreferredSize(), riseFrom, riseTo, barHalfHeight));
     message->SetActive(true);
-    StartSequence(Play(message));
+    shown.push_back({message, content, position, StartSequence(Play(message))});
+}
+
+void WorldMessagePopUp::Withdraw(const Ref<ContentId>& content, Vec2 position) { EndNear(content, position); }
+
+void WorldMessagePopUp::EndNear(const Ref<ContentId>& content, Vec2 position) {
+    std::erase_if(shown, [&](const Shown& entry) {
+        if (!entry.play.IsRunning()) return true;
+        if (entry.content != content || Distance(entry.point, position) >= kSamePlace) return false;
+        entry.play.Stop();
+        pool->EnqueueGameObject(entry.message);
+        return true;
+    });
 }
 
 Sequence WorldMessagePopUp::Play(Ref<Object> message) {

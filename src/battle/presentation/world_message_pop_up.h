@@ -15,11 +15,23 @@ public:
 
     void ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color = Color::White());
     void ShowMessageError(const Ref<ContentId>& content, Vec2 position) { ShowMessage(content, position, errorColor); }
+    /// Takes away at once a text shown for a point near this one, once what it says no longer holds there.
+    void Withdraw(const Ref<ContentId>& content, Vec2 position);
 
 private:
     void OnStart() override;
     void OnDestroy() override { Singletons().Withdraw(this); }
     Sequence Play(Ref<Object> message);
+
+    struct Shown {
+        Ref<Object> message;
+        Ref<ContentId> content;
+        Vec2 point;
+        SequenceHandle play;
+    };
+    /// Ends the shown messages of this text near the point, so that a repeated one replaces the last instead of piling
+    /// up over it.
+    void EndNear(const Ref<ContentId>& content, Vec2 position);
 
     Color errorColor = Color::Red();
     /// How far above its point the text's middle starts and ends its rise, as the message's animation has it, and half
@@ -29,6 +41,7 @@ private:
     float barHalfHeight = 0.6f;
     Ref<PoolId> worldMessagePoolId;
     Ref<ObjectPoolQueue> pool;
+    std::vector<Shown> shown;
 };
 
 }  // namespace tarnex

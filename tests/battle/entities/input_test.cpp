@@ -229,6 +229,40 @@ TEST_F(InputTest, ADropRefusedForRoomSaysWhoseAboveTheHealthBars) {
     }
 }
 
+// A press on a reloading tower says so once, however often it comes, and the text goes as soon as the tower has
+// reloaded.
+TEST_F(InputTest, AReloadingTowerSaysSoOnceAndNoLongerThanItReloads) {
+    Start();
+    const Ref<Object> server = Build(kLeft, kTurret, -25.0f);
+    const std::uint32_t id = IdOf(server);
+    const auto manager = server->GetComponent<AbilityManager>();
+    Fire(server, {6, 6});
+    const std::size_t fired = FrameNumber();
+    for (int press = 0; press < 3; ++press) {
+        Wait(0.15f);
+        ASSERT_FALSE(manager->CanQueue());
+        EXPECT_FALSE(manager->TryActivate());
+    }
+    Wait(manager->TimeLeft() + 1);
+
+    BecomeClientWithView(kLeft, fired);
+    const auto reloadingTexts = [] {
+        return std::ranges::count_if(Scenes::FindAll<WorldText>(), [](const Ref<WorldText>& text) {
+            return text->GetObject().ActiveInHierarchy() && text->Text() == "Still reloading";
+        });
+    };
+    const auto client = Find(id)->GetComponent<AbilityManager>();
+    bool said = false;
+    while (client->IsOnCooldown()) {
+        Step();
+        ASSERT_LE(reloadingTexts(), 1);
+        said = said || reloadingTexts() == 1;
+    }
+    EXPECT_TRUE(said);
+    Step();
+    EXPECT_EQ(reloadingTexts(), 0) << "the tower has reloaded";
+}
+
 TEST_F(InputTest, AHostileClientGainsNothing) {
     Start();
     const Ref<Object> user = Service<PlayFabPlayers>()->Players.front()->UserObject;

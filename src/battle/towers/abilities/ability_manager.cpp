@@ -139,6 +139,8 @@ void AbilityManager::OnPhysicsStep(float dt) {
 void AbilityManager::AnnounceCooldownEnd() {
     OnCooldownEnd.Fire();
     controller->SetReloadAnimation();
+    const auto messages = Singletons().TryGet<WorldMessagePopUp>();
+    if (messages && team->Origin()->Mine()) messages->Withdraw(cooldownMessage, GetObject().Position().XY());
 }
 
 void AbilityManager::RpcRaiseCooldownFinished() {
