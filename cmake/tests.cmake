@@ -41,7 +41,7 @@ add_dependencies(backend-tests tarnex-backend)
 tarnex_tests(engine-tests PCH test_scene TIMEOUT 120 FOLDERS engine desktop USES desktop scene_support)
 tarnex_tests(game-tests PCH test_scene TIMEOUT 300 FOLDERS ${GAME_FOLDERS} server
     USES server desktop game_support scene_support)
-add_dependencies(game-tests tarnex-backend)
+add_dependencies(game-tests tarnex-backend tarnex-preview)
 
 file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/journeys/*.cpp)
 # A journey is several processes that keep time with each other.

@@ -42,7 +42,7 @@ void MetagameLocalization::OnStart() {
     localization->RegisterReplacement(playerNameId, [] { return PlayerName(); });
     localization->RegisterReplacement(playerLevelId, ClientPlayerLoader::Player()->Statistic("Level"));
     localization->RegisterReplacement(playerNextLevelXpId,
-                                      TarnexMetagame::PlayerLevelingSystem::Instance->RelativeNextXP());
+                                      TarnexMetagame::PlayerLevelingSystem::Current().RelativeNextXP());
 }
 
 void MetagameLocalization::OnDestroy() {

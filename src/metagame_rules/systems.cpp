@@ -12,6 +12,11 @@ XpRewardSystem::~XpRewardSystem() {
     if (Instance == this) Instance = nullptr;
 }
 
+XpRewardSystem& XpRewardSystem::Current() {
+    Check(Instance, "No metagame system has been made, so there are no XP rewards to follow.");
+    return *Instance;
+}
+
 void XpRewardSystem::UpdatePlayer(const std::shared_ptr<Player>& newPlayer) {
     if (newPlayer == lastPlayer) return;
     lastPlayer = newPlayer;
@@ -41,6 +46,11 @@ PlayerLevelingSystem::PlayerLevelingSystem() { Instance = this; }
 
 PlayerLevelingSystem::~PlayerLevelingSystem() {
     if (Instance == this) Instance = nullptr;
+}
+
+PlayerLevelingSystem& PlayerLevelingSystem::Current() {
+    Check(Instance, "No metagame system has been made, so there is no player level to follow.");
+    return *Instance;
 }
 
 void PlayerLevelingSystem::UpdatePlayer(const std::shared_ptr<Player>& newPlayer) {

@@ -27,6 +27,8 @@ public:
 
     /// The newest one; null once that is gone.
     static inline XpRewardSystem* Instance = nullptr;
+    /// The newest one. Throws when there is none, as before the metagame has a player.
+    [[nodiscard]] static XpRewardSystem& Current();
     /// The card's id and the XP, after it has been added.
     Event2<std::string, int> OnXpRewarded;
 
@@ -51,6 +53,8 @@ public:
 
     /// The newest one; null once that is gone.
     static inline PlayerLevelingSystem* Instance = nullptr;
+    /// The newest one. Throws when there is none, as before the metagame has a player.
+    [[nodiscard]] static PlayerLevelingSystem& Current();
 
 private:
     void UpdateNextLevelXP();

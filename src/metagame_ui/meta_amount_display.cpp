@@ -30,7 +30,7 @@ void MetaAmountDisplay::OnCreate() {
         const auto queue = [](const std::string&, int xp) {
             RewardAnimationDispatcher::QueueSimpleReward(RewardType::Experience, xp);
         };
-        TarnexMetagame::XpRewardSystem::Instance->OnXpRewarded.ClientEvt.Add(queue, lifetime);
+        TarnexMetagame::XpRewardSystem::Current().OnXpRewarded.ClientEvt.Add(queue, lifetime);
     }
     UpdateImmediate();
 }

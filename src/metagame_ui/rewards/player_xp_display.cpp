@@ -54,7 +54,7 @@ float PlayerXpDisplay::Fill() const {
 }
 
 void PlayerXpDisplay::SetToCurrent() {
-    const auto& leveling = *TarnexMetagame::PlayerLevelingSystem::Instance;
+    const auto& leveling = TarnexMetagame::PlayerLevelingSystem::Current();
     target = leveling.RelativeNextXP().Value();
     currentDisplayedXp = leveling.RelativeCurrentXP().Value();
     Tweens::Kill(xpBar);

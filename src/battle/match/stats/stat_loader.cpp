@@ -131,7 +131,13 @@ void StatLoader::MultiDepend(Callback<> onLoad, const std::vector<Ref<Stat>>& de
 }
 
 StatValuePtr StatLoader::DependDefaulted(const Ref<Stat>& stat, float defaultValue) {
-    if (!IsMirror()) return Get(stat, true);
+    if (!IsMirror()) {
+        if (StatValuePtr value = Get(stat, true)) return value;
+        // Out of a match, such as in a preview, nothing loads the numbers: the default stands for good.
+        StatValuePtr fallback = StatValue::Fake(stat);
+        fallback->SetClientValue(defaultValue, true);
+        return fallback;
+    }
     if (stat) AssertCanDependOn(stat);
     if (StatValuePtr value = Get(stat, true)) return value;
 

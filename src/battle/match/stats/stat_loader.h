@@ -32,7 +32,8 @@ public:
     /// Calls back once: now, or when the number arrives. Only synchronised stats arrive later, also on the server.
     virtual void Depend(const Ref<Stat>& stat, Callback<const StatValuePtr&> onLoad);
     void MultiDepend(Callback<> onLoad, const std::vector<Ref<Stat>>& dependencies);
-    /// On a client never none: the value holds the default until the server's number replaces it in place.
+    /// Never none. On a client the value holds the default until the server's number replaces it in place; where the
+    /// number isn't there, as out of a match, it holds the default.
     [[nodiscard]] virtual StatValuePtr DependDefaulted(const Ref<Stat>& stat, float defaultValue);
 
     Sequence SyncAllStats();
