@@ -3,6 +3,7 @@
 
 #include "backend/admin.h"
 #include "backend/backend.h"
+#include "backend/data_folder_lock.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/program_options.h"
@@ -47,7 +48,13 @@ int RunUntilSignalled(const ProgramOptions& options) {
 int Administer(const ProgramOptions& options, std::span<const std::string> words) {
     const std::filesystem::path data = options.Text("data_dir");
     Check(std::filesystem::exists(data / World::kDatabaseFile), "There is no database in " + data.string());
-    World world(BackendContent::Load(options.Text("content_dir")), data);
+    // Admin commands are made to write alongside a running backend, but never to change its schema under it.
+    std::optional<DataFolderLock> alone;
+    try {
+        alone.emplace(data, "an admin command");
+    } catch (const DataFolderInUse&) {
+    }
+    World world(BackendContent::Load(options.Text("content_dir")), data, !alone);
     std::cout << RunAdminCommand(world, words) << '\n';
     return 0;
 }

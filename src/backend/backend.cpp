@@ -34,7 +34,8 @@ MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const BackendC
 }  // namespace
 
 Backend::Backend(BackendContent content, const BackendSettings& settings)
-    : world(std::move(content), settings.dataFolder),
+    : folderLock(settings.dataFolder, "a backend"),
+      world(std::move(content), settings.dataFolder),
       rulesThread([this](const std::stop_token& stop) { RunRules(stop); }),
       listener(std::make_unique<HttpListener>(
           HttpListener::Settings{.address = settings.matchmaker.address,

@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "backend/data_folder_lock.h"
 #include "backend/matchmaker.h"
 #include "backend/world.h"
 
@@ -34,6 +35,7 @@ private:
     ServedReply Route(const ServedRequest& request);
     void RunRules(const std::stop_token& stop);
 
+    DataFolderLock folderLock;
     World world;
     std::mutex mutex;
     std::condition_variable_any wake;

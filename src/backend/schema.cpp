@@ -122,4 +122,9 @@ void Migrate(Database& database) {
     transaction.Commit();
 }
 
+void ExpectCurrent(Database& database) {
+    Check(database.FindLong("PRAGMA user_version").value() == std::ssize(kMigrations),
+          "The database is kept by a backend of another version, which is using it. Stop that backend first.");
+}
+
 }  // namespace tarnex::backend

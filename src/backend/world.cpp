@@ -56,13 +56,17 @@ std::size_t LivePlayer::StoredBytes() const {
     return bytes;
 }
 
-World::World(BackendContent loaded, const std::filesystem::path& dataFolder)
+World::World(BackendContent loaded, const std::filesystem::path& dataFolder, bool sharing)
     : content(std::move(loaded)),
       keys(MakePrivateFolder(dataFolder)),
       database(dataFolder / kDatabaseFile),
       now(static_cast<int>(Clock::UtcSeconds())),
       today(content.settings, now) {
-    Migrate(database);
+    if (sharing) {
+        ExpectCurrent(database);
+    } else {
+        Migrate(database);
+    }
     BindRules();
     database.SetUndoListener(this);
 }

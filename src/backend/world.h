@@ -80,7 +80,9 @@ class World final : private UndoListener {
 public:
     static constexpr const char* kDatabaseFile = "tarnex.sqlite";
 
-    World(BackendContent content, const std::filesystem::path& dataFolder);
+    /// Brings the database up to this version's schema, unless `sharing` says that a running backend holds the folder:
+    /// then it refuses a database of another version.
+    World(BackendContent content, const std::filesystem::path& dataFolder, bool sharing = false);
     ~World();
 
     /// Reads the clock and does what has fallen due. Call it before each request, outside the request's transaction.

@@ -4,6 +4,7 @@
 #include <list>
 #include <thread>
 
+#include "backend/data_folder_lock.h"
 #include "backend_test.h"
 #include "base/gzip.h"
 #include "base/http_client.h"
@@ -186,6 +187,51 @@ TEST(BackendProgram, SaysWhyItCannotStart) {
         EXPECT_EQ(failing.Process().Wait(kPatienceSeconds), 1) << option;
         EXPECT_THAT(failing.Output(), HasSubstr(reason));
     }
+}
+
+TEST(BackendProgram, KeepsItsDataFolderToItselfUntilItEndsHoweverItEnds) {
+    BackendProgram backend;
+    const std::string folder = "data_dir=" + backend.DataDir().string();
+    Program second("tarnex-backend", {folder, "port=0"});
+    EXPECT_EQ(second.Process().Wait(kPatienceSeconds), 1);
+    EXPECT_THAT(second.Output(),
+                HasSubstr("The data folder " + backend.DataDir().string() + " is in use by a backend (process " +
+                          std::to_string(backend.Running().Process().Id()) + ")"));
+    EXPECT_EQ(backend.Admin({"players"}), 0) << "the admin commands write alongside it";
+
+    backend.Running().Process().Signal(SIGKILL);
+    backend.Running().Process().Wait(kPatienceSeconds);
+    ASSERT_TRUE(std::filesystem::exists(backend.DataDir() / DataFolderLock::kFile));
+    backend.Restart();
+    EXPECT_TRUE(Client(backend, "after").Function("getTime"));
+}
+
+TEST(BackendProgram, AdminCommandLeavesTheSchemaOfARunningBackendAlone) {
+    const TempDir data;
+    {
+        World world(BackendContent::Load(Paths::Content()), data.Path());
+        // As a backend that kept each state in one row left it.
+        world.database.RunScript(
+            "DROP TABLE state_parts; DROP TABLE inventory; CREATE TABLE states (player TEXT PRIMARY KEY, state TEXT);"
+            "PRAGMA user_version = 3");
+    }
+    const auto version = [&] {
+        return Database(data.Path() / World::kDatabaseFile).FindLong("PRAGMA user_version").value();
+    };
+    const auto admin = [&] {
+        return Program("tarnex-backend", {"admin", "players", "data_dir=" + data.Path().string()});
+    };
+    {
+        // An older backend, which still reads the states from their one row.
+        const DataFolderLock running(data.Path(), "a backend");
+        Program refused = admin();
+        EXPECT_EQ(refused.Process().Wait(kPatienceSeconds), 1);
+        EXPECT_THAT(refused.Output(), HasSubstr("Stop that backend first"));
+        EXPECT_EQ(version(), 3);
+    }
+    Program alone = admin();
+    EXPECT_EQ(alone.Process().Wait(kPatienceSeconds), 0) << alone.Output();
+    EXPECT_GT(version(), 3);
 }
 
 /// The control side of a game server, as docs/backend.md describes it. Its process is a script that only records its
