@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/log_lock.h"
+
 namespace tarnex {
 namespace {
 
@@ -52,6 +54,8 @@ void EngineLog::Write(LogKind kind, std::string_view text) {
     }
     state.notifying = false;
 }
+
+std::unique_lock<std::recursive_mutex> LockEngineLog() { return std::unique_lock(TheLog().mutex); }
 
 bool EngineLog::SetEcho(bool echo) {
     const std::scoped_lock lock(TheLog().mutex);

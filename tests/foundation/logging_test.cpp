@@ -95,6 +95,32 @@ TEST_F(LoggingTest, TheFileStopsAtTheBudgetButErrorsStayAudible) {
     EXPECT_THAT(TakeErrors(), ElementsAre("late"));
 }
 
+TEST_F(LoggingTest, ThreadsLoggingAtOnceSpendTheBudgetExactlyAndWriteWholeLines) {
+    constexpr int kThreads = 8;
+    // Twice the budget in all.
+    constexpr int kEach = Logger::kEventBudget / 4;
+    const auto count = [](const std::string& text, const std::string& part) {
+        int found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+        return found;
+    };
+    ZBLoggerAttacher::Attach();
+    const int before = count(Read(), "] - [");
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([] {
+                SetThisThreadName("worker");
+                for (int line = 0; line < kEach; ++line) ZBLog::LogInfo("busy");
+            });
+        }
+    }
+    const std::string log = Read();
+    EXPECT_EQ(count(log, "] - ["), Logger::kEventBudget);
+    EXPECT_EQ(count(log, "] [worker] [INFO] - [Scrivel] - busy\n"), Logger::kEventBudget - before);
+    EXPECT_TRUE(Logger::BudgetIsSpent());
+}
+
 TEST_F(LoggingTest, ErrorsAreForwardedToAnalyticsUnlessTheyArePrivate) {
     Engine::Flags().development = true;
     ZBLoggerAttacher::Attach();

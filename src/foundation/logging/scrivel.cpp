@@ -176,7 +176,7 @@ ScrivelManager& ScrivelManager::Unstarted() {
 
 ScrivelManager& ScrivelManager::Instance() {
     ScrivelManager& manager = Unstarted();
-    if (!std::exchange(manager.initialized, true)) manager.Initialize();
+    if (!manager.initialized && !manager.initialized.exchange(true)) manager.Initialize();
     return manager;
 }
 
@@ -187,8 +187,9 @@ void ScrivelManager::Initialize() {
     if (!settings) return EngineLog::Error("ScrivelSettings component not found.");
 
     ConfigureAppenders(*source);
-    logger = &tarnex::Logger::Get(kLoggerName);
-    logger->SetLevel(ScrivelUtil::GetLevel(settings->Threshold()));
+    tarnex::Logger& made = tarnex::Logger::Get(kLoggerName);
+    made.SetLevel(ScrivelUtil::GetLevel(settings->Threshold()));
+    logger = &made;
     Log(Levels::Info, Banner(tarnex::Logger::Root().Appenders().size()));
     ScrivelUtil::SetCaptureEngineLogs(settings->CaptureEngineLogs());
 }
@@ -224,7 +225,8 @@ void ScrivelManager::ResetAppenders() {
 }
 
 bool ScrivelManager::IsEnabledFor(Levels level) const {
-    return logger && logger->IsEnabledFor(ScrivelUtil::GetLevel(level));
+    const tarnex::Logger* current = logger;
+    return current && current->IsEnabledFor(ScrivelUtil::GetLevel(level));
 }
 
 void ScrivelManager::Log(const LoggingEvent& event) {

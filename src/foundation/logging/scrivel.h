@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "base/log.h"
 #include "foundation/zb_behaviour.h"
 #include "platform/logging/logger.h"
@@ -102,8 +104,9 @@ private:
     void Initialize();
     void ConfigureAppenders(const Object& source);
 
-    bool initialized = false;
-    tarnex::Logger* logger = nullptr;
+    // Set up and shut down on the main thread, and read by any thread that logs.
+    std::atomic<bool> initialized = false;
+    std::atomic<tarnex::Logger*> logger = nullptr;
     Ref<ScrivelSettings> settings;
     std::vector<Ref<Scrivel>> subLoggers;
 };

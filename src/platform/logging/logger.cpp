@@ -2,20 +2,27 @@
 
 #include <execinfo.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 
+#include "base/log_lock.h"
 #include "base/rate_limit.h"
 
 namespace tarnex {
 namespace {
 
+/// Kept under the engine's log's lock, which also keeps the appenders to one event at a time: they may write to the
+/// engine's log, whose listeners feed this one.
 struct Repository {
     std::map<std::string, Logger, std::less<>> loggers;
     std::optional<LoggingEvent> previousLog;
-    int budget = Logger::kEventBudget;
-    bool callingAppenders = false;
+    /// Read without the lock, to drop an event before it is made.
+    std::atomic<int> budget = Logger::kEventBudget;
 };
+
+/// What an appender logs would come straight back to it.
+thread_local bool callingAppenders = false;
 
 /// Never destroyed, because destructors of other statics may still log.
 Repository& TheRepository() {
@@ -40,6 +47,7 @@ std::string LoggingEvent::GetPossibleStackTrace() const {
 }
 
 Logger& Logger::Get(std::string_view name) {
+    const auto lock = LockEngineLog();
     const auto [entry, isNew] = TheRepository().loggers.try_emplace(std::string(name));
     if (isNew && !name.empty()) {
         const std::size_t dot = name.rfind('.');
@@ -50,6 +58,7 @@ Logger& Logger::Get(std::string_view name) {
 
 void Logger::ResetAll() {
     Repository& repository = TheRepository();
+    const auto lock = LockEngineLog();
     for (auto& [name, logger] : repository.loggers) {
         for (const auto& appender : std::exchange(logger.appenders, {})) appender->Close();
         logger.level.reset();
@@ -59,15 +68,29 @@ void Logger::ResetAll() {
     LogLimit::RefillShare();
 }
 
-bool Logger::CallingAppenders() { return TheRepository().callingAppenders; }
+bool Logger::CallingAppenders() { return callingAppenders; }
 
 static_assert(LogLimit::kProcessShare <= Logger::kEventBudget / 4, "Limited lines must leave the rest room");
 
 bool Logger::BudgetIsSpent() { return TheRepository().budget == 0; }
 
-const std::optional<LoggingEvent>& Logger::PreviousLog() { return TheRepository().previousLog; }
+std::optional<LoggingEvent> Logger::PreviousLog() {
+    const auto lock = LockEngineLog();
+    return TheRepository().previousLog;
+}
+
+void Logger::AddAppender(std::shared_ptr<IAppender> appender) {
+    const auto lock = LockEngineLog();
+    appenders.push_back(std::move(appender));
+}
+
+void Logger::SetLevel(LogLevel value) {
+    const auto lock = LockEngineLog();
+    level = value;
+}
 
 bool Logger::IsEnabledFor(LogLevel wanted) const {
+    const auto lock = LockEngineLog();
     if (level) return wanted >= *level;
     return parent ? parent->IsEnabledFor(wanted) : wanted >= LogLevel::Debug;
 }
@@ -75,10 +98,11 @@ bool Logger::IsEnabledFor(LogLevel wanted) const {
 void Logger::Log(const LoggingEvent& event) const {
     if (!IsEnabledFor(event.Level)) return;
     Repository& repository = TheRepository();
+    const auto lock = LockEngineLog();
     repository.previousLog = event;
-    // What an appender logs would come straight back to it.
-    if (repository.budget == 0 || std::exchange(repository.callingAppenders, true)) return;
+    if (callingAppenders || repository.budget == 0) return;
     --repository.budget;
+    callingAppenders = true;
     for (const Logger* logger = this; logger; logger = logger->parent) {
         for (std::size_t i = 0; i < logger->appenders.size(); ++i) {
             try {
@@ -88,7 +112,7 @@ void Logger::Log(const LoggingEvent& event) const {
             }
         }
     }
-    repository.callingAppenders = false;
+    callingAppenders = false;
 }
 
 }  // namespace tarnex

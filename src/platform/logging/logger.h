@@ -13,7 +13,8 @@
 
 namespace tarnex {
 
-// A small hierarchical logging library, for the main thread. Events made elsewhere say by which thread.
+// A small hierarchical logging library. Any thread may log, and an event says by which thread; the appenders are called
+// one event at a time.
 
 /// Levels compare by severity, which several names share.
 struct LogLevel {
@@ -76,13 +77,14 @@ public:
     /// Closes and drops all appenders, clears all levels and refills the budget.
     static void ResetAll();
 
+    /// Whether this thread is inside an appender.
     [[nodiscard]] static bool CallingAppenders();
     [[nodiscard]] static bool BudgetIsSpent();
     /// The last event that passed a logger's level.
-    [[nodiscard]] static const std::optional<LoggingEvent>& PreviousLog();
+    [[nodiscard]] static std::optional<LoggingEvent> PreviousLog();
 
-    void SetLevel(LogLevel value) { level = value; }
-    void AddAppender(std::shared_ptr<IAppender> appender) { appenders.push_back(std::move(appender)); }
+    void SetLevel(LogLevel value);
+    void AddAppender(std::shared_ptr<IAppender> appender);
     [[nodiscard]] const std::vector<std::shared_ptr<IAppender>>& Appenders() const { return appenders; }
 
     [[nodiscard]] bool IsEnabledFor(LogLevel wanted) const;
