@@ -18,6 +18,7 @@
 #include "base/error.h"
 #include "base/gzip.h"
 #include "base/log.h"
+#include "base/printable.h"
 #include "base/strings.h"
 #include "base/thread_name.h"
 
@@ -483,7 +484,7 @@ ServedReply HttpListener::Server::Answer(ServedRequest& request, std::string bod
     try {
         return handler(request);
     } catch (const std::exception& error) {
-        EngineLog::Error(std::string("An HTTP handler failed: ") + error.what());
+        EngineLog::Error("An HTTP handler failed: " + Printable(error.what()));
         return StatusOnly(500);
     }
 }

@@ -1,5 +1,6 @@
 #include "server/player_authentication.h"
 
+#include "base/printable.h"
 #include "server/lobby.h"
 #include "server/server_call.h"
 #include "startup/connection/networking_manager.h"
@@ -51,7 +52,7 @@ Sequence PlayFabPlayerAuthentication::Validate(ConnectionPtr connection, PlayFab
     if (!verdict.Refusal) verdict.Refusal = lobby->Arrive(verdict.PlayFabId, connection, message);
     if (verdict.Refusal) {
         if (const auto held = refusals.Take(Time::RealNow()))
-            LogWarning("Refusing %: %%", connection->Address(), verdict.Refusal, *held);
+            LogWarning("Refusing %: %%", connection->Address(), Printable(*verdict.Refusal), *held);
         co_return connection->Disconnect();
     }
     connection->Send(TarnexMessages::PlayFabDataMessage);

@@ -11,6 +11,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "base/preferences.h"
+#include "base/printable.h"
 #include "base/program_options.h"
 #include "base/random.h"
 #include "base/strings.h"
@@ -38,6 +39,19 @@ TEST(Strings, DecodersRefuseMalformedInput) {
     EXPECT_FALSE(FromHex("abc"));
     EXPECT_TRUE(IsValidUtf8("aé€😀"));
     for (const char* bad : {"\x80", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80"}) EXPECT_FALSE(IsValidUtf8(bad));
+}
+
+TEST(Strings, PrintableEscapesWhatCouldStartALineOrMoveTheCursor) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/status", "/status"},
+        {"a\nb\r\tc", "a\\nb\\r\\tc"},
+        {std::string("\0\x1b[2K\x7f", 6), "\\x00\\x1b[2K\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"\xc2\x85 \xe2\x80\xa8 \xe2\x80\xa9", "\\u0085 \\u2028 \\u2029"},
+        {"caf\xc3\xa9 \xef\xbf\xbd \xf0\x9f\x9a\x80", "caf\xc3\xa9 \xef\xbf\xbd \xf0\x9f\x9a\x80"},
+        {"\xff\xe2\x80", "\\xff\\xe2\\x80"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(Printable(text), shown) << text;
 }
 
 TEST(Clock, ReadsIsoTimesWithZonesAndRefusesDatesThatDoNotExist) {

@@ -90,6 +90,26 @@ TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountThe
     (void)TakeWarnings();
 }
 
+TEST_F(LobbyTest, NothingARequestSendsStartsALineOfItsOwnInTheLog) {
+    LogLimit::RefillShare();
+    std::mutex lock;
+    std::vector<std::string> forged;
+    const EngineLogListener listener([&](LogKind, std::string_view text) {
+        const std::scoped_lock held(lock);
+        if (ContainsText(text, "forged")) forged.emplace_back(text);
+    });
+    // "/status\n[Error] forged" and a terminal's erase-line, decoded from the path.
+    (void)Post("status%0A%5BError%5D%20forged%1B%5B2K", "{}");
+    (void)Post("client-quit", R"({"PlayfabID": "someone\r\n[Error] forged"})");
+    (void)TakeErrors();
+    const std::scoped_lock held(lock);
+    EXPECT_GE(forged.size(), 3U) << "the request, its unknown endpoint and the client's words";
+    for (const std::string& line : forged) {
+        EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
+        EXPECT_TRUE(ContainsText(line, "\\n[Error] forged")) << line;
+    }
+}
+
 std::string PickFrom(const std::vector<std::string>& choices, RandomSource& random) {
     return choices[static_cast<std::size_t>(random.Range(0, static_cast<int>(choices.size())))];
 }

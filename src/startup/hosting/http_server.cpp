@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/log.h"
+#include "base/printable.h"
 #include "base/secrets.h"
 #include "base/wake_up.h"
 #include "battle/match/app.h"
@@ -60,7 +61,7 @@ ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
         {
             const std::scoped_lock lock(queueLock);
             if (const auto held = arrivals.Take(Clock::Monotonic()))
-                EngineLog::Info("Processing authenticated request: " + request.path + *held);
+                EngineLog::Info("Processing authenticated request: " + Printable(request.path) + *held);
             if (!running) return {.status = kUnavailable};
             // Until the main thread serves, the server is still loading its first scene and can't be ready, so the
             // matchmaker learns that at once, without waiting for the scene.
@@ -72,7 +73,7 @@ ServedReply HttpServerThread::AddToQueue(const ServedRequest& request) {
         WakeUp::Raise();
         return reply.get();
     } catch (const std::exception& failure) {
-        EngineLog::Error(std::string("Error processing request!\n") + failure.what());
+        EngineLog::Error("Error processing request!\n" + Printable(failure.what()));
         return {.status = kInternalError};
     }
 }
@@ -142,19 +143,21 @@ std::optional<ServedReply> HttpServer::AnswerNotReady(const ServedRequest& reque
         (void)json_record::Read<HttpRequest>(BodyOf(request));
     } catch (const std::exception&) {
         // Only in the moment before the main thread serves, so it needs no limit of its own.
-        EngineLog::Error("Error processing " + request.path + ": the body is malformed");
+        EngineLog::Error("Error processing " + Printable(request.path) + ": the body is malformed");
         return ServedReply{};
     }
     return ServedReply{.body = Json(StatusProcessor::kNotReady).Dump()};
 }
 
 ServedReply HttpServer::Process(const ServedRequest& request) {
-    if (const auto held = requests.Take(Time::RealNow())) LogDebug("Processing url: %%", request.path, *held);
+    if (const auto held = requests.Take(Time::RealNow()))
+        LogDebug("Processing url: %%", Printable(request.path), *held);
     const std::string endpoint = EndpointOf(request);
     const RequestProcessor* processor = processors.Find(endpoint);
     // Like a malformed body, this is answered with an empty 200: only authentication and the processor itself fail.
     if (!processor) {
-        if (const auto held = complaints.Take(Time::RealNow())) LogError("Unknown endpoint: %%", endpoint, *held);
+        if (const auto held = complaints.Take(Time::RealNow()))
+            LogError("Unknown endpoint: %%", Printable(endpoint), *held);
         return {};
     }
 
@@ -170,7 +173,7 @@ ServedReply HttpServer::Process(const ServedRequest& request) {
     } catch (const std::exception&) {
         // Not the parser's own words, which may quote the token.
         if (const auto held = complaints.Take(Time::RealNow()))
-            LogError("Error processing %: the body is malformed%", request.path, *held);
+            LogError("Error processing %: the body is malformed%", Printable(request.path), *held);
         return {};
     }
 
@@ -178,7 +181,7 @@ ServedReply HttpServer::Process(const ServedRequest& request) {
         return {.body = execute().Dump()};
     } catch (const std::exception& failure) {
         if (const auto held = complaints.Take(Time::RealNow()))
-            LogError("Unable to process request: %%\n%", request.path, *held, failure);
+            LogError("Unable to process request: %%\n%", Printable(request.path), *held, Printable(failure.what()));
         return {.status = kInternalError};
     }
 }

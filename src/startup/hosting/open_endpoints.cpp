@@ -1,5 +1,6 @@
 #include "startup/hosting/open_endpoints.h"
 
+#include "base/printable.h"
 #include "battle/entities/entity_db.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/play_fab_players.h"
@@ -53,7 +54,7 @@ Json ClientQuitProcessor::Process(const ClientQuitRequest& request) {
     ClientActiveState state = Active;
     if (!request.State) state = entry && HasNetworkIssues(*entry) ? InactiveAfterNetworkIssues : Inactive;
     if (const auto held = lines.Take(Time::RealNow())) {
-        LogInfo("Client %, %, says that they are %%", request.PlayfabID,
+        LogInfo("Client %, %, says that they are %%", Printable(request.PlayfabID),
                 entry ? "was a validated player" : "was an unknown player", Explain(state), *held);
     }
     if (entry) clientState.Set(request.PlayfabID, state);
