@@ -16,6 +16,7 @@
 #include "battle/towers/displays/tower_buttons.h"
 #include "battle/view_test.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/scene/templates.h"
 #include "engine/text/world_text.h"
 #include "support/allocations.h"
 
@@ -140,6 +141,28 @@ TEST_F(InputTest, TapsOpenTheMenuAndComingBackToTheTowerCancelsAndNeitherChanges
     EXPECT_EQ(Local<UserTowerInput>()->PickTower(), turret);
     const auto picker = Local<UserTowerInput>();
     EXPECT_EQ(CountAllocations([&] { (void)picker->PickTower(); }), 0);
+}
+
+// A dialog's own buttons carry no marker of their own: the dialog they lie on takes the press for them.
+TEST_F(InputTest, APressOnADialogsButtonNeverReachesTheTowerBehindIt) {
+    WatchTurret();
+    const Ref<Object> dialog = Instantiate(Templates::Parse(R"({
+        "components": {"Canvas": {"sortingLayer": "Popup", "sortingOrder": 300}},
+        "children": {"Dialog": {"extends": "Kit/Popup", "components": {"UiRect": {"anchor": "Stretch", "size": [0, 0]}},
+                                "children": {"No": {"components": {"UiRect": {}, "UiImage": {}, "UiButton": {}}}}}}})"));
+    Step();
+    PressAt(pivot);
+    EXPECT_FALSE(Local<UserTowerInput>()->PickTower());
+    EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Idle);
+    Release();
+    Wait(0.5f);
+    EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
+
+    DestroyNow(dialog);
+    Step();
+    PressAt(pivot);
+    Release();
+    EXPECT_EQ(Local<UserMenuInput>()->CurrentSelected(), turret) << "the dialog closed";
 }
 
 TEST_F(InputTest, AMenuButtonSendsItsCommandAndClosesTheMenu) {

@@ -44,6 +44,11 @@ const std::vector<Ref<Object>>& PlayerInput::UIRaycast() {
     return raycastResults;
 }
 
+bool PlayerInput::OverBlockingUI() {
+    const auto& hits = UIRaycast();
+    return !hits.empty() && hits.front()->GetComponent<UIBlocker>(Reach::Parents);
+}
+
 TARNEX_REGISTER(UserTowerInput);
 
 void UserTowerInput::Describe(Type<UserTowerInput>& type) {
@@ -65,7 +70,7 @@ void UserTowerInput::Route(const Signal<const Ref<Object>&>& onTower, const Sign
 }
 
 Ref<Object> UserTowerInput::PickTower() {
-    if (PlayerInput::UIRaycast<UIBlocker>()) return nullptr;
+    if (PlayerInput::OverBlockingUI()) return nullptr;
     const Vec2 pointer = PlayerInput::MousePosition();
     const int count = Physics::OverlapCircle(pointer, collisionRadius, towerPressLayer, collisionResults);
     Ref<Object> best;

@@ -63,6 +63,10 @@ public:
         return hits.empty() ? nullptr : hits.front()->GetComponent<T>();
     }
 
+    /// Whether the topmost object, or one that it lies on, carries a `UIBlocker`: a press on a dialog's button is a
+    /// press on the dialog, never on what lies behind it.
+    [[nodiscard]] static bool OverBlockingUI();
+
     /// The first `T` at any depth, or none.
     template <class T>
     [[nodiscard]] static Ref<T> UIRaycastAll() {
