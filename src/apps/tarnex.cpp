@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "base/preferences.h"
 #include "base/program_options.h"
 #include "desktop/desktop_window.h"
@@ -14,7 +16,10 @@ int main(int argc, char** argv) {
     ClientLaunch::AddOptions(options);
     return options.Run(argc, argv, [&] {
         const std::optional<WindowSize> size = WindowSize::FromOption(options);
-        ClientLaunch::Prepare(options);
+        const std::string log = ClientLaunch::Prepare(options);
+        // The terminal shows little of the log, so it says where the rest is.
+        std::printf("Tarnex writes its log to %s\n", log.c_str());
+        std::fflush(stdout);
         const DesktopWindow window({.size = size});
         ZBLoggerAttacher::Attach();
         Scenes::Load(0);

@@ -35,7 +35,7 @@ void ClientLaunch::AddOptions(ProgramOptions& options) {
         .Add("window", "", "WIDTHxHEIGHT; most of the display unless given");
 }
 
-void ClientLaunch::Prepare(const ProgramOptions& options) {
+std::string ClientLaunch::Prepare(const ProgramOptions& options) {
     Check(Content::FindFile("project.json"), "the game's content is missing from " + Paths::Content().string());
     Check(std::filesystem::exists(Paths::Baked()), "the game's art is missing from " + Paths::Baked().string());
 
@@ -55,6 +55,7 @@ void ClientLaunch::Prepare(const ProgramOptions& options) {
         if (options.WasGiven(key)) arguments.push_back(key + "=" + options.Text(key));
     }
     CommandLineArgs::Set(arguments);
+    return logFile;
 }
 
 }  // namespace tarnex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tarnex {
 
 class ProgramOptions;
@@ -9,8 +11,8 @@ class ClientLaunch {
 public:
     static void AddOptions(ProgramOptions& options);
     /// Opens the profile, names the log file, and points the game at its backend. Throws for a bad option or missing
-    /// content.
-    static void Prepare(const ProgramOptions& options);
+    /// content. Returns the log file's path.
+    static std::string Prepare(const ProgramOptions& options);
 };
 
 }  // namespace tarnex

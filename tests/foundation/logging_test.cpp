@@ -142,7 +142,7 @@ TEST_F(LoggingTest, ADeveloperOptionCanBeChangedInDevelopmentBuildsOnly) {
     EXPECT_FALSE(option->Value());
 }
 
-TEST(TerminalLogTest, APlayersTerminalShowsWarningsAndErrorsButNeverAPrivateLine) {
+TEST(TerminalLogTest, APlayersTerminalShowsOnlyWhatBrokeAndNeverAPrivateLine) {
     struct Case {
         LogKind kind;
         std::string text;
@@ -153,8 +153,10 @@ TEST(TerminalLogTest, APlayersTerminalShowsWarningsAndErrorsButNeverAPrivateLine
     for (const auto& [kind, text, everything, shown] : std::vector<Case>{
              {LogKind::Info, "In AndroidPushNotificationRegistration.Start", false, false},
              {LogKind::Info, "In AndroidPushNotificationRegistration.Start", true, true},
-             {LogKind::Warning, "The backend is slow", false, true},
-             {LogKind::Error, "The backend is gone", false, true},
+             {LogKind::Warning, "No target spawned for object ship-building", false, false},
+             {LogKind::Warning, "No target spawned for object ship-building", true, true},
+             {LogKind::Error, "The backend is gone", false, false},
+             {LogKind::Exception, "Unknown exception. [in a sequence]", false, true},
              {LogKind::Info, secret, true, false},
              {LogKind::Error, secret, false, false},
          }) {

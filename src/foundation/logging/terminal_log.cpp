@@ -17,7 +17,9 @@ TerminalLog::~TerminalLog() { EngineLog::SetEcho(echoed); }
 
 bool TerminalLog::Shows(LogKind kind, std::string_view text, bool everything) {
     if (text.starts_with(ScrivelUtil::PRIVATE_PREFIX)) return false;
-    return everything || kind != LogKind::Info;
+    // A player's terminal is no place for the game's warnings and errors, which the game shows itself where they
+    // matter; only what broke is worth their eye, and the log file holds the rest.
+    return everything || kind == LogKind::Exception;
 }
 
 }  // namespace tarnex

@@ -4,8 +4,8 @@
 
 namespace tarnex {
 
-/// What the terminal that started the game shows of its log, for as long as this lives: warnings and errors, or every
-/// message when `everything`, but never one that must stay on the device. The log file still has them all.
+/// What the terminal that started the game shows of its log, for as long as this lives: only what broke (exceptions),
+/// or every message when `everything`, but never one that must stay on the device. The log file still has them all.
 class TerminalLog {
 public:
     explicit TerminalLog(bool everything);
