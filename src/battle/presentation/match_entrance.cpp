@@ -24,6 +24,8 @@ constexpr float kServerHoldSeconds = 3;
 constexpr float kNamesHoldSeconds = 1.5f;
 constexpr float kSecondsBeforeWaitingMessage = 2;
 constexpr float kSecondsBeforeNormalZoom = 2;
+/// How long a client's camera takes to come to rest at the entrance zoom, from when the entrance sets it.
+constexpr float kCameraSettleSeconds = 1;
 
 Ref<CameraZoom> Zoom() { return Singletons::MainInstance().Get<CameraManager>()->CameraZoom; }
 
@@ -98,8 +100,9 @@ void MatchEntrance::OnCreate() {
 Sequence MatchEntrance::ServerEntranceCoroutine(bool fast) {
     begun = true;
     co_await DoEntranceAnimation(fast);
-    // The clients' fade comes on top of the names.
-    co_await Seconds(kFadeSeconds);
+    // The clients' fade comes on top of the names, and their camera comes to rest while it fades and after it. Ship
+    // placement, and with it each ship's countdown, opens only once the whole field is in view and readable.
+    co_await Seconds(kFadeSeconds + kCameraSettleSeconds);
     co_await DoPlaceShipsAndStartMatch();
 }
 
