@@ -1,5 +1,6 @@
 #include "battle/presentation/aim_display.h"
 
+#include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/input/user_input_state.h"
 #include "battle/match/app.h"
 #include "battle/towers/abilities/ability_manager.h"
@@ -31,6 +32,7 @@ void AimDisplay::OnStart() {
     GetObject().SetActive(false);
     if (App::IsServer()) return SetEnabled(false);
     state = Root->GetComponent<UserInputState>();
+    aimInput = Root->GetComponent<UserAimInput>();
     state->OnStateChange += {this, &AimDisplay::StateChange};
 }
 
@@ -53,7 +55,7 @@ void AimDisplay::AnimateAimer() {
     lineMeshColor->SetColor(currentColor);
 
     const Vec2 tower = state->CurrentAimer->GetObject().Position().XY();
-    const Vec2 pull = ClampLength(PlayerInput::MousePosition() - tower, maxDistance);
+    const Vec2 pull = ClampLength(PlayerInput::MousePosition() - tower, aimInput->MaxPowerDistance());
     lineRoot->SetLocalScale(lineRoot->LocalScale().WithY(std::max(pull.Length() - lineRoot->LocalPosition().y, 0.0f)));
     GetObject().SetPosition(tower + pull);
     GetObject().SetUp(-pull);

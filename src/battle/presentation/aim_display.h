@@ -8,13 +8,13 @@ namespace tarnex {
 class AbilityManager;
 class MeshRendererColor;
 class SpriteRenderer;
+class UserAimInput;
 
 /// The sling that the player pulls: a handle at the pointer and a line back to the tower, tinted by whether the tower
-/// can fire. It sits below the user object.
+/// can fire. The handle follows the pointer as far as the pull that gives full power and stops there, so what the
+/// player sees is the pull that counts. It sits below the user object.
 class AimDisplay : public Display {
 public:
-    static constexpr float maxDistance = 6;
-
     static void Describe(Type<AimDisplay>& type);
 
     void StateChange(UserInputState::Mode mode);
@@ -33,6 +33,7 @@ private:
     Color readyColor;
     Color notReadyColor;
     Ref<UserInputState> state;
+    Ref<UserAimInput> aimInput;
     Color currentColor;
     Ref<AbilityManager> ability;
 };

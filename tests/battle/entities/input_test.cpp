@@ -3,6 +3,7 @@
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/input/user_hotbar_input.h"
+#include "battle/entities/input/user_input_state.h"
 #include "battle/entities/input/user_menu_input.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/player_currency.h"
@@ -72,6 +73,27 @@ TEST_F(InputTest, ADragAimsAwayFromThePointerAndIsSentFiveTimesASecond) {
     EXPECT_EQ(aimer->Power(), shown);
     EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Idle);
     EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
+}
+
+// What the player sees is the pull that the game uses: the handle stays under the pointer up to full power, and stops
+// there, however far the pointer goes on.
+TEST_F(InputTest, TheHandleFollowsThePullUpToFullPowerAndStopsThere) {
+    WatchTurret();
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const Ref<Object> handle = Service<LocalUser>()->GetObject().FindChild("Sling/Handle");
+    const float full = Local<UserAimInput>()->MaxPowerDistance();
+    PressAt(pivot);
+    for (const float share : {0.3f, 0.6f, 0.9f, 1.1f, 1.5f}) {
+        MoveTo(pivot - Vec2{0.8f, 0.6f} * full * share);
+        Wait(0.5f);  // the camera zooms with the pull, which moves the pointer in the world
+        const float pulled = Distance(PlayerInput::MousePosition(), pivot);
+        const float drawn = Distance(handle->Position().XY(), pivot);
+        const float power = aimer->InputPower() / aimer->VelocityWhenStartedAiming();
+        EXPECT_NEAR(drawn, std::min(pulled, full), 0.05f) << "pulled " << pulled;
+        EXPECT_NEAR(drawn / full, power, 0.01f) << "pulled " << pulled;
+        if (pulled < full) EXPECT_NEAR(Distance(OnScreen(handle->Position().XY()), Input::PointerPosition()), 0, 1);
+    }
+    Release();
 }
 
 TEST_F(InputTest, OnAPhoneAFastSlideOffTheScreenEdgeCannotFireButAPauseThereCan) {
