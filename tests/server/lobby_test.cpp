@@ -3,6 +3,7 @@
 #include <iostream>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "base/gzip.h"
 #include "base/random.h"
@@ -57,19 +58,26 @@ TEST_F(LobbyTest, TheControlPortAnswersTheUnknownAndMalformedWithNothingAndRefus
 
 TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountTheRest) {
     LogLimit::RefillShare();
-    std::size_t lines = 0;
+    std::size_t arrivals = 0;
+    std::size_t others = 0;
     std::size_t bytes = 0;
     bool counted = false;
+    // The port's own threads write the arrivals.
+    std::mutex lock;
     const EngineLogListener listener([&](LogKind, std::string_view text) {
-        if (!ContainsText(text, "Unknown endpoint") && !ContainsText(text, "Unauthenticated") &&
-            !ContainsText(text, "malformed") && !ContainsText(text, "says that they are") &&
-            !ContainsText(text, "Processing authenticated request"))
+        const bool arrival = ContainsText(text, "Processing authenticated request");
+        if (!arrival && !ContainsText(text, "Unknown endpoint") && !ContainsText(text, "Unauthenticated") &&
+            !ContainsText(text, "malformed") && !ContainsText(text, "says that they are"))
             return;
-        ++lines;
+        const std::scoped_lock held(lock);
+        ++(arrival ? arrivals : others);
         bytes += text.size();
         counted = counted || ContainsText(text, "more like it, not logged");
     });
-    const double start = Time::RealNow();
+    // A request's arrival is limited on the machine's clock, on the thread that takes it; what the main thread logs
+    // of it, on the frame's. The test's frames pass far less time than the machine does.
+    const double machineStart = Clock::Monotonic();
+    const double frameStart = Time::RealNow();
     constexpr int kRounds = 50;
     for (int i = 0; i < kRounds; ++i) {
         for (const auto& [endpoint, body] : {std::pair{"nothing", "{}"}, std::pair{"add-ai", "{}"},
@@ -77,15 +85,26 @@ TEST_F(LobbyTest, WhatAnyoneMakesTheControlPortLogIsAFewLinesASecondThatCountThe
             (void)Post(endpoint, body);
         }
     }
-    const double seconds = Time::RealNow() - start;
-    std::cout << 4 * kRounds << " requests in " << seconds << " s logged " << lines << " lines, " << bytes
-              << " bytes\n";
-    // Ten at once and two a second of the complaints and of the requests' own lines, five and one a second of the
-    // clients' words.
-    EXPECT_LE(static_cast<double>(lines), 10 + 10 + 5 + 5 * (seconds + 1));
+    const double machineSeconds = Clock::Monotonic() - machineStart;
+    const double frameSeconds = Time::RealNow() - frameStart;
+    // As counted so far; a failed check logs too.
+    const auto [arrived, other, written] = [&] {
+        const std::scoped_lock held(lock);
+        return std::tuple{arrivals, others, bytes};
+    }();
+    std::cout << 4 * kRounds << " requests in " << machineSeconds << " s (" << frameSeconds << " s of frames) logged "
+              << arrived << " arrivals and " << other << " other lines, " << written << " bytes\n";
+    // Ten at once and two a second of the arrivals, and of the complaints; five and one a second of the clients'
+    // words.
+    EXPECT_LE(static_cast<double>(arrived), 10 + 2 * machineSeconds);
+    EXPECT_LE(static_cast<double>(other), 10 + 5 + (2 + 1) * frameSeconds);
+    // The next line let through after a pause says how many were held back.
     RunFrames(1, 1);
     (void)Post("nothing", "{}");
-    EXPECT_TRUE(counted);
+    EXPECT_TRUE([&] {
+        const std::scoped_lock held(lock);
+        return counted;
+    }());
     (void)TakeErrors();
     (void)TakeWarnings();
 }
