@@ -82,12 +82,26 @@ Sequence TutorialDialog::LeaveWithTheOutcome() {
     EndDialog();
 }
 
+float TutorialDialog::ReadingSeconds(std::string_view line) {
+    int words = 0;
+    bool inWord = false;
+    for (const char c : line) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (!space && !inWord) ++words;
+        inWord = !space;
+    }
+    return std::max(kLeastReadingSeconds, kReadingSecondsPerWord * static_cast<float>(words));
+}
+
 void TutorialDialog::ShowDialogList(std::vector<ContentIdMapping> mappings) {
     // Nothing more is said over the end screen.
     if (outcomeGone) return;
     list.Stop();
+    // A new list waits, too, until the line on screen has been read, except for the last word over the outcome.
+    const bool waitForRead = showingDialog && !(match && match->OnMatchEnd.Fired()) && !ReadLongEnough();
     currentMappings = std::move(mappings);
-    list = StartSequence(ShowList());
+    heldAdvances = 0;
+    list = StartSequence(ShowList(waitForRead));
 }
 
 bool TutorialDialog::FullyShown() const {
@@ -95,12 +109,21 @@ bool TutorialDialog::FullyShown() const {
     return text->MaxVisibleCharacters() >= text->CharacterCount();
 }
 
+bool TutorialDialog::ReadLongEnough() const {
+    return FullyShown() && lineSeconds >= ReadingSeconds(textSetter->Text()->Text());
+}
+
 void TutorialDialog::ShowAll() const {
     const Ref<UiText> text = textSetter->Text();
     text->SetMaxVisibleCharacters(text->CharacterCount());
 }
 
-Sequence TutorialDialog::ShowList() {
+Sequence TutorialDialog::ShowList(bool waitForRead) {
+    if (waitForRead) ShowAll();
+    while (waitForRead && !ReadLongEnough() && !(match && match->OnMatchEnd.Fired())) {
+        co_await NextFrame();
+        lineSeconds += Time::Delta();
+    }
     showingDialog = true;
     currentIdx = 0;
     textSetter->SetContentId(ContentId::Empty);
@@ -112,12 +135,20 @@ Sequence TutorialDialog::ShowList() {
 
     while (currentIdx < static_cast<int>(currentMappings.size())) {
         // The end of a match slows the game down, but not the guide's last word.
-        accumulator += match && match->OnMatchEnd.Fired() ? Time::RealDelta() : Time::Delta();
+        const float delta = match && match->OnMatchEnd.Fired() ? Time::RealDelta() : Time::Delta();
+        accumulator += delta;
+        lineSeconds += delta;
+        if (heldAdvances > 0 && activeIdx == currentIdx && ReadLongEnough()) {
+            --heldAdvances;
+            ++currentIdx;
+            if (currentIdx >= static_cast<int>(currentMappings.size())) break;
+        }
         while (accumulator >= kSecondsPerCharacter && currentIdx < static_cast<int>(currentMappings.size())) {
             accumulator -= kSecondsPerCharacter;
             const ContentIdMapping& line = currentMappings[currentIdx];
             if (activeIdx != currentIdx) {
                 activeIdx = currentIdx;
+                lineSeconds = 0;
                 rootRatioMove->DOKill();
                 rootRatioMove->DOMove(GetRatioPosition(PositionOf(line)), kMoveSeconds);
                 textSetter->SetContentId(line.ContentId);
@@ -152,7 +183,13 @@ Sequence TutorialDialog::ShowList() {
 void TutorialDialog::NextText(bool isFromPlayerInput) {
     if (!showingDialog || currentIdx >= static_cast<int>(currentMappings.size())) return;
     const ContentIdMapping& line = currentMappings[currentIdx];
-    if (FullyShown() && (line.PlayerCanSkip || !isFromPlayerInput)) {
+    if (!isFromPlayerInput) {
+        // Moved on by the list once the line has been read; a tap in the meantime doesn't add to the wait.
+        ++heldAdvances;
+        ShowAll();
+    } else if (FullyShown() && line.PlayerCanSkip) {
+        // The player has read on past where the server asked to go.
+        heldAdvances = std::max(0, heldAdvances - 1);
         ++currentIdx;
     } else {
         ShowAll();

@@ -23,14 +23,21 @@ public:
     /// One character per this many seconds of frame time; of real time once the match has ended.
     static constexpr float kSecondsPerCharacter = 0.025f;
     static constexpr float kMoveSeconds = 0.25f;
+    /// A slow reader's pace, and the least time any line is up for.
+    static constexpr float kReadingSecondsPerWord = 0.3f;
+    static constexpr float kLeastReadingSeconds = 4;
+
+    /// How long a slow reader needs for a line, counted from when it starts to type.
+    [[nodiscard]] static float ReadingSeconds(std::string_view line);
 
     /// The box of the battle scene.
     static inline Ref<TutorialDialog> Instance;
 
-    /// Starts over with these lines, whatever was showing.
+    /// Starts over with these lines once the line showing has been read.
     void ShowDialogList(std::vector<ContentIdMapping> mappings);
     /// A tap of the player, or the server's word: completes the line that is typing, or moves past one that is complete
-    /// if the player may skip it or the server says so.
+    /// if the player may skip it or the server says so. The server's word waits until the line has been up for its
+    /// reading time, so that a line is never swept away before it can be read; a player's tap moves on at once.
     void NextText(bool isFromPlayerInput);
     /// Slides the box away, reporting nothing.
     void EndDialog();
@@ -46,7 +53,7 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
-    Sequence ShowList();
+    Sequence ShowList(bool waitForRead);
     [[nodiscard]] Vec2 GetRatioPosition(DialogPosition position) const;
     /// Where a line stands. Once the match has ended its outcome fills the top of the screen, so the box goes low.
     [[nodiscard]] DialogPosition PositionOf(const ContentIdMapping& line) const;
@@ -54,6 +61,7 @@ private:
     /// The guide's last word stands beside the outcome banner, and goes with it, before the end screen.
     Sequence LeaveWithTheOutcome();
     [[nodiscard]] bool FullyShown() const;
+    [[nodiscard]] bool ReadLongEnough() const;
     void ShowAll() const;
     void SlideOut();
 
@@ -71,6 +79,10 @@ private:
 
     std::vector<ContentIdMapping> currentMappings;
     int currentIdx = 0;
+    /// The server's words to move on that wait for the current line to be read.
+    int heldAdvances = 0;
+    /// Frame time that the current line has been up for.
+    float lineSeconds = 0;
     bool showingDialog = false;
     bool outcomeGone = false;
     SequenceHandle list;

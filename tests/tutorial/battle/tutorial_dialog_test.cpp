@@ -19,7 +19,9 @@ protected:
         WriteContent("strings/test.csv",
                      "Key,Note,English,German\n"
                      "Test_Forty,,Drag the cannon card onto the big spot!!,Zieh die Kanonenkarte auf den Punkt!!!!!\n"
-                     "Test_Second,,And now fire!,Und jetzt feuern!\n");
+                     "Test_Second,,And now fire!,Und jetzt feuern!\n"
+                     "Test_Twenty,,One two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+                     "fifteen sixteen seventeen eighteen nineteen twenty,Eins bis zwanzig\n");
         StartOverlay();
         dialog = Instantiate(Templates::Load("Hud/TutorialDialog"))->GetComponent<TutorialDialog>();
         RunFrames();
@@ -50,13 +52,13 @@ TEST_F(TutorialDialogTest, AFortyCharacterLineTypesInOneSecondWhateverTheFrameRa
     EXPECT_EQ(Text()->Text(), kFortyCharacters);
 }
 
-TEST_F(TutorialDialogTest, ATapCompletesTheLineAndOnlyASkippableOneMovesOn) {
+TEST_F(TutorialDialogTest, ATapCompletesTheLineAndOnlyASkippableOneMovesOnAtOnce) {
     struct Case {
         bool playerCanSkip;
         bool fromPlayer;
         int indexAfterSecondCall;
     };
-    for (const Case& row : {Case{false, true, 0}, Case{true, true, 1}, Case{false, false, 1}}) {
+    for (const Case& row : {Case{false, true, 0}, Case{true, true, 1}}) {
         SCOPED_TRACE(testing::Message() << "skippable " << row.playerCanSkip << ", from the player " << row.fromPlayer);
         dialog->ShowDialogList({Line(0, "Test_Forty", row.playerCanSkip), Line(1, "Test_Second", true)});
         RunFrames(4);
@@ -69,6 +71,35 @@ TEST_F(TutorialDialogTest, ATapCompletesTheLineAndOnlyASkippableOneMovesOn) {
         RunFrames(2);
         EXPECT_EQ(Text()->Text(),
                   row.indexAfterSecondCall == 0 ? "Drag the cannon card onto the big spot!!" : "And now fire!");
+        dialog->EndDialog();
+    }
+}
+
+// A player who does at once what a line asks still gets to read it: a slow reader's 0.3 s a word, and at least 4 s.
+TEST_F(TutorialDialogTest, TheServerMovesPastALineOrReplacesTheListOnlyOnceTheLineHasBeenUpLongEnoughToRead) {
+    struct Case {
+        std::string_view key;
+        bool newList;
+        double readingSeconds;
+    };
+    for (const Case& row : {Case{"Test_Forty", false, 4}, Case{"Test_Twenty", false, 6}, Case{"Test_Forty", true, 4}}) {
+        SCOPED_TRACE(testing::Message() << row.key << (row.newList ? ", then a new list" : ", then the next line"));
+        dialog->ShowDialogList({Line(0, row.key, false), Line(1, "Test_Second", true)});
+        RunFrames(10, kTwentyFramesASecond);
+        const std::string first = Text()->Text();
+        if (row.newList) {
+            dialog->ShowDialogList({Line(1, "Test_Second", true)});
+        } else {
+            dialog->NextText(false);
+        }
+        EXPECT_TRUE(AllShown()) << "the line is completed at once";
+        const int framesLeft = static_cast<int>(row.readingSeconds / kTwentyFramesASecond) - 10;
+        RunFrames(framesLeft - 2, kTwentyFramesASecond);
+        EXPECT_EQ(Text()->Text(), first) << "still up a moment before its reading time";
+        RunFrames(4, kTwentyFramesASecond);
+        EXPECT_EQ(Text()->Text(), "And now fire!");
+        EXPECT_EQ(dialog->CurrentMappings()[dialog->CurrentIndex()].Id, 1);
+        dialog->EndDialog();
     }
 }
 

@@ -175,8 +175,10 @@ TEST_F(TutorialRemoteCallsTest, EachCallHasItsEffectOnTheClientAndAHideOfNothing
              EXPECT_EQ(lines[0].Id, 2);
              EXPECT_EQ(lines[1].Id, 6) << "the first registration of a line that stands twice";
          }},
-        {"the server's word moves past a complete line", [](TutorialBase& t) { t.NextDialog(); },
-         [](const TutorialBase&) { EXPECT_EQ(TutorialDialog::Instance->CurrentIndex(), 1); }},
+        // It moves on once the line has been up long enough to read (TutorialDialogTest).
+        {"the server's word holds a line that has not been up long enough to read",
+         [](TutorialBase& t) { t.NextDialog(); },
+         [](const TutorialBase&) { EXPECT_EQ(TutorialDialog::Instance->CurrentIndex(), 0); }},
         {"ending the passage hides the box", [](TutorialBase& t) { t.EndDialogs(); },
          [](const TutorialBase&) { EXPECT_FALSE(TutorialDialog::Instance->ShowingDialog()); }},
     });

@@ -3,6 +3,7 @@
 #include "battle/presentation/hotbar.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_text.h"
 #include "journeys/client/battle_steps.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
@@ -53,11 +54,46 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
     co_await PullLikeTheHand(from, to);
 }
 
+/// Every line of the guide that the player can't tap away, with how long it stood and how long a slow reader needs.
+struct LinesRead {
+    std::vector<std::string> tooShort;
+    bool stop = false;
+};
+
+Sequence WatchTheGuidesLines(std::shared_ptr<LinesRead> read) {
+    int shown = -1;
+    bool tappable = true;
+    std::string text;
+    double seconds = 0;
+    while (!read->stop && !Ended()) {
+        const Ref<TutorialDialog> box = TutorialDialog::Instance;
+        int now = -1;
+        if (box && box->ShowingDialog() && box->CurrentIndex() < static_cast<int>(box->CurrentMappings().size())) {
+            now = box->CurrentMappings()[box->CurrentIndex()].Id;
+        }
+        if (now != shown) {
+            if (shown != -1 && !tappable && seconds + 0.05 < TutorialDialog::ReadingSeconds(text)) {
+                read->tooShort.push_back(LogFormatter::Format("\"%\" for % s", text, seconds));
+            }
+            shown = now;
+            seconds = 0;
+            tappable = now == -1 || box->CurrentMappings()[box->CurrentIndex()].PlayerCanSkip;
+        }
+        if (shown != -1) {
+            text = box->GetObject().FindChild("Box/Panel/Line")->GetComponent<UiText>()->Text();
+            seconds += Time::Delta();
+        }
+        co_await NextFrame();
+    }
+}
+
 /// Once a campaign battle has been asked for, does whatever the hand shows until it is won, then goes back to the menu.
 Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
     co_await WaitFor("the tutorial",
                      [] { return !Scenes::FindAll<TutorialBase>().empty() && TutorialDialog::Instance; });
 
+    const auto read = std::make_shared<LinesRead>();
+    StartUnhosted(WatchTheGuidesLines(read));
     bool dialogShot = false;
     bool ringShot = false;
     Ref<Object> lastTower;
@@ -91,6 +127,9 @@ Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
             co_await NextFrame();
         }
     }
+    read->stop = true;
+    Expect(read->tooShort.empty(), "every line of the guide up long enough to read, not " +
+                                       (read->tooShort.empty() ? std::string() : read->tooShort.front()));
     co_await WaitForText("Victory!");
     if (atVictory) atVictory();
     co_await Screenshot(shots + "-victory");
