@@ -78,5 +78,21 @@ TEST_F(TutorialCharacterTest, AShownBubbleMovesAtOnceAndHidesOnceAndTheMatchEndH
     EXPECT_FLOAT_EQ(DroneScale(), 0);
 }
 
+// The guide speaks from beside the clock, so it steps aside for the overtime banner.
+TEST_F(TutorialCharacterTest, OvertimeHidesTheGuideAndALaterLineBringsItsBubbleBack) {
+    const auto match = Spawn(R"({"components": {"GameLifeCycle": {}}})")->GetComponent<GameLifeCycle>();
+    manager->ShowDrone();
+    manager->ShowText({100, 100, 0}, nullptr, TooltipAlignment::TOP);
+    RunFor(0.5);
+    ASSERT_TRUE(manager->BubbleShown());
+    match->OnMatchOvertime.Fire();
+    RunFor(0.5);
+    EXPECT_FALSE(manager->BubbleShown());
+    EXPECT_FALSE(manager->DroneShown());
+    manager->ShowText({100, 100, 0}, nullptr, TooltipAlignment::TOP);
+    RunFor(0.5);
+    EXPECT_TRUE(manager->BubbleShown());
+}
+
 }  // namespace
 }  // namespace tarnex

@@ -54,6 +54,8 @@ void TutorialCharacterManager::OnStart() {
     Singletons().Depend<GameLifeCycle>(this, [this](const Ref<GameLifeCycle>& match) {
         gameLifeCycle = match;
         match->OnMatchEnd.Add(this, [this](TeamID) { MatchEnded(); });
+        // Overtime's banner and the clock's new header say what matters now; a later lesson may speak again.
+        match->OnMatchOvertime.Add(this, [this] { MatchEnded(); });
     });
 }
 

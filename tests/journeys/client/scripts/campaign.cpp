@@ -211,11 +211,19 @@ JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
         co_await Screenshot(std::string("opponent-") + card, 0.3f);
         co_await Follow(Service<PointerManager>()->Targets(), PointerType::Drag, lastTower, lastPull);
         Expect(!ComputerPlayed(), "the computer waits for the player");
+        if (std::string_view(card) == "ship-building") {
+            // The guide asks for a lantern only once there is one in the hand to drag.
+            co_await WaitFor("the guide to speak after the landing", [] {
+                const auto guide = Service<TutorialCharacterManager>();
+                return guide && guide->BubbleShown();
+            });
+            Expect(FindCard("lantern-building") != nullptr, "the lantern's card dealt when the guide asks for it");
+        }
     }
     co_await WaitFor("the computer's first card", ComputerPlayed);
     Expect(!Service<PointerManager>()->IsShowing(), "the hand shows nothing more");
     // The guide goes on to ask for a gun.
-    constexpr int kGunLesson = 2;
+    constexpr int kGunLesson = 3;
     co_await WaitFor("the guide to ask for a gun", [] {
         const auto guide = Service<TutorialCharacterManager>();
         const auto lessons = Service<TutorialManager>();

@@ -3,6 +3,9 @@
 
 #include "battle/presentation/local_side.h"
 #include "battle/towers/building/build_timer.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/graphics/camera.h"
 #include "journeys/client/battle_steps.h"
 #include "platform/analytics.h"
 #include "tutorial/scene/pointer_manager.h"
@@ -59,6 +62,25 @@ Ref<Object> Ring() {
     return nullptr;
 }
 
+/// Where an interface object lies on the screen, in pixels.
+Rect ScreenBox(const std::string& path) {
+    const Ref<Object> object = Find(path);
+    Check(object, "There is no " + path);
+    const Rect rect = object->GetComponent<UiRect>()->WorldRect();
+    const Ref<Camera> camera = object->GetComponent<Canvas>(Reach::Parents)->GetCamera();
+    const Vec2 a = camera->WorldToScreen(Vec3(rect.Min().x, rect.Min().y, 0)).XY();
+    const Vec2 b = camera->WorldToScreen(Vec3(rect.Max().x, rect.Max().y, 0)).XY();
+    return Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
+}
+
+/// The clock in the middle at the top, the countdown below it and the overtime banner are the match's to show.
+void ExpectTheGuideClearOfTheClock() {
+    const Rect clock = ScreenBox("Timer/Clock");
+    for (const char* part : {"Character/Image", "Bubble/Body"}) {
+        Expect(!ScreenBox(part).Overlaps(clock), std::string("the guide's ") + part + " clear of the clock");
+    }
+}
+
 std::string Text(Vec2 point) { return LogFormatter::Format("(%, %)", point.x, point.y); }
 
 bool Recorded(const std::string& name) {
@@ -100,6 +122,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForState(3);
     co_await WaitForPointer();
     co_await Screenshot("guide-frost");
+    ExpectTheGuideClearOfTheClock();
     co_await DrawCard(kFrost);
     co_await DropCardExactlyOn(kFrost, HandDrop());
     co_await WaitFor("the Frost Boomerang to be built", [] {
@@ -121,6 +144,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForState(7);
     co_await WaitForPointer();
     co_await Screenshot("guide-defend", 1);
+    ExpectTheGuideClearOfTheClock();
     const Vec2 shieldSpot = HandDrop();
     Expect(frost != nullptr, "the tower still standing");
     co_await DrawCard("shield-building");
