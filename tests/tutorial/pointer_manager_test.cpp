@@ -57,6 +57,28 @@ TEST_F(PointerManagerTest, ADragFadesInFrozenOnItsStartFollowsAMovingTargetEvenO
     EXPECT_EQ(Where(), Vec2(0, 1));
 }
 
+TEST_F(PointerManagerTest, ADragRestsBesideItsFirstTargetThenMovesOntoItBeforeThePress) {
+    DestroyNow(hand);
+    const Ref<Object> rested = Spawn(R"({"components": {"WorldSkeleton": {"skeletonData": "skeletons/menu/hand"},
+        "SpineColouring": {}, "PointerManager": {"fadeTime": 0.5, "pointerSpeed": 5, "freezeTime": 0.25,
+        "restOffset": [3, -4]}}})");
+    const auto resting = rested->GetComponent<PointerManager>();
+    const auto pose = rested->GetComponent<WorldSkeleton>();
+    RunFrames();
+    resting->ShowPointer(PointerType::Drag, {Vec2{0, 1}, Vec2{5, 1}});
+    Tenths(3);
+    EXPECT_EQ(rested->Position().XY(), Vec2(3, -3)) << "beside the tower while it fades in";
+    Tenths(3);
+    EXPECT_FLOAT_EQ(resting->Alpha(), 1);
+    EXPECT_LT(Distance(rested->Position().XY(), Vec2(0, 1)), 5) << "on its way to the tower";
+    EXPECT_GT(Distance(rested->Position().XY(), Vec2(0, 1)), 3);
+    EXPECT_FLOAT_EQ(pose->timeScale, 0) << "no press before it is there";
+    Tenths(10);  // five units at five a second
+    EXPECT_EQ(rested->Position().XY(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(pose->timeScale, 1) << "pressing";
+    ASSERT_TRUE(RunUntil([&] { return rested->Position().x > 4.9f; }, 3)) << "then the drag";
+}
+
 TEST_F(PointerManagerTest, ATapStaysOnItsPointAndPressesEveryQuarterSecond) {
     manager->ShowPointer(PointerType::Tap, {Vec2{4, 4}});
     EXPECT_EQ(Where(), Vec2(4, 4));

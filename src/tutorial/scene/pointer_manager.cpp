@@ -28,6 +28,7 @@ void PointerManager::Describe(Type<PointerManager>& type) {
     type.Field<&PointerManager::fadeTime>("fadeTime")
         .Field<&PointerManager::pointerSpeed>("pointerSpeed")
         .Field<&PointerManager::freezeTime>("freezeTime")
+        .Field<&PointerManager::restOffset>("restOffset")
         .Field<&PointerManager::pointerUp>("pointerUp")
         .Field<&PointerManager::pointerDown>("pointerDown")
         .ComponentRef<&PointerManager::spineColour>("spineColour")
@@ -102,11 +103,18 @@ void PointerManager::FadeAlpha(float target) {
         fadeTime);
 }
 
-Sequence PointerManager::FadeIn(bool doWaitForAnimation) {
+Sequence PointerManager::FadeIn(bool doWaitForAnimation, Vec3 rest) {
     anim->timeScale = 0;
     FadeAlpha(1);
     while (alphaTweener.IsActive()) {
-        PutOn(0);
+        PutOn(0, rest);
+        co_await NextFrame();
+    }
+    while (rest != Vec3{}) {
+        const Vec3 target = PositionOf(0);
+        const Vec3 here = GetObject().Position();
+        if ((here - target).LengthSquared() <= kCloseEnoughSquared) break;
+        GetObject().SetPosition(MoveTowards(here, target, pointerSpeed * Time::Delta()));
         co_await NextFrame();
     }
     anim->timeScale = 1;
@@ -137,7 +145,7 @@ Sequence PointerManager::ShowSequence() {
 Sequence PointerManager::Drag() {
     while (true) {
         Play(pointerDown);
-        co_await FadeIn(true);
+        co_await FadeIn(true, {restOffset.x, restOffset.y, 0});
         for (std::size_t index = 0; index < targetObjects.size(); ++index) {
             while (true) {
                 // Read anew each frame: the target may move, and the list may be replaced.
@@ -164,7 +172,7 @@ Sequence PointerManager::Tap() {
     }
 }
 
-void PointerManager::PutOn(std::size_t target) { GetObject().SetPosition(PositionOf(target)); }
+void PointerManager::PutOn(std::size_t target, Vec3 offset) { GetObject().SetPosition(PositionOf(target) + offset); }
 
 void PointerManager::Play(const std::string& animation) { anim->SetAnimation(animation, false); }
 

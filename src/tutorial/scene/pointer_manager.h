@@ -21,8 +21,10 @@ TARNEX_ENUM(PointerType, Drag, Tap);
 using PointerTarget = std::variant<Vec2, Ref<Object>>;
 
 /// The animated hand in the battle world that shows the player what to do: it drags from target to target, or taps
-/// the first one, over and over until it is hidden or shown anew. While the player holds a tower or a card it steps
-/// aside, so that it never lies over the aim handle or the card that the player drags, and starts again on release.
+/// the first one, over and over until it is hidden or shown anew. A drag fades in beside its first target, `restOffset`
+/// away from it, so that the resting hand leaves the tower or card it points at in view, then moves onto it and
+/// presses. While the player holds a tower or a card it steps aside, so that it never lies over the aim handle or the
+/// card that the player drags, and starts again on release.
 class PointerManager : public ZBBehaviour, public Singleton {
 public:
     static void Describe(Type<PointerManager>& type);
@@ -44,12 +46,13 @@ private:
     void MatchEnded() { HidePointer(); }
 
     void FadeAlpha(float target);
-    Sequence FadeIn(bool doWaitForAnimation);
+    /// Fades in at `rest` from the first target and, for a drag, moves onto it before the press.
+    Sequence FadeIn(bool doWaitForAnimation, Vec3 rest = {});
     Sequence FadeOut();
     Sequence ShowSequence();
     Sequence Drag();
     Sequence Tap();
-    void PutOn(std::size_t target);
+    void PutOn(std::size_t target, Vec3 offset = {});
     void Play(const std::string& animation);
     /// An object destroyed during the show stays where it was last seen.
     [[nodiscard]] Vec3 PositionOf(std::size_t target);
@@ -57,6 +60,7 @@ private:
     float fadeTime = 0.5f;
     float pointerSpeed = 5;
     float freezeTime = 0.25f;
+    Vec2 restOffset;
     std::string pointerUp = "PRESS_UP";
     std::string pointerDown = "PRESS_DOWN";
     Ref<SpineColouring> spineColour;

@@ -132,8 +132,13 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
 
     co_await WaitForState(5);
     co_await WaitForPointer();
-    co_await Screenshot("guide-aim");
     const Ref<Object> frost = FindEntity(kFrost);
+    // A tower is about four units across, and the hand's palm lies below and right of its tip.
+    constexpr float kClearOfTheTower = 2.5f;
+    const Vec2 tip = Service<PointerManager>()->GetObject().Position().XY();
+    Expect((tip - frost->Position().XY()).Length() > kClearOfTheTower,
+           "the resting hand beside the tower, not on it at " + Text(tip));
+    co_await Screenshot("guide-aim");
     Expect(Find("TutorialReticule") != nullptr, "a ring around the new tower");
     co_await Fire(frost, DirectionToHit(*frost, FindEntity("ship-building", false)->Position().XY()));
 
