@@ -101,16 +101,25 @@ void ExitGamePopup::Describe(Type<ExitGamePopup>& type) {
         "message");
 }
 
-void ExitGamePopup::OnFrame() {
-    const auto pressed = static_cast<KeyCode>(key);
+bool TakeBackPress(KeyCode key) {
     // A back press that closes the keyboard, or a developer's console, isn't one to leave by.
-    if (!Input::KeyUp(pressed) || Input::PressedWhileTyping(pressed)) return;
+    if (!Input::KeyUp(key) || Input::PressedWhileTyping(key)) return false;
     // The offerwall covers every popup, so a back press means it first.
-    if (Offerwall::IsShowing()) return Offerwall::Close();
+    if (Offerwall::IsShowing()) {
+        Offerwall::Close();
+        return false;
+    }
     // A back press over a popup means that popup, as a click beside it would.
     const Ref<PopupManager> popups = tarnex::Singletons::MainInstance().TryGet<PopupManager>();
-    if (popups && popups->IsPopupVisible()) return popups->ModalAction();
-    PopupManager::Confirm(title, message, {this, [] { Engine::Quit(); }});
+    if (popups && popups->IsPopupVisible()) {
+        popups->ModalAction();
+        return false;
+    }
+    return true;
+}
+
+void ExitGamePopup::OnFrame() {
+    if (TakeBackPress(static_cast<KeyCode>(key))) PopupManager::Confirm(title, message, {this, [] { Engine::Quit(); }});
 }
 
 }  // namespace tarnex

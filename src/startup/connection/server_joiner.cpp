@@ -1,16 +1,19 @@
 #include "startup/connection/server_joiner.h"
 
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/game_mode.h"
 #include "battle/match/map/map_selection.h"
 #include "battle/match/map/map_selector.h"
 #include "battle/match/player_spawner.h"
 #include "metagame/client_player_loader.h"
+#include "metagame/funds.h"
 #include "metagame_rules/model/player.h"
 #include "startup/connection/connection_watchdogs.h"
 #include "startup/connection/matchmaking.h"
 #include "startup/connection/networking_manager.h"
 #include "startup/hosting/control_requests.h"
 #include "ui/popups/information_modal.h"
+#include "ui/popups/popup_manager.h"
 #include "utilities/json_web_request.h"
 
 namespace tarnex {
@@ -78,15 +81,40 @@ void ClearSecretAfterGame::RpcOnServerErrorShutdown() {
     ShowInformationModal(InformationModalType::SuddenShutdown);
 }
 
-void ClientQuitAlert::OnPause(bool paused) {
+void ClientQuitAlert::Tell(bool active) {
     const auto server = PlayFabMatchmaking::GetPreviousServer();
     if (!server) return;
     ClientQuitRequest request;
-    request.State = !paused;
+    request.State = active;
     request.PlayfabID = MyId();
     // Not from a sequence: no frame may come between a pause and the end of the process.
     HttpClient::Shared().Send(JsonWebRequest::Create(server->ControlUrl("client-quit"), json_record::Write(request)),
                               [](const HttpReply&) { ZBLog::LogInfo("PASS"); });
+}
+
+TARNEX_REGISTER(LeaveBattlePopup);
+
+void LeaveBattlePopup::Describe(Type<LeaveBattlePopup>& type) {
+    type.Field<&LeaveBattlePopup::key>("key")
+        .Field<&LeaveBattlePopup::title>("title")
+        .Field<&LeaveBattlePopup::message>("message")
+        .Field<&LeaveBattlePopup::campaignMessage>("campaignMessage");
+}
+
+void LeaveBattlePopup::OnFrame() {
+    if (!TakeBackPress(static_cast<KeyCode>(key))) return;
+    // Once the match is over, the end screen leads back.
+    const Ref<GameLifeCycle> match = Singletons().TryGet<GameLifeCycle>();
+    if (!match || match->OnMatchEnd.Fired()) return;
+    const Ref<GameModeSync> mode = Singletons().TryGet<GameModeSync>();
+    PopupManager::Confirm(title, mode && mode->IsTutorial() ? campaignMessage : message, {this, [] { Leave(); }});
+}
+
+void LeaveBattlePopup::Leave() {
+    ClientQuitAlert::Tell(false);
+    // Left on purpose: the next start doesn't take the player back into it.
+    PlayFabMatchmaking::SetDoReconnect(false);
+    ClientConnectionManager::CancelBattleLoadMetagame();
 }
 
 void ReconnectionChecker::OnStart() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "battle/match/play_fab_players.h"
+#include "engine/input/key_code.h"
 #include "foundation/zb_network_behaviour.h"
 
 // What a client tells its game server besides the battle itself: that it is there, gone, or back.
 
 namespace tarnex {
 
+class ContentId;
 struct HttpReply;
 
 /// Sends the join message until the server confirms it.
@@ -33,8 +35,31 @@ private:
 
 /// Tells the server when the game goes to the background, and when it comes back.
 class ClientQuitAlert : public ZBBehaviour {
+public:
+    /// Tells the server of the last battle whether this player is there; nothing without one.
+    static void Tell(bool active);
+
 private:
-    void OnPause(bool paused) override;
+    void OnPause(bool paused) override { Tell(!paused); }
+};
+
+/// A back press in a battle asks whether to leave it and, on yes, leaves for the menu: the server counts an ordinary
+/// match that is not come back to as lost, and a campaign battle starts again from the beginning next time.
+class LeaveBattlePopup : public ZBBehaviour {
+public:
+    static void Describe(Type<LeaveBattlePopup>& type);
+
+    /// What yes does: the server hears that the player has gone, and the client returns to the menu.
+    static void Leave();
+
+private:
+    void OnFrame() override;
+
+    int key = static_cast<int>(KeyCode::Escape);
+    Ref<ContentId> title;
+    Ref<ContentId> message;
+    /// Said instead in a campaign battle.
+    Ref<ContentId> campaignMessage;
 };
 
 /// On the first visit to the menu, goes back to a battle that the last run left unfinished, if that still goes on.

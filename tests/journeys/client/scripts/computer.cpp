@@ -14,6 +14,7 @@
 #include "engine/text/world_text.h"
 #include "journeys/client/battle_steps.h"
 #include "localization/localization_manager.h"
+#include "metagame_rules/model/player.h"
 
 // A match against the computer at its easiest, as a newcomer plays it.
 
@@ -138,18 +139,49 @@ JOURNEY(ADropOnTheOpponentsHalfIsRefusedInSight) {
     Expect(FindCard(tower) != nullptr, "the card back in the hand");
 }
 
-// Escape in a battle asks whether to leave it, and a second Escape takes the question back.
-JOURNEY(EscapeInABattleAsksWhetherToLeave) {
+int StoredMatches() {
+    const Json stored = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+    return TarnexMetagame::Player::FromWire(stored["FunctionResult"])->Statistic("Games Played").Value();
+}
+
+/// Escape in a battle asks whether to leave it, and says what leaving does.
+Sequence AskToLeave(const std::string& consequence, const std::string& shot) {
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitFor("the question", [] { return ShowsText("Leave the battle?"); });
+    Expect(ShowsText(consequence), "what leaving does: " + consequence);
+    co_await Skip(0.5f);
+    co_await Screenshot(shot, 0);
+}
+
+// A second Escape takes the question back; a yes leaves for the menu, and the battle counts as lost.
+JOURNEY(EscapeInABattleLeavesItForTheMenuAsALoss) {
     co_await StartInMenu({.backendOptions = {"ai_wait=0.5"}});
+    const int played = StoredMatches();
     co_await EnterBattle();
     co_await LandShip(OnMySide(43, -6));
+    co_await AskToLeave("You go back to the menu and lose this battle.", "escape-in-a-battle");
     co_await PressKey(KeyCode::Escape);
-    co_await WaitFor("the question", [] { return ShowsText("Leave Tarnex?"); });
-    co_await Skip(0.5f);
-    co_await Screenshot("escape-in-a-battle", 0);
-    co_await PressKey(KeyCode::Escape);
-    co_await WaitFor("the question gone", [] { return !ShowsText("Leave Tarnex?"); });
+    co_await WaitFor("the question gone", [] { return !ShowsText("Leave the battle?"); });
     Expect(!Over(), "the battle going on");
+    co_await AskToLeave("You go back to the menu and lose this battle.", "escape-in-a-battle");
+    co_await PressText("Yes");
+    co_await WaitForMenu();
+    co_await Screenshot("left-the-battle");
+    // The server gives a player who has gone its usual time to come back before it rules the loss.
+    co_await WaitFor("the loss on the backend", [=] { return StoredMatches() == played + 1; }, 3 * kPatienceSeconds);
+}
+
+// A training battle that is left starts again from the beginning, and is not counted.
+JOURNEY(EscapeInATrainingBattleLeavesItToBeFoughtAgain) {
+    co_await StartInMenu({.campaignLevel = 1});
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    co_await AskToLeave("You go back to the menu. This training starts again from the beginning next time.",
+                        "escape-in-a-training-battle");
+    co_await PressText("Yes");
+    co_await WaitForMenu();
+    co_await WaitUntilShown("Foreground/Training");
+    Expect(TextAt("Foreground/Training/Label") == "TRAINING 1/4", "the same training next");
 }
 
 // Builds whatever gun it can afford, up to three, and fires each at the enemy ship whenever it is ready.
