@@ -26,6 +26,7 @@
 #include "metagame_ui/crates/crate_card.h"
 #include "metagame_ui/crates/crate_card_tween.h"
 #include "metagame_ui/crates/crate_stage.h"
+#include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "services/audio/audio_manager.h"
 #include "startup/game_restart_manager.h"
 #include "tutorial/menu/meta_game_tutorial_controller.h"
@@ -348,6 +349,10 @@ Sequence CrateRevealer::Close() {
     screenFader->FadeIn(kCoverSeconds);
     co_await Seconds(kCoverSeconds);
     for (const auto& hideable : hideables) hideable->SetActive(true);
+    // The cards have shown what the crate gave, so the counters are right as soon as the menu is seen again.
+    if (const auto awards = Singletons().TryGet<RewardAnimationDispatcher>()) {
+        for (const RewardType type : {RewardType::Gold, RewardType::Gems}) awards->ShowNow(type);
+    }
     screenFader->CallFadeOut(kCoverSeconds, 0);
     IsRevealing = false;
     crateRevealObjects->SetActive(false);

@@ -77,6 +77,11 @@ void RewardAnimationDispatcher::OnStart() {
     }
 }
 
+void RewardAnimationDispatcher::ShowNow(RewardType type) {
+    pending.erase(type);
+    if (const auto display = GetDisplay(type)) display->UpdateImmediate();
+}
+
 void RewardAnimationDispatcher::OnFrame() {
     if (crateRevealer->IsRevealing || popUpManager->IsPopupVisible() || rankUpScreen->IsDoingAnimation) return;
     if (leaguePromotionIndex != -1) {

@@ -23,6 +23,9 @@ public:
 
     /// Particles in flight still arrive.
     void StopAllRewardAnimations() { StopAllSequences(); }
+    /// For gains that the player has just been shown elsewhere, as a crate's cards show theirs: the kind's counter
+    /// shows the real amount at once, and nothing is left to fly to it later, when a dialog may cover it.
+    void ShowNow(RewardType type);
     /// None for a kind without a counter.
     [[nodiscard]] Ref<MetaAmountDisplay> GetDisplay(RewardType type) const { return displayCollection->Find(type); }
     [[nodiscard]] RewardAnimationData& GetData(RewardType type);

@@ -104,6 +104,23 @@ void GiveCrates(Json& account) {
     SetUserData(account, "PlanetCrateStatus", R"({"PlanetProgress": 10})");
 }
 
+// The cards show what a crate gave, so the counters are right as soon as the menu is seen again, even when a dialog
+// comes up over them at once, as the question about notifications does after the first crate.
+JOURNEY(ACratesGoldIsOnTheCounterWhenTheMenuIsFirstSeenAgain) {
+    co_await StartInMenu({.editNewAccount = GiveCrates});
+    SetSpeed(4);
+    const int gold = Me().SoftCurrency().Value();
+    co_await Press("Slot3");
+    co_await TurnEveryCard();
+    co_await Press("Reveal/Continue");
+    co_await WaitFor("the reveal to end", [] { return !Revealer()->IsRevealing; });
+    const int shown = Service<RewardAnimationDispatcher>()->GetDisplay(RewardType::Gold)->VisibleAmount();
+    Expect(Me().SoftCurrency().Value() > gold, "gold in the crate");
+    Expect(shown == Me().SoftCurrency().Value(),
+           "the counter at " + std::to_string(Me().SoftCurrency().Value()) + ", not " + std::to_string(shown));
+    co_await Screenshot("gold-after-the-crate", 0.5f);
+}
+
 JOURNEY(OneSlotUnlocksAtATime) {
     co_await Start({.editNewAccount = GiveCrates});
     Expect(CrateSlotManager::GetNumCratesReady() == 1, "one crate to be ready");
