@@ -2,6 +2,8 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/camera_flip.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/canvas/ui_text.h"
+#include "localization/localization_ids.h"
 #include "support/scene_test.h"
 
 namespace tarnex {
@@ -76,6 +78,37 @@ TEST_F(TutorialCharacterTest, AShownBubbleMovesAtOnceAndHidesOnceAndTheMatchEndH
     RunFor(0.5);
     EXPECT_FLOAT_EQ(BubbleScale(), 0);
     EXPECT_FLOAT_EQ(DroneScale(), 0);
+}
+
+// A player who does at once what the guide asks still reads it: a new line, or the bubble's hide, waits until the line
+// has been up for a slow reader's time, and then comes in turn, the drone moving with the next line.
+TEST_F(TutorialCharacterTest, ALineStaysUpForItsReadingTimeBeforeTheNextLineOrAHideTakesItsPlace) {
+    const auto text = [&] { return guide->FindChild("Bubble/Body/Text")->GetComponent<UiText>()->Text(); };
+    const Ref<ContentId> blocked = Assets::Load<ContentId>("Tut_Frost_Blocked");  // "Nice block!"
+    const Ref<ContentId> finish = Assets::Load<ContentId>("Tut_Frost_Finish");    // five words
+    manager->ShowDrone();
+    manager->UpdateTextContentId(blocked);
+    manager->SetTextOrientation(TooltipAlignment::TOP);
+    RunFor(0.5);
+    ASSERT_EQ(text(), "Nice block!");
+    manager->UpdateTextContentId(finish);
+    manager->InTurn([&] { manager->SetToConfiguredLocation(TutorialCharacterPosition::TR); });
+    manager->SetTextOrientation(TooltipAlignment::LEFT);
+    manager->HideText();
+    manager->HideDrone();
+    RunFor(3);
+    EXPECT_EQ(text(), "Nice block!") << "up for 3.5 s of the 4 that any line gets";
+    EXPECT_TRUE(manager->BubbleShown());
+    EXPECT_NE(Rect("Character")->AnchorMin(), Vec2(1, 1)) << "the drone stays with its line";
+    RunFor(1);
+    EXPECT_EQ(text(), "You're ready. Sink their flagship!");
+    EXPECT_EQ(Rect("Character")->AnchorMin(), Vec2(1, 1));
+    RunFor(3);
+    EXPECT_TRUE(manager->BubbleShown()) << "the next line gets its 4 s too before the hide";
+    EXPECT_TRUE(manager->DroneShown());
+    RunFor(1.5);
+    EXPECT_FALSE(manager->BubbleShown());
+    EXPECT_FALSE(manager->DroneShown());
 }
 
 // The guide speaks from beside the clock, so it steps aside for the overtime banner.

@@ -90,6 +90,7 @@ float TutorialDialog::ReadingSeconds(std::string_view line) {
         if (!space && !inWord) ++words;
         inWord = !space;
     }
+    if (words == 0) return 0;
     return std::max(kLeastReadingSeconds, kReadingSecondsPerWord * static_cast<float>(words));
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr float kReadingSecondsPerWord = 0.3f;
     static constexpr float kLeastReadingSeconds = 4;
 
-    /// How long a slow reader needs for a line, counted from when it starts to type.
+    /// How long a slow reader needs for a line, counted from when it starts to type; nothing for a blank one.
     [[nodiscard]] static float ReadingSeconds(std::string_view line);
 
     /// The box of the battle scene.

@@ -5,7 +5,9 @@
 #include "battle/presentation/camera_flip.h"
 #include "engine/canvas/layout.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/canvas/ui_text.h"
 #include "localization/localized_text_setter.h"
+#include "tutorial/battle/tutorial_dialog.h"
 
 namespace tarnex {
 namespace {
@@ -62,8 +64,10 @@ void TutorialCharacterManager::OnStart() {
 void TutorialCharacterManager::OnDestroy() { Singletons().Withdraw(this); }
 
 void TutorialCharacterManager::MatchEnded() {
-    HideText();
-    HideDrone();
+    waiting.clear();
+    carrying.Stop();
+    HideTextNow();
+    HideDroneNow();
 }
 
 void TutorialCharacterManager::SetFacing(ScreenSide side) {
@@ -114,13 +118,61 @@ bool TutorialCharacterManager::DroneShown() const {
 
 void TutorialCharacterManager::ShowText(Vec3 worldPos, const Ref<ContentId>& bubbleSpeechContent,
                                         TooltipAlignment tooltipAlignment) {
-    if (showSequence.IsActive()) HideText();
-    StartSequence(OpenBubble(worldPos, bubbleSpeechContent, tooltipAlignment));
+    Ask({.show = true, .worldPos = worldPos, .content = bubbleSpeechContent, .alignment = tooltipAlignment});
+}
+
+void TutorialCharacterManager::HideText() { Ask({.hide = true}); }
+
+void TutorialCharacterManager::UpdateTextContentId(const Ref<ContentId>& content) { Ask({.content = content}); }
+
+void TutorialCharacterManager::Ask(BubbleRequest request) {
+    if (waiting.empty() && !MustWait(request)) return Carry(request);
+    waiting.push_back(std::move(request));
+    if (!carrying.IsRunning()) carrying = StartSequence(CarryWhenRead());
+}
+
+bool TutorialCharacterManager::MustWait(const BubbleRequest& request) const {
+    const bool replaces =
+        request.hide || request.hideDrone || (request.content && request.content != speechLocalization->GetContentId());
+    if (!replaces || !BubbleShown()) return false;
+    const std::string& text = speechLocalization->Text()->Text();
+    return Time::Now() - textShownAt < TutorialDialog::ReadingSeconds(text);
+}
+
+Sequence TutorialCharacterManager::CarryWhenRead() {
+    while (!waiting.empty()) {
+        while (MustWait(waiting.front())) co_await NextFrame();
+        const BubbleRequest request = std::move(waiting.front());
+        waiting.pop_front();
+        Carry(request);
+    }
+}
+
+void TutorialCharacterManager::Carry(const BubbleRequest& request) {
+    if (request.act) return request.act();
+    if (request.hide) return HideTextNow();
+    if (request.showDrone) return ShowDroneNow();
+    if (request.hideDrone) return HideDroneNow();
+    if (request.show) return ShowTextNow(request.worldPos, request.content, request.alignment);
+    SetTextNow(request.content);
+}
+
+void TutorialCharacterManager::SetTextNow(const Ref<ContentId>& content) {
+    if (content != speechLocalization->GetContentId()) textShownAt = Time::Now();
+    speechLocalization->SetContentId(content);
+    speechLocalization->DoUpdateLocalization();
+}
+
+void TutorialCharacterManager::ShowTextNow(Vec3 worldPos, const Ref<ContentId>& content, TooltipAlignment alignment) {
+    if (showSequence.IsActive()) HideTextNow();
+    StartSequence(OpenBubble(worldPos, content, alignment));
 }
 
 Sequence TutorialCharacterManager::OpenBubble(Vec3 worldPos, Ref<ContentId> content, TooltipAlignment alignment) {
     if (hideSequence.IsActive()) co_await hideSequence;
-    if (content) UpdateTextContentId(content);
+    if (content) SetTextNow(content);
+    // Read from when it comes into view.
+    if (!BubbleShown()) textShownAt = Time::Now();
     const AlignmentConfiguration& side = AlignmentConfiguration::For(alignment);
     const Callback<> setUp{this, [this, worldPos, side] {
                                speechBubbleContainer->SetPosition(worldPos);
@@ -138,17 +190,12 @@ Sequence TutorialCharacterManager::OpenBubble(Vec3 worldPos, Ref<ContentId> cont
             .SetTarget(this);
 }
 
-void TutorialCharacterManager::HideText() {
+void TutorialCharacterManager::HideTextNow() {
     if (hideSequence.IsActive()) return;
     showSequence.Kill();
     hideSequence = Tweens::Scale(speechBubbleContainer, 0, bubbleOpenAnimationDuration)
                        .SetEase(Ease::InBack)
                        .OnComplete({this, [this] { hideSequence = {}; }});
-}
-
-void TutorialCharacterManager::UpdateTextContentId(const Ref<ContentId>& content) {
-    speechLocalization->SetContentId(content);
-    speechLocalization->DoUpdateLocalization();
 }
 
 void TutorialCharacterManager::SetTextOrientation(TooltipAlignment alignment) {
@@ -170,8 +217,12 @@ void TutorialCharacterManager::SetTextOrientation(TooltipAlignment alignment) {
     ShowText(anchor->Position(), nullptr, alignment);
 }
 
-void TutorialCharacterManager::ShowDrone() {
-    if (droneShowSequence.IsActive()) HideDrone();
+void TutorialCharacterManager::ShowDrone() { Ask({.showDrone = true}); }
+
+void TutorialCharacterManager::HideDrone() { Ask({.hideDrone = true}); }
+
+void TutorialCharacterManager::ShowDroneNow() {
+    if (droneShowSequence.IsActive()) HideDroneNow();
     StartSequence(OpenDrone());
 }
 
@@ -180,7 +231,7 @@ Sequence TutorialCharacterManager::OpenDrone() {
     droneShowSequence = Tweens::Scale(characterImage, 1, bubbleOpenAnimationDuration);
 }
 
-void TutorialCharacterManager::HideDrone() {
+void TutorialCharacterManager::HideDroneNow() {
     if (droneHideSequence.IsActive()) return;
     droneShowSequence.Kill();
     droneHideSequence =
@@ -207,15 +258,19 @@ void TutorialCharacterCaller::Describe(Type<TutorialCharacterCaller>& type) {
 
 void TutorialCharacterCaller::ShowCharacter() {
     if (!IsActiveAndEnabled()) return;
-    characterManager->SetFacing(screenSide);
-    characterManager->SetToConfiguredLocation(defaultPosition);
+    characterManager->InTurn([manager = characterManager, side = screenSide, place = defaultPosition] {
+        manager->SetFacing(side);
+        manager->SetToConfiguredLocation(place);
+    });
     characterManager->ShowDrone();
 }
 
 void TutorialCharacterCaller::ShowCharacterAtPosition(Vec2 pos) {
     if (!IsActiveAndEnabled()) return;
-    characterManager->SetFacing(screenSide);
-    characterManager->SetCharacterToPosition(pos);
+    characterManager->InTurn([manager = characterManager, side = screenSide, pos] {
+        manager->SetFacing(side);
+        manager->SetCharacterToPosition(pos);
+    });
     characterManager->ShowDrone();
 }
 

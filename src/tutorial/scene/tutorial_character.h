@@ -1,5 +1,8 @@
 #pragma once
 
+#include <deque>
+#include <functional>
+
 #include "engine/animation/tween.h"
 #include "foundation/zb_behaviour.h"
 #include "tutorial/screen_side.h"
@@ -36,12 +39,17 @@ public:
 
     void ShowDrone();
     void HideDrone();
-    /// Without a content the bubble keeps its text.
+    /// Without a content the bubble keeps its text. A new text, and a hide of the bubble or the drone, wait until the
+    /// text in the bubble has been up for a slow reader's time (`TutorialDialog::ReadingSeconds`), and then come in the
+    /// order they were asked for.
     void ShowText(Vec3 worldPos, const Ref<ContentId>& bubbleSpeechContent, TooltipAlignment tooltipAlignment);
     void HideText();
     void UpdateTextContentId(const Ref<ContentId>& content);
     /// Puts the bubble on that side of the character, or the other one in a mirrored view.
     void SetTextOrientation(TooltipAlignment alignment);
+
+    /// Does this in turn with what the bubble is still waiting to do, so that the drone moves with its next line.
+    void InTurn(std::function<void()> act) { Ask({.act = std::move(act)}); }
 
     [[nodiscard]] bool BubbleShown() const;
     [[nodiscard]] bool DroneShown() const;
@@ -50,10 +58,37 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    /// One thing asked of the bubble: a new text, a show at a place, or a hide.
+    struct BubbleRequest {
+        bool hide = false;
+        bool show = false;
+        bool showDrone = false;
+        bool hideDrone = false;
+        std::function<void()> act;
+        Vec3 worldPos;
+        Ref<ContentId> content;
+        TooltipAlignment alignment = TooltipAlignment::UNDEFINED;
+    };
+
     void MatchEnded();
     void SetCharacterTo(float x, float y);
+    void Ask(BubbleRequest request);
+    /// Whether the request must wait for the text on show to be read.
+    [[nodiscard]] bool MustWait(const BubbleRequest& request) const;
+    void Carry(const BubbleRequest& request);
+    Sequence CarryWhenRead();
+    void SetTextNow(const Ref<ContentId>& content);
+    void ShowTextNow(Vec3 worldPos, const Ref<ContentId>& content, TooltipAlignment alignment);
+    void HideTextNow();
+    void ShowDroneNow();
+    void HideDroneNow();
     Sequence OpenBubble(Vec3 worldPos, Ref<ContentId> content, TooltipAlignment alignment);
     Sequence OpenDrone();
+
+    std::deque<BubbleRequest> waiting;
+    SequenceHandle carrying;
+    /// The game time at which the bubble's text came into view.
+    double textShownAt = 0;
 
     Tween showSequence;
     Tween hideSequence;
