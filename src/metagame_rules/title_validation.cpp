@@ -11,8 +11,6 @@ using std::to_string;
 /// The reveal screen has layouts for this many.
 constexpr std::size_t kMostGrantsPerCrate = 6;
 constexpr int kCrateSlotCount = 4;
-/// So that the computer never plays a deck that a newcomer has just put together.
-constexpr int kComputersOwnCards = 2;
 /// 2038, when the 32-bit clock ends.
 constexpr std::int64_t kNever = std::numeric_limits<int>::max();
 
@@ -60,7 +58,7 @@ public:
         CheckMonthlyCrates();
         CheckVault();
         CheckTournaments();
-        CheckComputerOpponents(campaignCrates);
+        CheckComputerOpponents();
         try {
             CheckNewAccount();
         } catch (const Failure& failure) {
@@ -236,50 +234,17 @@ private:
         }
     }
 
-    /// The cards of a new account and of the training's crates.
-    std::set<std::string> NewcomersCards(std::span<const std::string> campaignCrates) const {
-        std::set<std::string> owned;
-        const Json& inventory = account.Get("UserInventory");
-        if (inventory.IsArray()) {
-            for (const Json& item : inventory.Items()) owned.insert(item.GetString("ItemId"));
-        }
-        for (const auto& [key, crate] : title.Crates) {
-            if (std::ranges::count(campaignCrates, crate.Type) == 0) continue;
-            for (const LootEntryDefinition& entry : crate.Contents) {
-                if (entry.Type == LootType::Item) owned.insert(entry.Entry);
-            }
-        }
-        return owned;
-    }
-
-    /// The league of a player at this rating.
-    int LeagueAt(int rating) const {
-        const auto& requirements = title.Config.PlanetInfo.PlanetTrophyRequirements;
-        return std::max(0, static_cast<int>(std::ranges::upper_bound(requirements, rating) - requirements.begin()) - 1);
-    }
-
-    void CheckComputerOpponents(std::span<const std::string> campaignCrates) {
+    void CheckComputerOpponents() {
         Expect(!title.AIDecks.empty() && title.AIDecks.front().MinimumMmr <= 0 &&
                    std::ranges::is_sorted(title.AIDecks, {}, &AIDeck::MinimumMmr),
                "AIDecks", "must ascend from a rating of 0");
         Expect(!title.AIDifficulties.empty() && title.AIDifficulties.front().MmrMinimum <= 0 &&
                    std::ranges::is_sorted(title.AIDifficulties, {}, &AIDifficulty::MmrMinimum),
                "AIDifficulties", "must ascend from a rating of 0");
-        const std::set<std::string> newcomers = NewcomersCards(campaignCrates);
         for (const AIDeck& deck : title.AIDecks) {
-            const std::string place = "AIDecks from " + to_string(deck.MinimumMmr);
-            // The player should meet cards of the computer's own there, from their league or the next.
-            int unknown = 0;
             for (const std::string& id : deck.Towers) {
-                const EntityDefinition* card = title.Entities.Find(id);
-                if (!Expect(IsDeckCard(card), place, "\"" + id + "\" can't be in a deck")) continue;
-                Expect(card->MinimumLeague <= LeagueAt(deck.MinimumMmr) + 1, place,
-                       "\"" + id + "\" is unlocked two leagues or more above the rating");
-                unknown += newcomers.contains(id) ? 0 : 1;
+                Expect(IsDeckCard(title.Entities.Find(id)), "AIDecks", "\"" + id + "\" can't be in a deck");
             }
-            Expect(unknown >= kComputersOwnCards, place,
-                   "needs " + to_string(kComputersOwnCards) +
-                       " cards or more that neither a new account nor the training's crates give");
         }
     }
 

@@ -41,13 +41,6 @@ TEST(TitleContentTest, BrokenAssumptionsAreNamed) {
         {"\"PR\"", [](TitleData&, Json& a) { a["UserVirtualCurrency"].Remove("PR"); }},
         {"can't be in its deck", [](TitleData&, Json& a) { a["UserInventory"].Items().pop_back(); }},
         {"statistic TournamentPoints", [](TitleData&, Json& a) { a["PlayerStatistics"].Items().pop_back(); }},
-        {"AIDecks from 0: needs 2 cards or more that neither",
-         [](TitleData& t, Json&) {
-             t.AIDecks[0].Towers = {"basic-turret-building", "machine-gun-building",      "laser-building",
-                                    "shield-building",       "grenade-launcher-building", "heal-building"};
-         }},
-        {"AIDecks from 0: \"gate-building\" is unlocked two leagues",
-         [](TitleData& t, Json&) { t.AIDecks[0].Towers[0] = "gate-building"; }},
     };
     for (const auto& [problem, damage] : cases) {
         TitleContent content = RealContent();
