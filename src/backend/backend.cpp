@@ -1,6 +1,6 @@
 #include "backend/backend.h"
 
-#include "backend/service.h"
+#include "base/log.h"
 
 namespace tarnex::backend {
 namespace {
@@ -36,6 +36,9 @@ MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const BackendC
 Backend::Backend(BackendContent content, const BackendSettings& settings)
     : folderLock(settings.dataFolder, "a backend"),
       world(std::move(content), settings.dataFolder),
+      logSync(world.database),
+      beforeSync(settings.beforeSync),
+      syncThread([this](const std::stop_token& stop) { SyncCommitted(stop); }),
       rulesThread([this](const std::stop_token& stop) { RunRules(stop); }),
       listener(std::make_unique<HttpListener>(
           HttpListener::Settings{.address = settings.matchmaker.address,
@@ -68,10 +71,16 @@ ServedReply Backend::Route(const ServedRequest& request) {
         lock.unlock();
         return current ? current->Match(request) : ServedReply{503, "The backend is not running", "text/plain"};
     }
+    lock.unlock();
+    return Submit(request).get();
+}
+
+std::future<ServedReply> Backend::Submit(const ServedRequest& request) {
+    std::unique_lock lock(mutex);
     auto reply = jobs.emplace_back(Job{.request = &request}).reply.get_future();
     lock.unlock();
     wake.notify_one();
-    return reply.get();
+    return reply;
 }
 
 void Backend::RunRules(const std::stop_token& stop) {
@@ -82,24 +91,65 @@ void Backend::RunRules(const std::stop_token& stop) {
         const std::size_t taken = std::min(jobs.size(), kMaxGroup);
         group.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.begin() + taken));
         jobs.erase(jobs.begin(), jobs.begin() + taken);
+        const std::exception_ptr broken = brokenBy;
         lock.unlock();
 
         requests.clear();
         for (const Job& job : group) requests.push_back(job.request);
+        std::vector<Served> answers;
         try {
-            std::vector<Served> answers = ServeTogether(world, requests);
-            for (std::size_t i = 0; i < group.size(); ++i) {
-                if (answers[i].failure) {
-                    group[i].reply.set_exception(answers[i].failure);
-                } else {
-                    group[i].reply.set_value(std::move(answers[i].reply));
-                }
-            }
+            if (broken) std::rethrow_exception(broken);
+            answers = ServeTogether(world, requests);
         } catch (const std::exception&) {
             // Nothing of the group was kept: each of them hears of it and may try again.
             for (Job& job : group) job.reply.set_exception(std::current_exception());
+            group.clear();
         }
-        group.clear();
+        lock.lock();
+        if (!group.empty()) {
+            // Committed, not yet on disk: the thread that syncs answers them.
+            unsynced.push_back({.jobs = std::move(group), .answers = std::move(answers)});
+            group.clear();
+            committed.notify_one();
+        }
+    }
+}
+
+void Backend::SyncCommitted(const std::stop_token& stop) {
+    std::vector<Committed> covered;
+    std::unique_lock lock(mutex);
+    // Once asked to stop, it still answers what is left.
+    while (committed.wait(lock, stop, [this] { return !unsynced.empty(); })) {
+        // Each of them was committed before the sync begins, so it covers them all.
+        covered.swap(unsynced);
+        const std::exception_ptr broken = brokenBy;
+        lock.unlock();
+
+        std::exception_ptr failure;
+        try {
+            if (broken) std::rethrow_exception(broken);
+            if (beforeSync) beforeSync();
+            logSync.Sync();
+        } catch (const std::exception& error) {
+            if (!broken) EngineLog::Error(std::string("The backend keeps no more changes: ") + error.what());
+            failure = std::current_exception();
+        }
+
+        lock.lock();
+        // Nothing committed since the last sync that succeeded can be counted on any more.
+        if (failure && !brokenBy) brokenBy = failure;
+        lock.unlock();
+
+        for (Committed& group : covered) {
+            for (std::size_t i = 0; i < group.jobs.size(); ++i) {
+                if (failure || group.answers[i].failure) {
+                    group.jobs[i].reply.set_exception(failure ? failure : group.answers[i].failure);
+                } else {
+                    group.jobs[i].reply.set_value(std::move(group.answers[i].reply));
+                }
+            }
+        }
+        covered.clear();
         lock.lock();
     }
 }

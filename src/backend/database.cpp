@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace tarnex::backend {
 namespace {
 
@@ -31,7 +34,7 @@ std::string Rows::Text(int column) const {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
 }
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file) : file(file) {
     // SQLite would create it readable by everyone; its side files copy this mode.
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0) {
         close(created);
@@ -83,6 +86,37 @@ int Database::Changes() const { return sqlite3_changes(connection); }
 std::int64_t Database::TotalChanges() const { return sqlite3_total_changes64(connection); }
 
 bool Database::InTransaction() const { return sqlite3_get_autocommit(connection) == 0; }
+
+LogSync::LogSync(Database& database) : logFile(database.LogFile()) {
+    if (database.FindText("PRAGMA journal_mode") != "wal") {
+        throw DatabaseError(logFile.string() + ": The database keeps no write-ahead log");
+    }
+    database.RunScript("PRAGMA synchronous = NORMAL");
+}
+
+LogSync::~LogSync() {
+    if (descriptor >= 0) close(descriptor);
+}
+
+void LogSync::Sync() {
+    const auto failed = [this](const char* what, int error) {
+        return DatabaseError(logFile.string() + ": " + what + ": " + std::strerror(error));
+    };
+    if (descriptor < 0) {
+        // The log exists from the connection's first read on. A log that was just created needs its name on disk too.
+        const int opened = open(logFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (opened < 0) throw failed("The write-ahead log could not be opened", errno);
+        const int folder = open(logFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int error = folder < 0 || fsync(folder) != 0 ? errno : 0;
+        if (folder >= 0) close(folder);
+        if (error != 0) {
+            close(opened);
+            throw failed("The folder of the write-ahead log could not be synced", error);
+        }
+        descriptor = opened;
+    }
+    if (fdatasync(descriptor) != 0) throw failed("The write-ahead log could not be synced", errno);
+}
 
 Transaction::Transaction(Database& database) : database(database) {
     database.Run("BEGIN IMMEDIATE");

@@ -97,6 +97,9 @@ public:
         return rows.Next() ? std::optional(rows.Long(0)) : std::nullopt;
     }
 
+    /// The file's write-ahead log, which holds every commit until a checkpoint copies it into the file.
+    [[nodiscard]] std::filesystem::path LogFile() const { return file.string() + "-wal"; }
+
     /// At most one. It must outlive the transactions and savepoints that it hears of.
     void SetUndoListener(UndoListener* listener) { undoListener = listener; }
     /// Rows changed on this connection since it was opened.
@@ -120,9 +123,44 @@ private:
         if (undoListener) undoListener->Kept(mark, committed);
     }
 
+    std::filesystem::path file;
     sqlite3* connection = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
     UndoListener* undoListener = nullptr;
+};
+
+/// Lets a database's commits return before they are on disk, and makes them durable from another thread, so that the
+/// thread that owns the connection can go on while the disk syncs.
+///
+/// How that keeps what was committed: in WAL mode a commit appends the pages it changed and a commit mark to the
+/// write-ahead log; with `synchronous = NORMAL` it returns once they are written to the system, without waiting for
+/// the disk. On opening after a crash SQLite reads the log from its start and keeps every transaction up to the last
+/// commit mark whose frames all carry the log's salt and an unbroken chain of checksums. `Sync` runs `fdatasync` on
+/// the log, so every frame written before it began, from the log's header on, is on disk when it returns: each
+/// transaction committed before the call is found again, whatever came after it. The log is written over from its
+/// start only after a checkpoint has copied all of it into the database file, and a checkpoint, which SQLite still
+/// runs with syncs in this mode (the log before it copies, the database file before it counts the log as copied),
+/// has by then made those transactions durable in the database file; frames of the old log that the new one has not
+/// yet covered carry the old salt and are not read. A failed commit writes no commit mark. SQLite deletes the log only
+/// when its last connection closes, after a checkpoint, and the connection this watches stays open, so the log that
+/// this syncs is the one that is written.
+class LogSync {
+public:
+    /// From the thread that owns `database`, before another thread calls `Sync`. Needs WAL mode.
+    explicit LogSync(Database& database);
+    ~LogSync();
+    LogSync(const LogSync&) = delete;
+    LogSync& operator=(const LogSync&) = delete;
+
+    /// What the connection committed before this was called is on disk when it returns. Throws a `DatabaseError` when
+    /// the disk failed: then nothing committed since the last sync that succeeded can be counted on, not even after a
+    /// later sync succeeds, since the system may have dropped the pages that it failed to write. On one thread at a
+    /// time; it never touches the connection.
+    void Sync();
+
+private:
+    std::filesystem::path logFile;
+    int descriptor = -1;
 };
 
 /// Undoes everything since its start unless it is committed.
