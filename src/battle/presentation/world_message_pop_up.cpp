@@ -68,6 +68,12 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
 
 void WorldMessagePopUp::Withdraw(const Ref<ContentId>& content, Vec2 position) { EndNear(content, position); }
 
+bool WorldMessagePopUp::Shows(const Ref<ContentId>& content, Vec2 position) const {
+    return std::ranges::any_of(shown, [&](const Shown& entry) {
+        return entry.play.IsRunning() && entry.content == content && Distance(entry.point, position) < kSamePlace;
+    });
+}
+
 void WorldMessagePopUp::EndNear(const Ref<ContentId>& content, Vec2 position) {
     std::erase_if(shown, [&](const Shown& entry) {
         if (!entry.play.IsRunning()) return true;

@@ -17,6 +17,8 @@ public:
     void ShowMessageError(const Ref<ContentId>& content, Vec2 position) { ShowMessage(content, position, errorColor); }
     /// Takes away at once a text shown for a point near this one, once what it says no longer holds there.
     void Withdraw(const Ref<ContentId>& content, Vec2 position);
+    /// A text is up for a point near this one.
+    [[nodiscard]] bool Shows(const Ref<ContentId>& content, Vec2 position) const;
 
 private:
     void OnStart() override;

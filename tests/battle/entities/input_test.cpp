@@ -16,6 +16,7 @@
 #include "battle/towers/building/salvager.h"
 #include "battle/towers/displays/tower_buttons.h"
 #include "battle/view_test.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/scene/templates.h"
 #include "engine/text/world_text.h"
@@ -25,6 +26,12 @@ namespace tarnex {
 namespace {
 
 constexpr const char* kTurret = "basic-turret-building";
+
+std::ptrdiff_t ReloadingTexts() {
+    return std::ranges::count_if(Scenes::FindAll<WorldText>(), [](const Ref<WorldText>& text) {
+        return text->GetObject().ActiveInHierarchy() && text->Text() == "Still reloading";
+    });
+}
 
 class InputTest : public ViewTest {
 protected:
@@ -291,21 +298,49 @@ TEST_F(InputTest, AReloadingTowerSaysSoOnceAndNoLongerThanItReloads) {
     Wait(manager->TimeLeft() + 1);
 
     BecomeClientWithView(kLeft, fired);
-    const auto reloadingTexts = [] {
-        return std::ranges::count_if(Scenes::FindAll<WorldText>(), [](const Ref<WorldText>& text) {
-            return text->GetObject().ActiveInHierarchy() && text->Text() == "Still reloading";
-        });
-    };
     const auto client = Find(id)->GetComponent<AbilityManager>();
     bool said = false;
     while (client->IsOnCooldown()) {
         Step();
-        ASSERT_LE(reloadingTexts(), 1);
-        said = said || reloadingTexts() == 1;
+        ASSERT_LE(ReloadingTexts(), 1);
+        said = said || ReloadingTexts() == 1;
     }
     EXPECT_TRUE(said);
     Step();
-    EXPECT_EQ(reloadingTexts(), 0) << "the tower has reloaded";
+    EXPECT_EQ(ReloadingTexts(), 0) << "the tower has reloaded";
+}
+
+// A press refused shortly before the half of the cooldown, from which on a press is queued, says "Still reloading" only
+// until then: the offer to fire again never stands beside it.
+TEST_F(InputTest, TheOfferToFireAgainAndStillReloadingNeverStandTogether) {
+    Tune(kTurret, "Cooldown", 4);
+    Start();
+    const Ref<Object> server = Build(kLeft, kTurret, -25.0f);
+    const std::uint32_t id = IdOf(server);
+    const auto manager = server->GetComponent<AbilityManager>();
+    Fire(server, {6, 6});
+    const std::size_t fired = FrameNumber();
+    ASSERT_TRUE(WaitFor([&] { return manager->CurCooldown() < manager->TotalCooldown() / 2 + 0.4f; }));
+    ASSERT_FALSE(manager->CanQueue());
+    EXPECT_FALSE(manager->TryActivate());
+    Wait(manager->TimeLeft() + 1);
+
+    BecomeClientWithView(kLeft, fired);
+    const auto client = Find(id)->GetComponent<AbilityManager>();
+    const Ref<QueueButton> offer = Find(id)->GetComponent<QueueButton>(Reach::Children);
+    ASSERT_TRUE(offer);
+    bool said = false;
+    bool offered = false;
+    while (client->IsOnCooldown()) {
+        Step();
+        const bool saying = ReloadingTexts() > 0;
+        const bool offering = offer->Group->Alpha() > 0;
+        EXPECT_FALSE(saying && offering) << "with " << client->CurCooldown() << " left";
+        said = said || saying;
+        offered = offered || offering;
+    }
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(offered);
 }
 
 TEST_F(InputTest, AHostileClientGainsNothing) {

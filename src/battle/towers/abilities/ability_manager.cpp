@@ -128,8 +128,12 @@ void AbilityManager::OnPhysicsStep(float dt) {
     // A tower still being built queues its shot and fires as it is finished; one that can't queue waits until ready.
     if (doAutoFire && NetServer::Active() && !IsOnCooldown() && (queueing || Ready())) TryActivate();
     if (IsOnCooldown()) {
+        const bool couldQueue = CanQueue();
         curCooldown -= CooldownSpeed() * dt;
         if (CountsDownHere()) OnCooldownUpdate.Fire(curCooldown, CooldownSpeed());
+        // From here on a request is queued, not refused, and the tower offers to fire: "Still reloading" no longer
+        // holds.
+        if (queueing && !couldQueue && CanQueue()) WithdrawRefusal();
     }
     if (IsOnCooldown() || std::exchange(raisedCooldownFinished, true)) return;
     if (NetServer::Active()) Send<&AbilityManager::RpcRaiseCooldownFinished>();
@@ -139,8 +143,17 @@ void AbilityManager::OnPhysicsStep(float dt) {
 void AbilityManager::AnnounceCooldownEnd() {
     OnCooldownEnd.Fire();
     controller->SetReloadAnimation();
+    WithdrawRefusal();
+}
+
+void AbilityManager::WithdrawRefusal() const {
     const auto messages = Singletons().TryGet<WorldMessagePopUp>();
     if (messages && team->Origin()->Mine()) messages->Withdraw(cooldownMessage, GetObject().Position().XY());
+}
+
+bool AbilityManager::ShowsRefusal() const {
+    const auto messages = Singletons().TryGet<WorldMessagePopUp>();
+    return messages && messages->Shows(cooldownMessage, GetObject().Position().XY());
 }
 
 void AbilityManager::RpcRaiseCooldownFinished() {

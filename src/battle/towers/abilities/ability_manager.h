@@ -45,6 +45,8 @@ public:
     /// In seconds, at the present speed.
     [[nodiscard]] float TimeLeft() const { return DivideOrZero(curCooldown, CooldownSpeed()); }
     [[nodiscard]] int ActivationCount() const { return activationCount; }
+    /// The owner's client says that the tower is still reloading.
+    [[nodiscard]] bool ShowsRefusal() const;
 
     void StartCooldown() { StartCooldown(TotalCooldown()); }
     void StartCooldown(float amount);
@@ -76,6 +78,7 @@ private:
     void OnPhysicsStep(float dt);
     void Activate();
     void AnnounceCooldownEnd();
+    void WithdrawRefusal() const;
     [[nodiscard]] bool AimIsAllowed() const;
     [[nodiscard]] bool CountsDownHere() const;
     [[nodiscard]] float CooldownSpeed() const { return cooldownSpeed ? cooldownSpeed->Value() : 0; }

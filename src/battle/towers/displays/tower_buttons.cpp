@@ -84,8 +84,10 @@ void QueueButtonTurret::CreateButton() {
 
 void QueueButtonTurret::OnFrame() {
     if (!button) return;
+    // A refusal that reaches this client after its own count has passed the half of the cooldown would contradict the
+    // offer, so the offer waits for it to go.
     const bool offered = ability->ActivationCount() > 0 && ability->CanQueue() && !aimer->Pressed() &&
-                         !glc->OnMatchEnd.Fired() && !(gameMode && gameMode->IsTutorial());
+                         !glc->OnMatchEnd.Fired() && !(gameMode && gameMode->IsTutorial()) && !ability->ShowsRefusal();
     ShowButton(offered && !shotQueueing->IsQueued);
     const bool queued = offered && shotQueueing->IsQueued;
     if (std::exchange(showingQueuedText, queued) != queued)
