@@ -2,6 +2,7 @@
 
 #include "battle/entities/entity_db.h"
 #include "battle/entities/entity_reference.h"
+#include "battle/entities/health.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
@@ -63,6 +64,18 @@ TEST_F(PlacementTutorialTest, TheLessonGoesOnOnceTheComputersSecondLanternIsPlac
                                      EntityDB::IDs().At("basic-turret-building")));
     ASSERT_TRUE(RunUntil([&] { return SlotLocked(1); }, 5)) << "the slot locks again as the lesson ends";
     EXPECT_TRUE(building()) << "without waiting for the lantern to stand";
+}
+
+// The lantern that the player learns to shoot at is placed while the guide's first lines are read, and the lesson ends
+// when it dies: it must outlast a slow reader, or the lesson goes by itself before a shot.
+TEST_F(PlacementTutorialTest, TheComputersLanternsWaitForASlowReadersShot) {
+    ASSERT_TRUE(RunUntil([&] { return ComputersLanterns().size() == 2; }));
+    const std::vector<Ref<Object>> lanterns = ComputersLanterns();
+    RunFor(90);
+    for (const Ref<Object>& lantern : lanterns) {
+        ASSERT_TRUE(lantern);
+        EXPECT_TRUE(lantern->GetComponent<Health>()->Alive());
+    }
 }
 
 }  // namespace
