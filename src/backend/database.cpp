@@ -92,6 +92,11 @@ LogSync::LogSync(Database& database) : logFile(database.LogFile()) {
         throw DatabaseError(logFile.string() + ": The database keeps no write-ahead log");
     }
     database.RunScript("PRAGMA synchronous = NORMAL");
+    // With the commits' syncs elsewhere, a checkpoint is the one sync left on the thread that commits: SQLite runs it
+    // there, in the middle of a commit, once the log holds this many pages (1,000 unless told), and it syncs the log
+    // and then the database file. A tenth as often costs a log of up to about 40 MB, which SQLite reads again after a
+    // crash.
+    database.RunScript("PRAGMA wal_autocheckpoint = 10000");
 }
 
 LogSync::~LogSync() {
