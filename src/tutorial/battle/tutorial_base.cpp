@@ -5,6 +5,7 @@
 #include "battle/entities/entity_db.h"
 #include "battle/entities/health.h"
 #include "battle/entities/input/entity_ghost.h"
+#include "battle/entities/input/user_input_state.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/local_player.h"
 #include "battle/entities/players/player_currency.h"
@@ -467,7 +468,10 @@ Sequence TutorialBase::BuildInTurn(Ref<Object> player, std::vector<std::pair<std
 
 void TutorialBase::OnFrame() {
     if (App::IsServer()) return;
-    if (Input::PointerDown() && TutorialDialog::Instance) TutorialDialog::Instance->NextText(true);
+    // A tap anywhere moves the guide on, but not one that the interface takes for itself: "No" of a dialog, a card.
+    if (Input::PointerDown() && TutorialDialog::Instance && !PlayerInput::OverBlockingUI()) {
+        TutorialDialog::Instance->NextText(true);
+    }
     for (const ArrowData& arrow : activeArrows) {
         if (arrow.Arrow) arrow.Arrow->SetPosition(Vec3(arrow.PositionGetter(), 0));
     }

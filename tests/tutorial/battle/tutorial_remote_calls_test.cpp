@@ -7,6 +7,7 @@
 #include "battle/view_test.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/scene/templates.h"
 #include "localization/localization_ids.h"
 #include "tutorial/battle/placement_tutorial.h"
 #include "tutorial/battle/tutorial_dialog.h"
@@ -182,6 +183,34 @@ TEST_F(TutorialRemoteCallsTest, EachCallHasItsEffectOnTheClientAndAHideOfNothing
         {"ending the passage hides the box", [](TutorialBase& t) { t.EndDialogs(); },
          [](const TutorialBase&) { EXPECT_FALSE(TutorialDialog::Instance->ShowingDialog()); }},
     });
+}
+
+// A tap anywhere moves the guide past a line the player may skip, but a press on a dialog is the dialog's own.
+TEST_F(TutorialRemoteCallsTest, APressOnADialogNeverMovesTheGuideOn) {
+    Start("TutorialPlacement");
+    Wait(0.2f);
+    BecomeClientWithView(kLeft, FrameNumber());
+    const Ref<TutorialDialog> guide = TutorialDialog::Instance;
+    ASSERT_TRUE(guide);
+    guide->ShowDialogList({{0, Assets::Load<ContentId>("Tutorial_Aoi"), true, DialogPosition::Top, nullptr},
+                           {1, Assets::Load<ContentId>("Tutorial_BuildTurret2"), true, DialogPosition::Top, nullptr}});
+    Wait(5);
+    ASSERT_EQ(guide->CurrentIndex(), 0);
+
+    const Ref<Object> dialog = Instantiate(Templates::Parse(R"({
+        "components": {"Canvas": {"sortingLayer": "Popup", "sortingOrder": 300}},
+        "children": {"Dialog": {"extends": "Kit/Popup", "components": {"UiRect": {"anchor": "Stretch", "size": [0, 0]}},
+                                "children": {"No": {"components": {"UiRect": {}, "UiImage": {}, "UiButton": {}}}}}}})"));
+    Step();
+    PressAt(Vec2(0, 10));
+    Release();
+    EXPECT_EQ(guide->CurrentIndex(), 0) << "the press was the dialog's, which covers the screen";
+
+    DestroyNow(dialog);
+    Step();
+    PressAt(Vec2(0, 10));
+    Release();
+    EXPECT_EQ(guide->CurrentIndex(), 1) << "a tap on the field moves on";
 }
 
 }  // namespace
