@@ -184,7 +184,8 @@ TEST_F(TowerDisplayTest, DamageShowsRoundedAtOnceAndHealingAddsUpForASecond) {
         WatchNumbers(0.5f);
         EXPECT_THAT(numbers, ElementsAre("-2", "-4", "-40")) << "halves go to the even number";
         WatchNumbers(4);
-        EXPECT_THAT(numbers, ElementsAre("-2", "-4", "-40", "+10", "+10", "+10"));
+        const std::string healed = "+10 <sprite name=Health>";
+        EXPECT_THAT(numbers, ElementsAre("-2", "-4", "-40", healed, healed, healed)) << "a heal says it is health";
         ForgetNumbers();
     }
 

@@ -21,6 +21,7 @@ void HealthChangedPopupDisplay::Describe(Type<HealthChangedPopupDisplay>& type) 
     type.Field<&Self::healthPopupPrefab>("healthPopupPrefab")
         .Field<&Self::damageColor>("damageColor")
         .Field<&Self::healColor>("healColor")
+        .Field<&Self::healContent>("healContent")
         .Field<&Self::waitTime>("waitTime");
 }
 
@@ -48,7 +49,10 @@ void HealthChangedPopupDisplay::ShowPopup(int value) {
     if (!label) return LogWarning("healthText was null. The entity was probably being destroyed.");
     const bool healing = value >= 1;
     label->GetComponent<WorldText>()->SetColor(healing ? healColor : damageColor);
-    label->ShowValue((healing ? "+" : "") + LocalizationManager::GetLocalizedStringFromNumber(value, "N0"));
+    const std::string number = (healing ? "+" : "") + LocalizationManager::GetLocalizedStringFromNumber(value, "N0");
+    if (!healing || !healContent) return label->ShowValue(number);
+    label->SetContentId(healContent);
+    label->SetValue(PlaceholderId::Dynamic, number);
 }
 
 void HealthChangedPopUp::Describe(Type<HealthChangedPopUp>& type) {

@@ -7,6 +7,8 @@
 
 namespace tarnex {
 
+class ContentId;
+
 class Animator;
 class Health;
 class Team;
@@ -27,6 +29,8 @@ private:
     Ref<Object> healthPopupPrefab;
     Color damageColor = Color::Red();
     Color healColor = Color::Green();
+    /// The text that a heal's number stands in, as its `Dynamic` placeholder; none shows the number alone.
+    Ref<ContentId> healContent;
     float waitTime = 1;
     float totalChange = 0;
     float counter = 0;
