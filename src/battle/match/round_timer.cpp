@@ -137,8 +137,8 @@ void RoundTimer::Arm() {
     const int gameLength = stats->Get(gameLengthStat)->IntValue();
     overtimeLength = stats->Get(overTimeLengthStat);
     timeLeftInMatch = gameLength + overtimeLength->IntValue();
-    // A client that rejoins finds the clock running. Otherwise the text stays empty until the count begins.
-    if (CounterEffects) UpdateTimerText(timeToShow);
+    // A client that rejoins finds the clock running. Until the count begins, the clock shows the whole round.
+    if (!NetServer::Active()) UpdateTimerText(CounterEffects ? timeToShow : gameLength);
     gameLifeCycle->OnShipsPlaced += {this, &RoundTimer::StartCounting};
     gameLifeCycle->OnMatchEnd += {this, &RoundTimer::OnMatchEnd};
 }

@@ -136,9 +136,11 @@ JOURNEY(TwoPlayersMeetAndOneWhoLeavesMayComeBackOnce) {
     Service<MetagameSystem>()->ExecuteAction(
         std::make_shared<TarnexMetagame::RosterChangeAction>("Remove", 0, "heal-building", 5));
     co_await EnterBattle();
-    Expect(TimerText().empty(), "no time on the clock before the server's first, not " + TimerText());
-    co_await LandShip(OnMySide(43, 0));
     co_await WaitFor("the clock", [] { return !TimerText().empty(); });
+    Expect(!Service<GameLifeCycle>()->OnShipsPlaced.Fired() && TimerText() == "3:00",
+           "the whole round on the clock before the ships are down, not \"" + TimerText() + "\"");
+    co_await LandShip(OnMySide(43, 0));
+    co_await WaitFor("the clock to run", [] { return TimerText() != "3:00"; });
     const auto& deck = Mine<EntityHandContainer>()->MyTurretCollection;
     Expect(!deck.empty() && std::ranges::count(deck, "heal-building") == 0, "the deck as it was changed just before");
 
