@@ -55,11 +55,13 @@ std::string LogFormatter::PairsList(LogValues values) {
 void FallbackLogReceiver::Log(Levels /*level*/, std::string_view message) { ZBLog::Log(Levels::All, message); }
 
 void DebugLogReceiver::Log(Levels level, std::string_view message) {
-    // Errors and warnings keep their kind, so that the content check and the tests notice them.
+    // Errors and warnings keep their kind, so that the content check and the tests notice them. The engine's log names
+    // the kind of each line, so a level is named again only where the kind doesn't say it, as of a debug line.
     const LogKind kind = level >= Levels::Error  ? LogKind::Error
                          : level == Levels::Warn ? LogKind::Warning
                                                  : LogKind::Info;
-    EngineLog::Write(kind, LogFormatter::Format("[%] %", level, message));
+    const bool kindSaysIt = level == Levels::Error || level == Levels::Warn || level == Levels::Info;
+    EngineLog::Write(kind, kindSaysIt ? std::string(message) : LogFormatter::Format("[%] %", level, message));
 }
 
 void ZBLog::Write(Levels level, LogValue format, LogValues arguments) {

@@ -47,7 +47,8 @@ public:
     void Log(Levels level, std::string_view message) override;
 };
 
-/// Writes "[Level] message" to the engine's log, until the logging layer is attached.
+/// Writes to the engine's log in the level's kind, until the logging layer is attached: "message" for an error, a
+/// warning or information, whose kind the log names, and "[Level] message" for the others.
 class DebugLogReceiver final : public LogReceiver {
 public:
     void Log(Levels level, std::string_view message) override;

@@ -140,7 +140,7 @@ TEST_F(SerializableEvents, ADestroyedComponentStartsNothingAndLogsWhereItWasAske
     EXPECT_TRUE(pin->StartCoroutine(pin->Peal()).IsEmpty());
     const std::vector<std::string> errors = TakeErrors();
     ASSERT_THAT(errors, testing::SizeIs(1));
-    const std::string prefix = "[Error] This was null! Coroutine: " + kind + "\n";
+    const std::string prefix = "This was null! Coroutine: " + kind + "\n";
     ASSERT_TRUE(errors[0].starts_with(prefix)) << errors[0];
     // A call stack, one frame a line, with at least the test's own frames in it.
     EXPECT_GE(std::ranges::count(errors[0].substr(prefix.size()), '\n'), 3) << errors[0];

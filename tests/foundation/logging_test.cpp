@@ -49,6 +49,26 @@ TEST_F(LoggingTest, EachStartRollsTheFileAndTheArgumentsHideTheirSecrets) {
     EXPECT_THAT(Read(), HasSubstr("Final Args: serverid=abc, key=a, mms_auth, logs_key\n"));
 }
 
+// Until the logging layer is attached, lines go straight to the engine's log, which names each line's kind itself.
+TEST_F(LoggingTest, BeforeTheLayerIsAttachedEachLineNamesItsLevelOnce) {
+    std::vector<std::string> lines;
+    const EngineLogListener ear([&](LogKind kind, std::string_view text) {
+        lines.push_back("[" + std::string(ToString(kind)) + "] " + std::string(text));
+    });
+    DebugLogReceiver receiver;
+    for (const auto& [level, text] : {std::pair{Levels::Error, "jammed"},
+                                      {Levels::Fatal, "broken"},
+                                      {Levels::Warn, "worn"},
+                                      {Levels::Info, "ready"},
+                                      {Levels::Debug, "detail"}}) {
+        receiver.Log(level, text);
+    }
+    EXPECT_THAT(lines, ElementsAre("[Error] jammed", "[Error] [Fatal] broken", "[Warning] worn", "[Info] ready",
+                                   "[Info] [Debug] detail"));
+    EXPECT_THAT(TakeErrors(), ElementsAre("jammed", "[Fatal] broken"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre("worn"));
+}
+
 TEST_F(LoggingTest, AnEventNamesTheThreadThatMadeIt) {
     const PatternLayout layout("[%thread] %message");
     std::vector<std::string> lines;
