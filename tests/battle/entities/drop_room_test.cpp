@@ -3,6 +3,7 @@
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/towers/building/build_timer.h"
+#include "engine/physics/collider.h"
 #include "support/battle_test.h"
 
 namespace tarnex {
@@ -17,7 +18,7 @@ class DropRoomTest : public BattleTest {
 protected:
     void SetUp() override {
         Start();
-        Build(kLeft, "ship-building", OnGround(kShipX, 3.5f));
+        ship = Build(kLeft, "ship-building", OnGround(kShipX, 3.5f));
         hand = PlayerOf(kLeft)->GetComponent<EntityHandManager>();
         EntityHandManager::Cards deck;
         for (const char* id : {"lantern-building", kTurret, kMachineGun, "laser-building", "heal-building"}) {
@@ -40,6 +41,7 @@ protected:
     }
 
     Ref<EntityHandManager> hand;
+    Ref<Object> ship;
 };
 
 TEST_F(DropRoomTest, ATowerOnItsWayKeepsItsRoomAndEachRefusalNamesItsReason) {
@@ -62,6 +64,23 @@ TEST_F(DropRoomTest, ATowerOnItsWayKeepsItsRoomAndEachRefusalNamesItsReason) {
     const auto [beside, besideNode] = Ask(kMachineGun, spot, 6);
     EXPECT_EQ(beside, DropperResult::CanPlace) << "a spot a tower's width away is still free";
     EXPECT_GE(std::abs(besideNode.x - node.x), 3.8f);
+}
+
+// The hull is widest well above the ground, where a tower's base never reaches: the room checked is the tower's whole
+// body, so the nearest spot that is taken on either side of the ship leaves the two apart.
+TEST_F(DropRoomTest, TheNearestTowerOnEitherSideOfTheShipStandsClearOfItsWidestPart) {
+    const Bounds hull = ship->GetComponent<Collider>()->WorldBounds();
+    for (const auto [card, side] : {std::pair{kTurret, 1.0f}, {kMachineGun, -1.0f}}) {
+        SCOPED_TRACE(side > 0 ? "in front of the ship" : "behind it");
+        const auto [result, node] = Ask(card, OnGround(kShipX + side * 6), 8);
+        ASSERT_EQ(result, DropperResult::CanPlace);
+        const Ref<Object> tower = Drop(card, node);
+        ASSERT_TRUE(tower);
+        ASSERT_TRUE(WaitFor([&] { return tower->GetComponent<BuildTimer>()->FinishedBuilding(); }));
+        const Bounds body = tower->GetComponent<Collider>()->WorldBounds();
+        const float overlap = side > 0 ? hull.Max().x - body.Min().x : body.Max().x - hull.Min().x;
+        EXPECT_LE(overlap, 0.05f) << "the tower stands at " << ToString(tower->Position().XY());
+    }
 }
 
 }  // namespace

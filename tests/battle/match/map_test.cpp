@@ -166,7 +166,8 @@ TEST_F(MapTest, ATowerFindsRoomOnlyClearOfTheTowersAndTheShipBesideIt) {
         /// The least distance between the block's origin and a tower's, on the same ground.
         float room;
     };
-    for (const Row& row : {Row{"Blocks/Tower", 2.5f, 3.7f}, Row{"Blocks/Ship", 3.5f, 7.4f}}) {
+    // The ship is widest (6.8 either side) well above the ground, where a tower's body still reaches.
+    for (const Row& row : {Row{"Blocks/Tower", 2.5f, 3.7f}, Row{"Blocks/Ship", 3.5f, 8.6f}}) {
         SCOPED_TRACE(row.block);
         StartServer("Verdance");
         const EntityPtr turret = Card("Towers/basic-turret-building", "basic-turret-building");

@@ -109,6 +109,7 @@ void GameGrid::AddNodes(const Object& prefab) {
     const Vec2 defaultVolume = air ? DefaultAirCheckVolume : DefaultGroundCheckVolume;
     volumeToUse = settings->OverrideVolume ? settings->Volume : defaultVolume;
     offsetToUse = settings->OverrideOffset ? settings->Offset : Vec2();
+    bodyToUse.reset();
     if (lanternId && ZBScriptableObject::AreEqual(currentEntity->UnityID(), lanternId)) {
         return AddLanternNodes(settings->InvalidMask);
     }
@@ -117,6 +118,9 @@ void GameGrid::AddNodes(const Object& prefab) {
     if (!(spacing > 0)) return LogError("The space between nodes of % must be positive.", prefab.Name());
     const Ref<BuildingOffset> offset = prefab.GetComponent<BuildingOffset>();
     if (!air && !offset) return LogError("% stands on the ground, but has no BuildingOffset.", prefab.Name());
+    if (const Ref<EntityGridSettings> body = prefab.GetComponent<EntityGridSettings>(); body && !air) {
+        bodyToUse = Body{body->Volume, body->Offset};
+    }
     for (float x = -HalfMapWidth; x <= HalfMapWidth; x += spacing) {
         if (air) {
             AddAirColumn(x, spacing, settings->InvalidMask);
@@ -168,13 +172,19 @@ void GameGrid::AddGroundColumn(float x, const GridSettings& settings, Vec2 footO
         if (std::abs(lastY - hit.point.y) < DistanceBuffer || !PositionIsInBounds(hit.point)) continue;
         const std::size_t kept = nodes.size();
         AddNodeUnlessBlocked({false, hit.point + footOffset * sign + offsetToUse}, hit.point + GroundCheckOffset * sign,
-                             settings.InvalidMask);
+                             settings.InvalidMask, sign);
         if (nodes.size() > kept) lastY = hit.point.y;
     }
 }
 
-void GameGrid::AddNodeUnlessBlocked(GridNode node, Vec2 checkedPosition, LayerMask invalidMask) {
-    const Ref<Object> blocker = Blocker(checkedPosition, volumeToUse, invalidMask);
+void GameGrid::AddNodeUnlessBlocked(GridNode node, Vec2 checkedPosition, LayerMask invalidMask, float feet) {
+    Ref<Object> blocker = Blocker(checkedPosition, volumeToUse, {invalidMask.bits | placementBlockerMask.bits});
+    // The check box at the feet says whether the ground is clear. A ship is widest well above the ground, so a tower
+    // beside it needs its whole body clear of other entities too; terrain is still judged at the feet alone.
+    if (!blocker && bodyToUse) {
+        const Vec2 centre = node.Position + Vec2(bodyToUse->Offset.x, bodyToUse->Offset.y * feet);
+        blocker = Blocker(centre, bodyToUse->Volume, invalidMask);
+    }
     if (!blocker) return nodes.push_back(node);
     // Terrain over the spot only hides it; a tower's or a ship's room is worth naming to the player.
     if (const Ref<EntityReference> entity = blocker->GetComponent<EntityReference>(Reach::Parents)) {
@@ -182,9 +192,8 @@ void GameGrid::AddNodeUnlessBlocked(GridNode node, Vec2 checkedPosition, LayerMa
     }
 }
 
-Ref<Object> GameGrid::Blocker(Vec2 position, Vec2 volume, LayerMask invalidMask) {
+Ref<Object> GameGrid::Blocker(Vec2 position, Vec2 volume, LayerMask layers) {
     DrawUtils::DrawBox(position, volume, kDebugSeconds);
-    const LayerMask layers{invalidMask.bits | placementBlockerMask.bits};
     const int count = Physics::OverlapBox(position, volume, 0, layers, collisionResults);
     for (const Ref<Collider>& collider : std::span(collisionResults).first(count)) {
         if (&collider->GetObject() != arrivingEntity && collider->GetComponent<TagPlacementBlocker>()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "battle/entities/entity_fwd.h"
@@ -34,7 +35,8 @@ public:
 };
 
 /// An entity's own note of the room that its body takes: the size of its collider's box and that box's centre, from
-/// the entity's origin. The grid doesn't read it; the content check holds it to the collider on the same object.
+/// the entity's origin. The content check holds it to the collider on the same object, and the grid keeps a ground
+/// entity's whole body out of the towers and ships that it would stand beside.
 class EntityGridSettings : public ZBBehaviour {
 public:
     static void Describe(Type<EntityGridSettings>& type);
@@ -103,10 +105,11 @@ private:
     void AddLanternRing(Vec2 centre, float radius, LayerMask invalidMask);
     void AddAirColumn(float x, float spacing, LayerMask invalidMask);
     void AddGroundColumn(float x, const GridSettings& settings, Vec2 footOffset);
-    /// The placement blocker that covers the area, or none.
-    [[nodiscard]] Ref<Object> Blocker(Vec2 position, Vec2 volume, LayerMask invalidMask);
-    /// Keeps a node, or notes which entity's room takes it.
-    void AddNodeUnlessBlocked(GridNode node, Vec2 checkedPosition, LayerMask invalidMask);
+    /// The placement blocker on one of `layers` that covers the area, or none.
+    [[nodiscard]] Ref<Object> Blocker(Vec2 position, Vec2 volume, LayerMask layers);
+    /// Keeps a node, or notes which entity's room takes it. `feet` is 1 for an entity that stands, -1 for one that
+    /// hangs.
+    void AddNodeUnlessBlocked(GridNode node, Vec2 checkedPosition, LayerMask invalidMask, float feet = 1);
     [[nodiscard]] bool PositionIsInBounds(Vec2 position) const;
 
     LayerMask placementBlockerMask;
@@ -130,6 +133,12 @@ private:
     const Object* arrivingEntity = nullptr;
     Vec2 volumeToUse;
     Vec2 offsetToUse;
+    struct Body {
+        Vec2 Volume;
+        Vec2 Offset;
+    };
+    /// The body's box of the ground entity that the nodes are for, around its origin; none for air entities.
+    std::optional<Body> bodyToUse;
     std::array<Ref<Collider>, NonAllocSize> collisionResults;
     std::array<CastHit, NonAllocSizeWorld> collisionResultsWorld;
 };
