@@ -25,6 +25,7 @@ struct InputState {
     bool mouseHeld = false;
     Vec2 mousePosition;
     Vec2 position;
+    Vec2 pressPosition;
     Vec2 wheel;
     bool pointerDown = false;
     bool pointerUp = false;
@@ -43,6 +44,7 @@ struct InputState {
         if (down && !primary && touches.empty()) {
             primary = event.pointer;
             pointerDown = true;
+            pressPosition = event.position;
         }
         if (primary.value_or(kMousePointer) == event.pointer) position = event.position;
         if (up && primary == event.pointer) {
@@ -100,6 +102,7 @@ bool Input::PointerDown() { return input.pointerDown; }
 bool Input::PointerHeld() { return input.primary.has_value(); }
 bool Input::PointerUp() { return input.pointerUp; }
 Vec2 Input::PointerPosition() { return input.position; }
+Vec2 Input::PressPosition() { return input.pressPosition; }
 int Input::TouchCount() { return static_cast<int>(input.touches.size()); }
 Vec2 Input::TouchPosition(int index) { return input.touches.at(static_cast<size_t>(index)).position; }
 Vec2 Input::Wheel() { return input.wheel; }

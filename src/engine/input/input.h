@@ -27,7 +27,8 @@ struct InputEvent {
 /// Mouse, fingers and keyboard as they stand in this frame. Polling sees presses over the interface too.
 ///
 /// The window, or a test, feeds events at any time on the main thread; they take effect when the next frame begins.
-/// A quick tap can put both of its edges in one frame.
+/// A quick tap or drag can put its press, its moves and its release in one frame, and a slow frame makes that common:
+/// whatever asks what a press hit asks at `PressPosition`, and whatever asks where it ended asks at `PointerPosition`.
 class Input {
 public:
     /// The primary pointer is the left mouse button or the first finger, whichever pressed first.
@@ -35,6 +36,8 @@ public:
     [[nodiscard]] static bool PointerHeld();
     [[nodiscard]] static bool PointerUp();
     [[nodiscard]] static Vec2 PointerPosition();
+    /// Where the primary pointer last came down, which is not where it is in the frame of the press if it moved since.
+    [[nodiscard]] static Vec2 PressPosition();
 
     [[nodiscard]] static int TouchCount();
     /// Fingers are counted in the order in which they came down.

@@ -469,7 +469,7 @@ Sequence TutorialBase::BuildInTurn(Ref<Object> player, std::vector<std::pair<std
 void TutorialBase::OnFrame() {
     if (App::IsServer()) return;
     // A tap anywhere moves the guide on, but not one that the interface takes for itself: "No" of a dialog, a card.
-    if (Input::PointerDown() && TutorialDialog::Instance && !PlayerInput::OverBlockingUI()) {
+    if (Input::PointerDown() && TutorialDialog::Instance && !PlayerInput::OverBlockingUI(Input::PressPosition())) {
         TutorialDialog::Instance->NextText(true);
     }
     for (const ArrowData& arrow : activeArrows) {

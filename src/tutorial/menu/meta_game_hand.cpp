@@ -76,7 +76,7 @@ void MetaGameHand::OnCreate() {
 
 void MetaGameHand::OnFrame() {
     if (placeHandAtClickPosition && Input::PointerDown() && mainCamera) {
-        const Vec2 screen = Input::PointerPosition();
+        const Vec2 screen = Input::PressPosition();
         MoveHandToPosition(mainCamera->ScreenToWorld({screen.x, screen.y, 0}));
     }
 }

@@ -63,14 +63,15 @@ void ButtonSprite::Describe(Type<ButtonSprite>& type) {
 }
 
 void ButtonSprite::OnFrame() {
-    if (Input::PointerDown() && IsUnderPointer()) pressed = true;
-    if (Input::PointerUp() && std::exchange(pressed, false) && IsUnderPointer()) OnClick.Invoke();
+    // A quick click can come down and let go in one frame, each where it was.
+    if (Input::PointerDown() && IsUnder(Input::PressPosition())) pressed = true;
+    if (Input::PointerUp() && std::exchange(pressed, false) && IsUnder(Input::PointerPosition())) OnClick.Invoke();
 }
 
-bool ButtonSprite::IsUnderPointer() {
+bool ButtonSprite::IsUnder(Vec2 screen) {
     // The interface is drawn over the world, so a press on it is never the world's.
-    if (EventSystem::TopHit(Input::PointerPosition())) return false;
-    const Vec2 point = Camera::Main()->ScreenToWorld(Input::PointerPosition()).XY();
+    if (EventSystem::TopHit(screen)) return false;
+    const Vec2 point = Camera::Main()->ScreenToWorld(screen).XY();
     return Physics::OverlapPoint(point, buttonMask, collisionResults) > 0 &&
            &collisionResults[0]->GetObject() == &GetObject();
 }

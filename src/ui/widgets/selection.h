@@ -67,7 +67,7 @@ private:
     static constexpr std::size_t NON_ALLOC_SIZE = 10;
 
     void OnFrame() override;
-    [[nodiscard]] bool IsUnderPointer();
+    [[nodiscard]] bool IsUnder(Vec2 screen);
 
     LayerMask buttonMask = LayerMask::All();
     bool pressed = false;

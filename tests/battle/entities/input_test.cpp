@@ -172,6 +172,32 @@ TEST_F(InputTest, TapsOpenTheMenuAndComingBackToTheTowerCancelsAndNeitherChanges
     EXPECT_EQ(CountAllocations([&] { (void)picker->PickTower(); }), 0);
 }
 
+// A slow frame, or a tool that clicks, can bring a press and its release, and a drag's moves between them, in one
+// frame. Each counts where it was: a tap lets go of its tower and opens its menu, and a flick fires.
+TEST_F(InputTest, ATapOrAFlickWithinOneFrameActsAsItWouldOverManyFrames) {
+    WatchTurret();
+    const auto state = Local<UserInputState>();
+    const auto quickly = [&](std::initializer_list<Vec2> path) {
+        Input::FeedPointerDown(OnScreen(*path.begin()));
+        for (const Vec2 point : path) Input::FeedPointerMove(OnScreen(point));
+        Input::FeedPointerUp(OnScreen(*std::prev(path.end())));
+        Step();
+    };
+
+    quickly({pivot});
+    EXPECT_EQ(state->State(), UserInputState::Mode::Idle);
+    EXPECT_FALSE(state->CurrentAimer);
+    EXPECT_EQ(Local<UserMenuInput>()->CurrentSelected(), turret);
+    Wait(0.5f);
+
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const Vec2 before = aimer->Direction();
+    quickly({pivot, pivot + Vec2{4, -3}, pivot + Vec2{8, -6}});
+    EXPECT_EQ(state->State(), UserInputState::Mode::Idle);
+    EXPECT_GT(Distance(aimer->Direction(), before), 0.1f);
+    EXPECT_NEAR(aimer->Direction().x, -0.8f, 0.01f) << "a cancel would have put the aim back";
+}
+
 // A dialog's own buttons carry no marker of their own: the dialog they lie on takes the press for them.
 TEST_F(InputTest, APressOnADialogsButtonNeverReachesTheTowerBehindIt) {
     WatchTurret();
@@ -238,6 +264,33 @@ TEST_F(InputTest, ADropIsSentOnlyNearANodeAndAwayFromTheBar) {
         Wait(0.5f);
     }
 }
+
+class QuickDragTest : public InputTest, public testing::WithParamInterface<int> {};
+
+// A quick drag from the hand, in one frame or in two cut after each of its events, drops the card where it let go.
+TEST_P(QuickDragTest, AQuickDragOfACardDropsItAsASlowOneWould) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kLeft);
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Vec2 slot = OnScreen(UiRect::Of(*card->Container)->WorldRect().Center());
+    const Vec2 drop = OnScreen(OnGround(-25) + Vec2{0, 5});
+    const std::vector<std::function<void()>> drag = {
+        [&] { Input::FeedPointerDown(slot); }, [&] { Input::FeedPointerMove(Lerp(slot, drop, 0.5f)); },
+        [&] { Input::FeedPointerMove(drop); }, [&] { Input::FeedPointerUp(drop); }};
+    (void)TakeSent();
+    for (size_t event = 0; event < drag.size(); ++event) {
+        drag[event]();
+        if (static_cast<int>(event) == GetParam() || event + 1 == drag.size()) Step();
+    }
+    EXPECT_EQ(Sent(Channel::Reliable), 1);
+    EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Idle);
+    EXPECT_FALSE(card->Interactable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, QuickDragTest, testing::Range(0, 4));
 
 // Towers keep their width clear of each other and of the ship; a drop that only such room refuses says so, where the
 // rising text passes over the health bars.

@@ -7,13 +7,16 @@ namespace {
 
 using Polling = SceneTest;
 
-TEST_F(Polling, ATapWithinOneFrameShowsBothEdgesOnce) {
+// A slow frame can hold a whole drag: where it began must still be known.
+TEST_F(Polling, ADragWithinOneFrameShowsBothEdgesOnceAndWhereEachWas) {
     Input::FeedPointerDown({10, 20});
-    Input::FeedPointerUp({11, 20});
+    Input::FeedPointerMove({60, 20});
+    Input::FeedPointerUp({61, 20});
     EXPECT_FALSE(Input::PointerDown());
     RunFrames();
     EXPECT_TRUE(Input::PointerDown() && Input::PointerUp() && !Input::PointerHeld());
-    EXPECT_EQ(Input::PointerPosition(), Vec2(11, 20));
+    EXPECT_EQ(Input::PressPosition(), Vec2(10, 20));
+    EXPECT_EQ(Input::PointerPosition(), Vec2(61, 20));
     RunFrames();
     EXPECT_FALSE(Input::PointerDown() || Input::PointerUp());
 }

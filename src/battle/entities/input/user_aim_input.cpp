@@ -82,6 +82,8 @@ void UserAimInput::OnStart() {
     Singletons().Depend<GameLifeCycle>(
         this, [this](const Ref<GameLifeCycle>& match) { match->OnMatchEnd += {this, &UserAimInput::OnMatchEnd}; });
     towerInput->OnTowerPressed += {this, &UserAimInput::TowerPressed};
+    towerInput->OnTowerReleased.Add(this, [this](const Ref<Object>&) { LetGo(); });
+    towerInput->OnOtherReleased += {this, &UserAimInput::LetGo};
 }
 
 bool UserAimInput::IsHolding() const { return state->State() == Mode::Aiming || state->State() == Mode::Canceling; }
@@ -94,6 +96,7 @@ void UserAimInput::TowerPressed(const Ref<Object>& tower) {
 
     originalDirection = aimer->Direction();
     originalPower = aimer->InputPower();
+    followedAt = Input::PressPosition();
     Press(*aimer, true);
     RepeatAim(*aimer);
     state->CurrentAimer = aimer;
@@ -102,11 +105,11 @@ void UserAimInput::TowerPressed(const Ref<Object>& tower) {
 }
 
 void UserAimInput::OnFrame() {
-    if (Input::PointerUp()) {
-        if (state->CurrentAimer) StopAiming(true);
-        if (std::exchange(unlockCameraOnLetGo, false)) UnlockCamera();
-    }
-    if (!IsHolding()) return;
+    if (IsHolding()) FollowHold();
+}
+
+void UserAimInput::FollowHold() {
+    followedAt = Input::PointerPosition();
     if (!state->AimerIsValid()) {
         cancelIndicator->SetActive(false);
         return UnlockCamera();
@@ -129,6 +132,14 @@ void UserAimInput::OnFrame() {
         cancelIndicator->SetActive(true);
     }
     if (state->State() == Mode::Aiming) FollowPointer(aimer);
+}
+
+// Told by the tower input, after the press of the same frame: a tap whose both edges come in one frame lets go too.
+// Where the pointer rests, the aim stays the one shown, though the camera's zoom moves the world under it.
+void UserAimInput::LetGo() {
+    if (IsHolding() && Input::PointerPosition() != followedAt) FollowHold();
+    if (state->CurrentAimer) StopAiming(true);
+    if (std::exchange(unlockCameraOnLetGo, false)) UnlockCamera();
 }
 
 void UserAimInput::FollowPointer(Aimer& aimer) {

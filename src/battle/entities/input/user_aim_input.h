@@ -70,6 +70,9 @@ public:
 private:
     void OnStart() override;
     void OnFrame() override;
+    /// Follows the held tower's pull, also in the frame that lets go, which a quick drag may have reached in one.
+    void FollowHold();
+    void LetGo();
     void OnTowerDeath();
     void OnMatchEnd();
     [[nodiscard]] bool IsHolding() const;
@@ -88,6 +91,8 @@ private:
     Ref<CameraZoom> cameraZoom;
     Vec2 originalDirection;
     float originalPower = 0;
+    /// The screen position that the pull last followed.
+    Vec2 followedAt;
     float curSyncCooldown = 0;
     bool unlockCameraOnLetGo = false;
 };

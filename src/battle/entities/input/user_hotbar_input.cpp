@@ -115,8 +115,9 @@ void HotbarDragPlacement::Describe(Type<HotbarDragPlacement>& type) {
 
 void HotbarDragPlacement::OnFrame() {
     if (!input->Ready()) return;
+    // A quick drag can press, move and let go in one frame: the card is the one where it pressed.
     if (Input::PointerDown() && state->State() == Mode::Idle) {
-        const auto hitbox = PlayerInput::UIRaycast<HotbarEntryHitbox>();
+        const auto hitbox = PlayerInput::UIRaycast<HotbarEntryHitbox>(Input::PressPosition());
         if (hitbox && hitbox->Root()->Interactable()) input->StartPlacement(hitbox->Root());
     }
     const bool overBar = static_cast<bool>(PlayerInput::UIRaycastAll<HotbarBacking>());

@@ -33,19 +33,23 @@ bool UserInputState::AimerIsValid() {
     return false;
 }
 
-Vec2 PlayerInput::MousePosition() {
+Vec2 PlayerInput::MousePosition() { return WorldPosition(Input::PointerPosition()); }
+
+Vec2 PlayerInput::WorldPosition(Vec2 screen) {
     const auto rig = Singletons::MainInstance().TryGet<CameraManager>();
-    return rig ? rig->Camera()->ScreenToWorld(Input::PointerPosition()).XY() : Vec2{};
+    return rig ? rig->Camera()->ScreenToWorld(screen).XY() : Vec2{};
 }
 
-const std::vector<Ref<Object>>& PlayerInput::UIRaycast() {
+const std::vector<Ref<Object>>& PlayerInput::UIRaycast() { return UIRaycast(Input::PointerPosition()); }
+
+const std::vector<Ref<Object>>& PlayerInput::UIRaycast(Vec2 screen) {
     static std::vector<Ref<Object>> raycastResults;
-    EventSystem::RaycastAll(Input::PointerPosition(), raycastResults);
+    EventSystem::RaycastAll(screen, raycastResults);
     return raycastResults;
 }
 
-bool PlayerInput::OverBlockingUI() {
-    const auto& hits = UIRaycast();
+bool PlayerInput::OverBlockingUI(Vec2 screen) {
+    const auto& hits = UIRaycast(screen);
     return !hits.empty() && hits.front()->GetComponent<UIBlocker>(Reach::Parents);
 }
 
@@ -60,18 +64,21 @@ void UserTowerInput::Describe(Type<UserTowerInput>& type) {
 
 void UserTowerInput::OnFrame() {
     if (App::IsServer()) return;
-    if (Input::PointerDown()) Route(OnTowerPressed, OnOtherPressed);
-    if (Input::PointerUp()) Route(OnTowerReleased, OnOtherReleased);
+    // Both edges of a quick tap or drag can come in one frame, each where it was.
+    if (Input::PointerDown()) Route(Input::PressPosition(), OnTowerPressed, OnOtherPressed);
+    if (Input::PointerUp()) Route(Input::PointerPosition(), OnTowerReleased, OnOtherReleased);
 }
 
-void UserTowerInput::Route(const Signal<const Ref<Object>&>& onTower, const Signal<>& onOther) {
-    const Ref<Object> tower = PickTower();
+void UserTowerInput::Route(Vec2 screen, const Signal<const Ref<Object>&>& onTower, const Signal<>& onOther) {
+    const Ref<Object> tower = PickTower(screen);
     tower && !inputState->PressingUI ? onTower.Fire(tower) : onOther.Fire();
 }
 
-Ref<Object> UserTowerInput::PickTower() {
-    if (PlayerInput::OverBlockingUI()) return nullptr;
-    const Vec2 pointer = PlayerInput::MousePosition();
+Ref<Object> UserTowerInput::PickTower() { return PickTower(Input::PointerPosition()); }
+
+Ref<Object> UserTowerInput::PickTower(Vec2 screen) {
+    if (PlayerInput::OverBlockingUI(screen)) return nullptr;
+    const Vec2 pointer = PlayerInput::WorldPosition(screen);
     const int count = Physics::OverlapCircle(pointer, collisionRadius, towerPressLayer, collisionResults);
     Ref<Object> best;
     float bestDistance = kInfinity;
@@ -104,7 +111,7 @@ void UserTowerInputInfo::OnCreate() {
 void UserTowerInputInfo::TowerPressed(const Ref<Object>& tower) {
     cancelableTime = Time::Now() + timeBeforeCancelable;
     worldSpacePosition = tower->Position().XY();
-    screenSpacePosition = Input::PointerPosition();
+    screenSpacePosition = Input::PressPosition();
 }
 
 float UserTowerInputInfo::ScreenDistance() const { return Distance(Input::PointerPosition(), screenSpacePosition); }
@@ -116,7 +123,7 @@ bool UserTowerInputInfo::ScreenSpaceMoved() const {
 void UserTowerInputInfo::OnFrame() {
     if (NetServer::Active()) return;
     const Vec2 position = Input::PointerPosition();
-    if (Input::PointerDown()) previousCursorPosition = position;
+    if (Input::PointerDown()) previousCursorPosition = Input::PressPosition();
     if (Input::PointerHeld() && Time::Delta() > 0) {
         const Vec2 velocity = (position - previousCursorPosition) / Time::Delta() / App::PixelsPerUnit();
         CursorVelocity = Lerp(CursorVelocity, velocity, Time::Delta() * cursorVelocitySmoothing);

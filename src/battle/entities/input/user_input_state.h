@@ -48,24 +48,27 @@ private:
 
 TARNEX_ENUM(UserInputState::Mode, Idle, Aiming, Canceling, Placing);
 
-/// What lies under the pointer.
+/// What lies under the pointer, now or at a screen position. A press asks at `Input::PressPosition`: in a slow frame
+/// the pointer may already have moved on, or let go somewhere else.
 class PlayerInput {
 public:
     /// In the world; zero outside a battle.
     [[nodiscard]] static Vec2 MousePosition();
+    [[nodiscard]] static Vec2 WorldPosition(Vec2 screen);
     /// The interface's objects, topmost first. The next call overwrites the list.
     [[nodiscard]] static const std::vector<Ref<Object>>& UIRaycast();
+    [[nodiscard]] static const std::vector<Ref<Object>>& UIRaycast(Vec2 screen);
 
     /// The topmost object's `T`, or none.
     template <class T>
-    [[nodiscard]] static Ref<T> UIRaycast() {
-        const auto& hits = UIRaycast();
+    [[nodiscard]] static Ref<T> UIRaycast(Vec2 screen) {
+        const auto& hits = UIRaycast(screen);
         return hits.empty() ? nullptr : hits.front()->GetComponent<T>();
     }
 
     /// Whether the topmost object, or one that it lies on, carries a `UIBlocker`: a press on a dialog's button is a
     /// press on the dialog, never on what lies behind it.
-    [[nodiscard]] static bool OverBlockingUI();
+    [[nodiscard]] static bool OverBlockingUI(Vec2 screen);
 
     /// The first `T` at any depth, or none.
     template <class T>
@@ -84,6 +87,8 @@ public:
 
     /// The player's nearest tower under the pointer, or none. It allocates nothing.
     [[nodiscard]] Ref<Object> PickTower();
+    /// The same at a screen position.
+    [[nodiscard]] Ref<Object> PickTower(Vec2 screen);
 
     Signal<const Ref<Object>&> OnTowerPressed;
     Signal<const Ref<Object>&> OnTowerReleased;
@@ -94,7 +99,7 @@ private:
     static constexpr int NonAllocSize = 7;
 
     void OnFrame() override;
-    void Route(const Signal<const Ref<Object>&>& onTower, const Signal<>& onOther);
+    void Route(Vec2 screen, const Signal<const Ref<Object>&>& onTower, const Signal<>& onOther);
 
     LayerMask towerPressLayer;
     float collisionRadius = 1;
