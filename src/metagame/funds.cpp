@@ -109,10 +109,10 @@ bool TakeBackPress(KeyCode key) {
         Offerwall::Close();
         return false;
     }
-    // A back press over a popup means that popup, as a click beside it would.
+    // A back press over a popup is that popup's to answer.
     const Ref<PopupManager> popups = tarnex::Singletons::MainInstance().TryGet<PopupManager>();
     if (popups && popups->IsPopupVisible()) {
-        popups->ModalAction();
+        popups->BackAction();
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "engine/canvas/ui_image.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text_setter.h"
+#include "metagame/funds.h"
 #include "platform/native_pop_up.h"
 #include "support/ui_test.h"
 #include "ui/overlays/loading_screen.h"
@@ -90,6 +91,46 @@ TEST_F(OverlayTest, ADialogThatStaysOpenCannotBeClosed) {
     RunFor(kSlide);
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(popups->IsPopupVisible());
+}
+
+// The back key answers the topmost dialog as its close button would, or with the option that is its way back, and
+// leaves a dialog with neither open; another popup closes as at a click beside it.
+TEST_F(OverlayTest, TheBackKeyAnswersTheTopPopupWithItsWayBack) {
+    const auto back = [&] {
+        Input::FeedKeyDown(KeyCode::Escape);
+        Input::FeedKeyUp(KeyCode::Escape);
+        RunFrames(1);
+        EXPECT_FALSE(TakeBackPress(KeyCode::Escape)) << "the popup's, not the screen's";
+        RunFor(2 * kSlide);
+    };
+    struct Case {
+        Kind kind;
+        int options;
+        int answer;  ///< The option it takes; -1 for none.
+        bool closes;
+    };
+    for (const auto& [kind, options, answer, closes] :
+         {Case{Kind::PushNotificationPrompt, 2, 0, true}, Case{Kind::ClientUpgradeAvailable, 2, 1, true},
+          Case{Kind::OfferwallCompleted, 1, 0, true}, Case{Kind::AreYouSure, 2, -1, true},
+          Case{Kind::GooglePlayLoginForcedRetry, 1, -1, false}}) {
+        SCOPED_TRACE(EnumName(kind));
+        std::vector<int> taken;
+        std::vector<Callback<>> actions;
+        for (int option = 0; option < options; ++option) {
+            actions.push_back({this, [&taken, option] { taken.push_back(option); }});
+        }
+        ShowInformationModal(kind, actions);
+        RunFor(kSlide);
+        back();
+        EXPECT_EQ(taken, answer < 0 ? std::vector<int>{} : std::vector{answer});
+        EXPECT_EQ(popups->IsPopupVisible(), !closes);
+        popups->HidePopup(PopupManager::InformationModalId());
+        RunFor(2 * kSlide);
+    }
+    popups->QueuePopup(Assets::Load<PopupID>("LanguageSelection"));
+    RunFor(kSlide);
+    back();
+    EXPECT_FALSE(popups->IsPopupVisible());
 }
 
 TEST_F(OverlayTest, ARequestWhoseOwnerIsGoneIsDropped) {

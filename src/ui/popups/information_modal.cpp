@@ -9,7 +9,7 @@
 namespace tarnex {
 
 void DialogButton::Describe(Type<DialogButton>& type) {
-    type.Field<&DialogButton::Text>("Text").Field<&DialogButton::Theme>("Theme");
+    type.Field<&DialogButton::Text>("Text").Field<&DialogButton::Theme>("Theme").Field<&DialogButton::Back>("Back");
 }
 
 void InformationModalConfig::Describe(Type<InformationModalConfig>& type) {
@@ -61,6 +61,13 @@ void InformationModalUI::Initialize(InformationModalConfig newConfig) {
     CloseButton->GetObject().SetActive(config->ShowCloseButton);
     if (config->ShowCloseButton) Offer(*CloseButton, config->CloseButtonAction);
     SetWindowBackground(!options.empty());
+}
+
+Ref<ThemedButton> InformationModalUI::BackButton() const {
+    if (!config) return nullptr;
+    if (config->ShowCloseButton) return CloseButton;
+    const auto back = std::ranges::find(config->Options, true, &DialogButton::Back);
+    return back == config->Options.end() ? nullptr : buttons.at(static_cast<size_t>(back - config->Options.begin()));
 }
 
 void InformationModalUI::Offer(ThemedButton& button, const Callback<>& action) {

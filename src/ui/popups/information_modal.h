@@ -64,6 +64,8 @@ struct DialogButton {
 
     Ref<ContentId> Text;
     Ref<ButtonTheme> Theme;
+    /// The back key answers with this option, in a dialog that has no close button.
+    bool Back = false;
     Callback<> OnPress;
 };
 
@@ -99,6 +101,8 @@ public:
     [[nodiscard]] const Ref<LocalizedTextSetter>& MessageText() const { return messageText; }
     [[nodiscard]] const std::vector<Ref<ThemedButton>>& Buttons() const { return buttons; }
     [[nodiscard]] const Ref<Object>& Footer() const { return footer; }
+    /// The close button, or else the option marked `Back`, or none.
+    [[nodiscard]] Ref<ThemedButton> BackButton() const;
 
     std::vector<Ref<LocalizedTextSetter>> buttonText;
     Ref<Object> ImageHolder;

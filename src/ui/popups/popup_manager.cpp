@@ -8,6 +8,7 @@
 #include "ui/popups/information_modal.h"
 #include "ui/popups/native_alert_dialog.h"
 #include "ui/popups/popup_animator.h"
+#include "ui/themes/themed_controls.h"
 
 namespace tarnex {
 namespace {
@@ -155,6 +156,17 @@ void PopupManager::ModalAction() {
         if (closes && layer.occupant->GetComponent<PopupAnimator>()->TakesInput()) {
             HidePopup(layer.occupant->Identifier());
         }
+        return;
+    }
+}
+
+void PopupManager::BackAction() {
+    for (const Layer& layer : std::views::reverse(layers)) {
+        if (!layer.occupant) continue;
+        const auto dialog = layer.occupant->GetComponent<InformationModalUI>();
+        if (!dialog) return ModalAction();
+        const Ref<ThemedButton> answer = dialog->BackButton();
+        if (answer && layer.occupant->GetComponent<PopupAnimator>()->TakesInput()) answer->Click();
         return;
     }
 }

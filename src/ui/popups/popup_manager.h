@@ -27,6 +27,9 @@ public:
     [[nodiscard]] bool IsPopupVisible() const;
     /// The click on the background.
     void ModalAction();
+    /// The back key over the topmost popup: a dialog takes the answer of its close button, or of the option marked as
+    /// its way back; a dialog with neither must be answered. Any other popup closes as at a click beside it.
+    void BackAction();
 
     /// Throws when there is no manager.
     [[nodiscard]] static Ref<PopupID> InformationModalId();
