@@ -28,7 +28,23 @@ void HealthDecay::Describe(Type<HealthDecay>& type) {
 }
 
 void HealthDecay::OnStart() {
-    if (NetServer::Active()) damage = syncHealth->Register(statLoader->GetValue(damagePerSecond), true);
+    started = true;
+    Apply();
+}
+
+void HealthDecay::SetHeld(bool value) {
+    held = value;
+    if (started) Apply();
+}
+
+void HealthDecay::Apply() {
+    if (!NetServer::Active()) return;
+    if (held && damage) {
+        syncHealth->Destroy(damage);
+        damage = nullptr;
+    } else if (!held && !damage) {
+        damage = syncHealth->Register(statLoader->GetValue(damagePerSecond), true);
+    }
 }
 
 void HealthDecay::OnDestroy() {

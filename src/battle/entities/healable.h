@@ -25,14 +25,21 @@ class HealthDecay : public ZBBehaviour {
 public:
     static void Describe(Type<HealthDecay>& type);
 
+    /// Server. While held the health keeps its value, from now or, before the start, from the start: a training holds
+    /// the lanterns that a lesson asks the player to shoot, which would otherwise go out while the player reads.
+    void SetHeld(bool held);
+
 private:
     void OnStart() override;
     void OnDestroy() override;
+    void Apply();
 
     Ref<Stat> damagePerSecond;
     Ref<SyncHealFloat> syncHealth;
     Ref<StatLoader> statLoader;
     SyncEarners::EarnerPtr damage;
+    bool started = false;
+    bool held = false;
 };
 
 /// Fades a sprite as the health falls.

@@ -1,5 +1,6 @@
 #include "tutorial/battle/placement_tutorial.h"
 
+#include "battle/entities/healable.h"
 #include "engine/graphics/texture.h"
 #include "localization/localization_ids.h"
 
@@ -62,9 +63,7 @@ Sequence PlacementTutorial::StartTutorial() {
     SetBlockInput(true);
     SetTint(true);
     aiLantern2 = nullptr;
-    const SequenceHandle aiPlacing = StartSequence(BuildInTurn(
-        AIPlayer(), {{"lantern-building", aiLanternPlacement1}, {"lantern-building", aiLanternPlacement2}},
-        [this](const Ref<Object>& lantern) { aiLantern2 = lantern; }, false));
+    const SequenceHandle aiPlacing = StartSequence(PlaceTheComputersLanterns());
     co_await WaitForDialogFinishedScrolling(objectiveId);
 
     SetTint(false);
@@ -92,9 +91,8 @@ Sequence PlacementTutorial::StartTutorial() {
     NextDialog();
     co_await WaitForDialogFinishedScrolling(fireTurretId);
 
-    ShowTarget(aiLantern2, TargetScale::Lantern);
     ShowPointer(turret, At(turret) + Vec2(-6.25f, -6.25f));
-    co_await WaitForDead(aiLantern2);
+    co_await WaitForTheShot();
 
     HidePointer();
     NextDialog();
@@ -144,6 +142,43 @@ Sequence PlacementTutorial::StartTutorial() {
     HideTarget(aiShip);
     PushDialog(endScreenId);
     FlushDialogs();
+}
+
+Sequence PlacementTutorial::PlaceTheComputersLanterns() {
+    aiLantern1 = PlaceComputersLantern(aiLanternPlacement1, false);
+    co_await WaitForBuilt(aiLantern1);
+    aiLantern2 = PlaceComputersLantern(aiLanternPlacement2, true);
+}
+
+Ref<Object> PlacementTutorial::PlaceComputersLantern(const Ref<Object>& spot, bool target) {
+    const Ref<Object> lantern = PlaceEntity(AIPlayer(), "lantern-building", spot);
+    if (!lantern) return nullptr;
+    // A lantern's light runs out in under a minute, far sooner than a newcomer may read up to the shot.
+    lantern->GetComponent<HealthDecay>()->SetHeld(true);
+    if (target) lantern->GetComponent<Health>()->OnDamageEvt += {this, [this](float, Vec2) { targetHit = true; }};
+    return lantern;
+}
+
+// Lost unhit, as when its drone finds the spot taken, the target is sent again: the fire line never passes for want of
+// a lantern to shoot. One that the player hit before the line was up counts.
+Sequence PlacementTutorial::WaitForTheShot() {
+    while (true) {
+        // A lantern's health comes with its start, so it is watched only once it stands.
+        co_await WaitForBuilt(aiLantern2);
+        if (aiLantern2) {
+            ShowTarget(aiLantern2, TargetScale::Lantern);
+            co_await WaitForDead(aiLantern2);
+        }
+        if (targetHit) break;
+        aiLantern2 = PlaceComputersLantern(aiLanternPlacement2, true);
+        if (aiLantern2) {
+            SetTutorialShotTarget(turret, aiLantern2);
+        } else {
+            co_await Seconds(1);
+        }
+    }
+    // The rest of the battle lets the lower lantern go out as any other does.
+    if (aiLantern1) aiLantern1->GetComponent<HealthDecay>()->SetHeld(false);
 }
 
 }  // namespace tarnex

@@ -17,6 +17,13 @@ public:
 private:
     void BindContentIds() override;
     Sequence StartTutorial() override;
+    /// The opponent's two lanterns, the second once the first is built; it ends once the second is placed.
+    Sequence PlaceTheComputersLanterns();
+    /// A lantern of the opponent's that stays lit, for as long as the player takes, until something hits it; a hit on
+    /// `target` marks the cannon lesson done. None when the drop is refused.
+    Ref<Object> PlaceComputersLantern(const Ref<Object>& spot, bool target);
+    /// Until the player's shot has hit the second lantern, sending another when it is lost unhit.
+    Sequence WaitForTheShot();
 
     Ref<Object> playerShipPlacement;
     Ref<Object> playerTurretPlacement;
@@ -36,7 +43,9 @@ private:
 
     Ref<Object> aiShip;
     Ref<Object> playerShip;
+    Ref<Object> aiLantern1;
     Ref<Object> aiLantern2;
+    bool targetHit = false;
     Ref<Object> turret;
     Ref<Object> turret2;
 };

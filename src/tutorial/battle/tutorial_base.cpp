@@ -454,11 +454,11 @@ Sequence TutorialBase::TeachCard(CardLesson lesson, std::function<void(const Ref
 }
 
 Sequence TutorialBase::BuildInTurn(Ref<Object> player, std::vector<std::pair<std::string, Ref<Object>>> orders,
-                                   std::function<void(const Ref<Object>&)> onLast, bool untilLastBuilt) {
+                                   std::function<void(const Ref<Object>&)> onLast) {
     Ref<Object> placed;
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-        placed = PlaceEntity(player, orders[i].first, orders[i].second);
-        if (untilLastBuilt || i + 1 < orders.size()) co_await WaitForBuilt(placed);
+    for (const auto& [card, spot] : orders) {
+        placed = PlaceEntity(player, card, spot);
+        co_await WaitForBuilt(placed);
     }
     if (onLast) onLast(placed);
 }

@@ -149,10 +149,10 @@ protected:
     /// The hand goes from the card to the spot, where a build icon stands, until the player drops the card. Then the
     /// hand, the icon and the darkening go, and `onDropped` gets what was placed when it was dropped.
     Sequence TeachCard(CardLesson lesson, std::function<void(const Ref<Object>&)> onDropped = {});
-    /// Places the cards for `player` one after another, each once the one before has been built, and gives the last:
-    /// once it too is built, or at once when `untilLastBuilt` is false.
+    /// Places the cards for `player` one after another, each once the one before has been built, and gives the last
+    /// once it too is built.
     Sequence BuildInTurn(Ref<Object> player, std::vector<std::pair<std::string, Ref<Object>>> orders,
-                         std::function<void(const Ref<Object>&)> onLast, bool untilLastBuilt = true);
+                         std::function<void(const Ref<Object>&)> onLast);
 
     // Waits for the script. Each looks at once, so a condition that already holds costs no frame.
     Sequence WaitForCanPlaceShip();

@@ -7,6 +7,7 @@
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/towers/building/build_timer.h"
+#include "engine/net/net_server.h"
 #include "server/server_test.h"
 #include "tutorial/battle/campaign_battle_test.h"
 
@@ -33,6 +34,17 @@ protected:
                 lanterns.emplace_back(&object);
         }
         return lanterns;
+    }
+    /// The computer's lantern that stands, built, within a node of the map's spot, if there is one.
+    [[nodiscard]] Ref<Object> LanternStandingAt(const std::string& spot) const {
+        const Vec2 at = tutorial->GetObject().FindChild("Tutorial/" + spot)->Position().XY();
+        for (const Ref<Object>& lantern : ComputersLanterns()) {
+            if (lantern->GetComponent<BuildTimer>()->FinishedBuilding() && lantern->GetComponent<Health>()->Alive() &&
+                (lantern->Position().XY() - at).Length() < 2) {
+                return lantern;
+            }
+        }
+        return nullptr;
     }
     [[nodiscard]] bool SlotLocked(int slot) const {
         const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
@@ -77,6 +89,62 @@ TEST_F(PlacementTutorialTest, TheComputersLanternsWaitForASlowReadersShot) {
         EXPECT_TRUE(lantern->GetComponent<Health>()->Alive());
     }
 }
+
+// The cannon lesson is the shot at the computer's upper lantern: its line stays up, and the lantern lit, until the
+// player's shot takes it, however long the player reads and even when that lantern is lost before it stands.
+struct CannonLesson {
+    const char* name;
+    /// Before each line is read: longer, over the lines up to the shot, than a lantern's light lasts by itself.
+    double readingSeconds;
+    bool targetLostOnItsWay;
+
+    friend void PrintTo(const CannonLesson& lesson, std::ostream* out) { *out << lesson.name; }
+};
+
+class PlacementTutorialCannonTest : public PlacementTutorialTest, public testing::WithParamInterface<CannonLesson> {};
+
+TEST_P(PlacementTutorialCannonTest, TheLessonWaitsForThePlayersShotAtAStandingLantern) {
+    const CannonLesson& lesson = GetParam();
+    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
+    if (lesson.targetLostOnItsWay) {
+        Ref<Object> queued;
+        ASSERT_TRUE(RunUntil([&] {
+            queued = nullptr;
+            for (const Ref<Object>& lantern : ComputersLanterns()) {
+                if (!lantern->GetComponent<BuildTimer>()->Placed()) queued = lantern;
+            }
+            return LanternStandingAt("AiLantern1") && queued;
+        }));
+        NetServer::Destroy(queued);
+    }
+    for (const int line : {0, 1, 3}) {
+        RunFor(lesson.readingSeconds);
+        Read(line);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); })) << "the turret's slot opens for the lesson";
+    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+    const Vec2 spot = tutorial->GetObject().FindChild("Tutorial/PlayerTurret")->Position().XY();
+    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("basic-turret-building"), spot, 2,
+                                     EntityDB::IDs().At("basic-turret-building")));
+    // The fire line is typed out, and the lines after it would be taken at once.
+    RunFor(lesson.readingSeconds);
+    for (const int line : {4, 2, 5}) Read(line);
+
+    RunFor(60);
+    EXPECT_TRUE(LanternStandingAt("AiLantern1")) << "the lower lantern still lit";
+    const Ref<Object> target = LanternStandingAt("AiLantern2");
+    ASSERT_TRUE(target) << "the upper lantern, the target, still lit";
+    EXPECT_TRUE(SlotLocked(0)) << "the lantern's lesson waits for the shot";
+
+    target->GetComponent<Health>()->TakeDamage(1000, Vec2(-1, 0), true);
+    EXPECT_TRUE(RunUntil([&] { return !SlotLocked(0); }, 15)) << "the lesson goes on once the shot has hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, PlacementTutorialCannonTest,
+                         testing::Values(CannonLesson{"ASlowReader", 25, false},
+                                         CannonLesson{"TheTargetLostOnItsWay", 0.1, true}),
+                         [](const testing::TestParamInfo<CannonLesson>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tarnex
