@@ -91,7 +91,8 @@ Sequence PlacementTutorial::StartTutorial() {
     NextDialog();
     co_await WaitForDialogFinishedScrolling(fireTurretId);
 
-    ShowPointer(turret, At(turret) + Vec2(-6.25f, -6.25f));
+    // A pull that brings the shell down on the lantern itself, with a few degrees and tenths of power to spare.
+    ShowPointer(turret, At(turret) + Vec2(-6.75f, -9));
     co_await WaitForTheShot();
 
     HidePointer();

@@ -1,5 +1,6 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
+#include "battle/entities/healable.h"
 #include "battle/entities/input/placement_rules.h"
 #include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/players/ai_definitions.h"
@@ -30,6 +31,8 @@ struct Drag {
     std::vector<Placement> field;
     Placement shooter;
     Vec2 drag;
+    /// The lesson waits for the target's end, not only for a hit.
+    bool kills = false;
 };
 
 void PrintTo(const Drag& drag, std::ostream* out) { *out << drag.shooter.card << " at " << drag.shooter.spot; }
@@ -93,12 +96,19 @@ TEST_P(CampaignDragTest, HitsItsTarget) {
     computerShip->BattleStats()->Get(Assets::Load<Stat>("AoiRadius"))->AddModification(-0.5f);
     Ref<Object> target;
     for (const Placement& placement : row.field) target = Build(placement.team, placement.card, Node(placement));
+    // A lantern's light runs down by itself, which is no hit; the script holds its target's too.
+    if (const Ref<HealthDecay> decay = target->GetComponent<HealthDecay>()) decay->SetHeld(true);
     const Ref<Object> shooter = Build(row.shooter.team, row.shooter.card, Node(row.shooter));
+    const Vec2 stands = target->Position().XY();
     const float before = HealthOf(target);
     const Vec2 landed = FireAsDragged(shooter, row.drag);
-    EXPECT_LT(HealthOf(target), before) << "the shot was last seen at " << Text(landed) << "; the target stands at "
-                                        << Text(target->Position().XY()) << ", the shooter at "
-                                        << Text(shooter->Position().XY());
+    const std::string where = "the shot was last seen at " + Text(landed) + "; the target stands at " + Text(stands) +
+                              ", the shooter at " + Text(shooter->Position().XY());
+    if (row.kills) {
+        EXPECT_FALSE(target && HealthOf(target) > 0) << where;
+    } else {
+        EXPECT_LT(HealthOf(target), before) << where;
+    }
 }
 
 constexpr TeamID kPlayer = TeamID::TeamOne;
@@ -113,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                                                {kComputer, "lantern-building", "AiLantern1"},
                                                {kComputer, "lantern-building", "AiLantern2"}},
                                               {kPlayer, "basic-turret-building", "PlayerTurret"},
-                                              {-6.25f, -6.25f}},
+                                              {-6.75f, -9},
+                                              true},
                                          Drag{"TutorialPlacement",
                                               {{kPlayer, "ship-building", "PlayerShip"},
                                                {kPlayer, "lantern-building", "PlayerLantern"},
