@@ -58,11 +58,11 @@ TEST_F(CampaignProgressTest, TheTrainingBarFollowsTheBattlesWonAndGivesWayToTheL
         std::string label;
         std::string steps;
     };
-    for (const Case& row : std::vector<Case>{{0, true, 0, "TRAINING 0/4", "[1] 2  3  4 "},
-                                             {1, true, 0.25f, "TRAINING 1/4", " 1 [2] 3  4 "},
-                                             {3, true, 0.75f, "TRAINING 3/4", " 1  2  3 [4]"},
+    for (const Case& row : std::vector<Case>{{0, true, 0, "TRAINING: 0 OF 4 WON", "[1] 2  3  4 "},
+                                             {1, true, 0.25f, "TRAINING: 1 OF 4 WON", " 1 [2] 3  4 "},
+                                             {3, true, 0.75f, "TRAINING: 3 OF 4 WON", " 1  2  3 [4]"},
                                              {4, false, 0.75f, "", ""},
-                                             {2, true, 0.5f, "TRAINING 2/4", " 1  2 [3] 4 "}}) {
+                                             {2, true, 0.5f, "TRAINING: 2 OF 4 WON", " 1  2 [3] 4 "}}) {
         SCOPED_TRACE(row.won);
         player->UserReadOnlyData.CampaignLevel.Value.Set(row.won);
         RunFrames();

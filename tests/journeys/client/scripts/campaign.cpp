@@ -159,7 +159,7 @@ Sequence ExpectTheTrainingBarAt(int won) {
     co_await WaitUntilShown("Foreground/Training");
     Expect(!IsShown("Foreground/League"), "no league button beside the training bar");
     const std::string label = TextAt("Foreground/Training/Label");
-    Expect(label == "TRAINING " + std::to_string(won) + "/4", "the battles won over the bar, not " + label);
+    Expect(label == "TRAINING: " + std::to_string(won) + " OF 4 WON", "the battles won over the bar, not " + label);
     const float fill = Find("Foreground/Training/Bar/Fill")->GetComponent<UiImage>()->FillAmount();
     Expect(std::abs(fill - won / 4.0f) < 1e-4f, "the bar filled to " + std::to_string(fill));
 }

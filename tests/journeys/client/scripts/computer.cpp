@@ -181,7 +181,7 @@ JOURNEY(EscapeInATrainingBattleLeavesItToBeFoughtAgain) {
     co_await PressText("Yes");
     co_await WaitForMenu();
     co_await WaitUntilShown("Foreground/Training");
-    Expect(TextAt("Foreground/Training/Label") == "TRAINING 1/4", "the same training next");
+    Expect(TextAt("Foreground/Training/Label") == "TRAINING: 1 OF 4 WON", "the same training next");
 }
 
 // Builds whatever gun it can afford, up to three, and fires each at the enemy ship whenever it is ready.
