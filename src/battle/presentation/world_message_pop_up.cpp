@@ -2,6 +2,7 @@
 
 #include "battle/entities/health.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/camera.h"
 #include "engine/text/world_text.h"
 #include "localization/localized_text_setter.h"
 #include "services/audio/audio_manager.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr float kBarHalfWidth = 2;
 /// Texts for points closer than this are for the same thing, such as one tower.
 constexpr float kSamePlace = 2;
+/// Between a text and the edge of the view.
+constexpr float kViewMargin = 0.4f;
 
 /// The point, moved up as far as it takes for a rising text of this size to pass over the health bars near it.
 Vec2 ClearOfHealthBars(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, float barHalfHeight) {
@@ -61,9 +64,26 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     label->ForceRender();
     const Ref<WorldText> text = label->GetComponent<WorldText>();
     text->SetColor(color);
-    message->SetPosition(ClearOfHealthBars(position, text->PreferredSize(), riseFrom, riseTo, barHalfHeight));
+    const Vec2 size = text->PreferredSize();
+    Vec2 placed = ClearOfHealthBars(position, size, riseFrom, riseTo, barHalfHeight);
+    // A tower at the edge of the field would have its text cut off by the edge of the window.
+    if (const Ref<Camera> camera = Camera::Main())
+        placed = InsideView(placed, size, riseFrom, riseTo, camera->VisibleRect());
+    message->SetPosition(placed);
     message->SetActive(true);
     shown.push_back({message, content, position, StartSequence(Play(message))});
+}
+
+Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view) {
+    const Rect inner = view.Expanded(-kViewMargin);
+    const Vec2 half = textSize / 2;
+    // The lowest and highest the point may be: the text starts its rise at riseFrom and ends it at riseTo above it.
+    const Vec2 low{inner.XMin() + half.x, inner.YMin() + half.y - riseFrom};
+    const Vec2 high{inner.XMax() - half.x, inner.YMax() - half.y - riseTo};
+    const auto fit = [](float value, float least, float most) {
+        return least > most ? (least + most) / 2 : std::clamp(value, least, most);
+    };
+    return {fit(position.x, low.x, high.x), fit(position.y, low.y, high.y)};
 }
 
 void WorldMessagePopUp::Withdraw(const Ref<ContentId>& content, Vec2 position) { EndNear(content, position); }

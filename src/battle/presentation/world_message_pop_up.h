@@ -19,6 +19,9 @@ public:
     void Withdraw(const Ref<ContentId>& content, Vec2 position);
     /// A text is up for a point near this one.
     [[nodiscard]] bool Shows(const Ref<ContentId>& content, Vec2 position) const;
+    /// The point, moved as little as it takes for a text of this size, all along its rise, to stay inside the view with
+    /// a small margin; a text wider or taller than the view is centred on it.
+    static Vec2 InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view);
 
 private:
     void OnStart() override;
