@@ -4,6 +4,7 @@
 #include "battle/entities/entity_id.h"
 #include "engine/canvas/controls.h"
 #include "foundation/logging/developer_option.h"
+#include "localization/localized_text_setter.h"
 #include "metagame/campaign_progress.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
@@ -42,6 +43,7 @@ TARNEX_REGISTER(MetaGameTutorialTurretCard);
 TARNEX_REGISTER(MetaGameLockOnState);
 TARNEX_REGISTER(MetaGameLockOnMetaGame);
 TARNEX_REGISTER(MetaGameUnlockAfterState);
+TARNEX_REGISTER(MetaGameTextUntilState);
 TARNEX_REGISTER(MetaGameShowBattleButtonHand);
 TARNEX_REGISTER(MetaGameRewinder);
 TARNEX_REGISTER(MetaGameForceReBroadcast);
@@ -272,6 +274,34 @@ void MetaGameUnlockAfterState::StageSet(const Ref<MetaGameTutorialId>& id) {
     if (id && controller->GetTutorialIndex(id) >= controller->GetTutorialIndex(metaTutorialIdForUnlocking)) {
         SetControlsInteractable(GetObject(), true);
     }
+}
+
+void MetaGameTextUntilState::Describe(Type<MetaGameTextUntilState>& type) {
+    type.Field<&MetaGameTextUntilState::text>("text")
+        .Field<&MetaGameTextUntilState::textUntilUnlocked>("textUntilUnlocked")
+        .Field<&MetaGameTextUntilState::metaTutorialIdForUnlocking>("metaTutorialIdForUnlocking");
+}
+
+void MetaGameTextUntilState::OnStart() {
+    usualText = text->GetContentId();
+    Singletons().Depend<MetaGameTutorialController>(this, [this](const Ref<MetaGameTutorialController>& controller) {
+        metaGameTutorialController = controller;
+        controller->OnTutorialStageSet += {this, &MetaGameTextUntilState::StageSet};
+        if (!controller->CompletedTutorials && controller->CurrentTutorialId) StageSet(controller->CurrentTutorialId);
+    });
+}
+
+void MetaGameTextUntilState::OnDestroy() {
+    if (metaGameTutorialController) {
+        metaGameTutorialController->OnTutorialStageSet -= {this, &MetaGameTextUntilState::StageSet};
+    }
+}
+
+void MetaGameTextUntilState::StageSet(const Ref<MetaGameTutorialId>& id) {
+    const Ref<MetaGameTutorialController>& controller = metaGameTutorialController;
+    const bool held = id && !controller->CompletedTutorials &&
+                      controller->GetTutorialIndex(id) < controller->GetTutorialIndex(metaTutorialIdForUnlocking);
+    text->SetContentId(held ? textUntilUnlocked : usualText);
 }
 
 void MetaGameShowBattleButtonHand::Describe(Type<MetaGameShowBattleButtonHand>& type) {

@@ -9,10 +9,12 @@
 
 namespace tarnex {
 
+class ContentId;
 class DeveloperOption;
 class EntityId;
 class EntityInDeckMarker;
 class EntitySelectionEntry;
+class LocalizedTextSetter;
 class MenuLoader;
 class MetaGameHand;
 class MetaGameTutorialController;
@@ -122,6 +124,24 @@ private:
 
     Ref<MetaGameTutorialController> metaGameTutorialController;
     Ref<MetaGameTutorialId> metaTutorialIdForUnlocking;
+};
+
+/// Gives a text another line while the tutorial holds back what it speaks of, until the stage that lets it go; such as
+/// the deck editor's invitation to drag, while the lesson leaves only its one card usable.
+class MetaGameTextUntilState : public ZBBehaviour {
+public:
+    static void Describe(Type<MetaGameTextUntilState>& type);
+
+private:
+    void OnStart() override;
+    void OnDestroy() override;
+    void StageSet(const Ref<MetaGameTutorialId>& id);
+
+    Ref<LocalizedTextSetter> text;
+    Ref<ContentId> textUntilUnlocked;
+    Ref<MetaGameTutorialId> metaTutorialIdForUnlocking;
+    Ref<ContentId> usualText;
+    Ref<MetaGameTutorialController> metaGameTutorialController;
 };
 
 /// Shows a hand on the battle button after the first campaign battle.

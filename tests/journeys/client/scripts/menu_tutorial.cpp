@@ -159,6 +159,9 @@ JOURNEY_PART(TheTutorialResumesAtTheRoster) {
     Expect(Stage() == "TransitionToRoster", "the roster's stage after a restart in the card's");
     co_await FollowHand("TransitionToRoster");
     co_await FollowHand("UpgradeTurretCard", {"Level 1"});
+    // The lesson holds the deck still, and says so instead of inviting a drag.
+    Expect(ShowsText("First upgrade the card the hand shows") && !ShowsText("Drag a card up"),
+           "the roster to say why no card can be dragged yet");
     // Closing the card's window instead of upgrading goes back to the card.
     co_await WaitUntilShown("CardWindow/Upgrade");
     co_await Press("CardWindow/Close");
@@ -166,6 +169,7 @@ JOURNEY_PART(TheTutorialResumesAtTheRoster) {
     co_await FollowHand("UpgradeButton", {"Upgrade", "XP"});
     co_await FollowHand("TransitionToBattleScreen", {"Click to continue"});
     co_await FollowHand("TransitionToBattleScreen");
+    Expect(ShowsText("Drag a card up"), "the roster to invite a drag once the deck is free");
     // A player who wanders off to the roster instead finds the hand back on the battle tab.
     co_await WaitForStage("ClickBattleButton");
     co_await Press("NavBar/RosterButton");
