@@ -65,6 +65,7 @@ JOURNEY(ASearchCanBeCancelledAndMadeAgain) {
         co_await Press("Foreground/BattleButton");
         co_await WaitForSeat(search);
         co_await Screenshot("searching");
+        Expect(ShowsText("Support code: "), "the code under the search to say what it is");
         co_await Press("LoadingScreen/Cancel");
         co_await WaitForMenu();
     }
