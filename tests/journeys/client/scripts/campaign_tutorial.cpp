@@ -120,9 +120,14 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await Screenshot("guide-lantern-taken", 0.5f);
 
     co_await WaitForState(3);
+    // "Drop it here!": the ring shows the spot from the line's start, while the hand is still on its card.
+    co_await WaitForText("Drop it here!");
+    const Ref<Object> frostRing = Ring();
+    Expect(frostRing != nullptr, "a ring where the Frost Boomerang goes, as the guide says \"here\"");
     co_await WaitForPointer();
     co_await Screenshot("guide-frost");
     ExpectTheGuideClearOfTheClock();
+    Expect((frostRing->Position().XY() - HandDrop()).Length() < 0.01f, "the hand's drop in the Frost Boomerang's ring");
     co_await DrawCard(kFrost);
     co_await DropCardExactlyOn(kFrost, HandDrop());
     co_await WaitFor("the Frost Boomerang to be built", [] {
