@@ -103,6 +103,37 @@ TEST_F(InputTest, TheHandleFollowsThePullUpToFullPowerAndStopsThere) {
     Release();
 }
 
+// A view that moves under a held pointer changes the aim without the hand moving, so it holds still for a whole pull,
+// even for a tower at the edge of the screen.
+TEST_F(InputTest, TheViewHoldsStillFromThePressOnATowerAtTheEdgeToTheRelease) {
+    Start();
+    const OrderedMap<TeamID, std::uint32_t> towers{{kLeft, IdOf(Build(kLeft, kTurret, -54.0f))},
+                                                   {kRight, IdOf(Build(kRight, kTurret, 54.0f))}};
+    Wait(6);
+    const std::size_t end = FrameNumber();
+    for (const auto& [team, id] : towers) {
+        BecomeClientWithView(team, end);
+        Wait(3);
+        turret = Find(id);
+        pivot = turret->Position().XY();
+        const Vec3 place = Camera::Main()->GetObject().Position();
+        const float size = Camera::Main()->size;
+        const float full = Local<UserAimInput>()->MaxPowerDistance();
+        const Vec2 outwards{pivot.x < 0 ? -0.8f : 0.8f, -0.6f};
+        PressAt(pivot);
+        for (const float share : {0.3f, 0.6f, 1.0f, 1.4f}) {
+            MoveTo(pivot + outwards * full * share);
+            for (int frame = 0; frame < 30; ++frame) {
+                Step();
+                ASSERT_LT(Distance(Camera::Main()->GetObject().Position(), place), 0.01f) << "pulled " << share;
+                ASSERT_NEAR(Camera::Main()->size, size, 0.01f) << "pulled " << share;
+            }
+        }
+        EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Aiming);
+        Release();
+    }
+}
+
 TEST_F(InputTest, OnAPhoneAFastSlideOffTheScreenEdgeCannotFireButAPauseThereCan) {
     WatchTurret();
     Engine::Flags().phone = true;

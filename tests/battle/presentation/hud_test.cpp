@@ -70,6 +70,7 @@ TEST_F(HudTest, EitherTeamSeesItsShipNameStarsAndBlueOnTheRight) {
     }
 }
 
+// The battle's own camera holds still while a player aims; a camera set to zoom and pan does it like this.
 TEST_F(HudTest, AnAimedTowerStaysPutWhileTheCameraZoomsAndOneAtTheEdgeMakesItPan) {
     Start();
     Wait(0.2f);
@@ -77,6 +78,8 @@ TEST_F(HudTest, AnAimedTowerStaysPutWhileTheCameraZoomsAndOneAtTheEdgeMakesItPan
     for (const TeamID team : {kLeft, kRight}) {
         BecomeClientWithView(team, end);
         const Ref<CameraZoom> zoom = Service<CameraManager>()->CameraZoom;
+        zoom->GetType().FindField("powerZoomModifier")->Set(*zoom, 3.0f);
+        zoom->GetType().FindField("edgePanModifier")->Set(*zoom, 5.0f);
         const Ref<Object> tower = Object::Create("Tower");
         tower->SetPosition({25, -5, 0});
         const Vec2 before = OnScreen({25, -5});

@@ -17,6 +17,7 @@
 #include "engine/animation/world_skeleton.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/physics.h"
 #include "engine/text/world_text.h"
 #include "support/battle_test.h"
 
@@ -423,6 +424,46 @@ TEST_P(LandingTest, ThePreviewOfAShotOntoTheFarHalfEndsWhereItComesDown) {
 INSTANTIATE_TEST_SUITE_P(Guns, LandingTest,
                          testing::Values(Landing{kTurret, 30, 30}, Landing{kTurret, 30, 60}, Landing{kHeal, 15, 55},
                                          Landing{"gate-building", 35, 60}, Landing{kMachineGun, 40, 15}));
+
+// However a newcomer aims, the preview runs until the shot comes down or hits something, or leaves the field: a
+// preview that stops in mid-air hides where the shot goes. Sweeps every elevation at full and least power from the
+// left half of each map.
+class ReachTest : public ShootingTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ReachTest, ThePreviewOfEveryAimFollowsTheShotToItsEnd) {
+    // Below the maps' kill zone, or past the edges of the view, a shot is gone from sight.
+    const auto gone = [](Vec2 place) { return place.y < -34 || std::abs(place.x) > 62; };
+    Start(GetParam());
+    float x = -50;
+    for (const char* card : {kTurret, kMachineGun, kLaser, kHeal, kFrost, "gate-building"}) {
+        std::array<CastHit, 1> ground;
+        while (Physics::CircleCast({x, 40}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground) == 0) x += 1;
+        const Ref<Object> gun = Build(kLeft, card, x);
+        x = x >= -20 ? -50 : x + 7;
+        const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
+        const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+        const int length = arc->ArcLength()->IntValue();
+        for (int degrees = 5; degrees <= 175; degrees += 5) {
+            for (const float share : {0.0f, 1.0f}) {
+                const Vec2 direction = Vec2::FromAngle(static_cast<float>(degrees));
+                aimer->UpdateAim(direction, share * aimer->Velocity(), false, false, true, Channel::Reliable);
+                const auto flight = arc->SimulateShot(2000, Time::kFixedStep, {}, direction, aimer->Power());
+                ASSERT_TRUE(flight);
+                const Vec2 end = flight->EndPosition;
+                const auto shown = arc->SimulateShot(length, Time::kFixedStep, {}, direction, aimer->Power());
+                const Vec2 last = shown->EndPosition;
+                EXPECT_TRUE(shown->NumSamples < length || gone(last))
+                    << card << " at " << degrees << " degrees and " << share << " of full power stops at (" << last.x
+                    << ", " << last.y << ") after " << length << " steps, short of (" << end.x << ", " << end.y
+                    << ") after " << flight->NumSamples;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
+                         testing::Values("Verdance", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
+                                         "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
 
 /// A shot of `card` that meets what `bender`, standing at `benderX`, has set up with one activation.
 struct Course {
