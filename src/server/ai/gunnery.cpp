@@ -126,20 +126,21 @@ void ShotSearch::PlanAttempts(std::size_t target, Vec2 mark, bool mayCorrect) {
 std::optional<Aim> ShotSearch::Lob(Vec2 direction, Vec2 mark) const {
     const Vec2 way = mark - aimer->GetStartingPosition(direction);
     const float gravity = StatOr0(settings->projGravityStat);
-    const float splitSpeed = StatOr0(settings->splitVelocityStat);
-    // How far above the mark a shot passes. It rises with the power.
+    const bool splits = static_cast<bool>(settings->splitVelocityStat);
+    // How far above the mark a shot passes, or for a shot that splits, how far past the mark the top of its arc is,
+    // since its pieces drop straight down from there. Both rise with the power.
     const auto clearance = [&](float power) {
         const Vec2 velocity = direction * power;
         const float riseTime = velocity.y / gravity;
         const float speedX = std::abs(velocity.x);
-        const float fallTime = (std::abs(way.x) - speedX * riseTime) / (splitSpeed > 0 ? splitSpeed : speedX);
-        if (splitSpeed > 0 && fallTime < 0) return kMaxFloat;
+        if (splits) return speedX * riseTime - std::abs(way.x);
+        const float fallTime = std::abs(way.x) / speedX - riseTime;
         return gravity / 2 * (riseTime * riseTime - fallTime * fallTime) - way.y;
     };
 
     float low = std::max(aimer->ConstrainPower(0), 1.0f);
     float high = aimer->Velocity();
-    if ((splitSpeed > 0 && direction.y < 0.3f) || clearance(low) > 0 || clearance(high) < 0) return std::nullopt;
+    if ((splits && direction.y < 0.3f) || clearance(low) > 0 || clearance(high) < 0) return std::nullopt;
     while (high - low > 0.02f) (clearance((low + high) / 2) > 0 ? high : low) = (low + high) / 2;
     return Aim{direction, high};
 }
@@ -197,7 +198,6 @@ TargetEntry ShotSearch::Try(const Attempt& attempt) {
 }
 
 void ShotSearch::OnSample(int, Vec2 position, bool, std::span<const CastHit> hits) {
-    heading = position - end;
     end = position;
     for (const CastHit& hit : hits) {
         if (hit.collider && std::ranges::find(touched, Ref<Object>(hit.collider->GetObject())) == touched.end()) {
@@ -206,10 +206,10 @@ void ShotSearch::OnSample(int, Vec2 position, bool, std::span<const CastHit> hit
     }
 }
 
-// The preview ends where the shot splits, so the middle piece's fall is worked out here.
+// The preview ends where the shot splits, so the middle piece's fall, straight down from there, is worked out here.
 void ShotSearch::FollowPieces(Vec2 apex) {
     constexpr float kStep = SimpleAiShooting::DeltaTimeForSimulations;
-    const Vec2 velocity = heading.Normalized() * StatOr0(settings->splitVelocityStat);
+    const Vec2 velocity = Vec2::Down() * StatOr0(settings->splitVelocityStat);
     const Vec2 gravity = Vec2::Down() * StatOr0(settings->projGravityStat);
     const LayerMask solid = LayerMask::Of({"Terrain", "Building", "Shield"});
     std::array<CastHit, 4> hits;

@@ -80,7 +80,6 @@ private:
     // Of the flight that is being tried.
     std::vector<Ref<Object>> touched;
     Vec2 end;
-    Vec2 heading;
 };
 
 /// Where a shield, interceptor or wind tower should point now. None while it is fine as it is.

@@ -184,6 +184,43 @@ TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
     EXPECT_EQ(shown, "100");
 }
 
+// The preview ends where the grenade splits, at the top of its arc, and the bomblets drop from there: they come down
+// close under the end of the preview, a little to either side, whatever the aim.
+TEST_F(ShootingTest, AGrenadesBombletsComeDownUnderWhereItsPreviewEnds) {
+    Tune(kGrenade, "CraterSize", 0.1f);
+    Start();
+    tower = Build(kLeft, kGrenade, -30);
+    const Ref<ArcDrawer> arc = tower->GetComponent<ArcDrawer>();
+    const Ref<Aimer> aimer = tower->GetComponent<Aimer>();
+    Aim(tower, Vec2::FromAngle(88) * StatOf(tower, "Velocity"));
+    const int steepest =
+        arc->SimulateShot(arc->ArcLength()->IntValue(), Time::kFixedStep, {}, aimer->Direction(), aimer->Power())
+            ->NumSamples;
+    EXPECT_LT(steepest, arc->ArcLength()->IntValue()) << "even the steepest shot's preview reaches the split";
+
+    for (const Vec2 launch : {Vec2::FromAngle(45) * 40, Vec2::FromAngle(70) * 50, Vec2::FromAngle(30) * 50}) {
+        Aim(tower, launch);
+        const int length = arc->ArcLength()->IntValue();
+        const auto preview = arc->SimulateShot(length, Time::kFixedStep, {}, aimer->Direction(), aimer->Power());
+        ASSERT_TRUE(preview);
+        ASSERT_LT(preview->NumSamples, length) << "the preview reaches the split";
+        const Ref<Object> grenade = Fire(tower, launch);
+        ASSERT_TRUE(WaitFor([&] { return !grenade->ActiveSelf(); }));
+        EXPECT_LT(Distance(PlaceOf(grenade), preview->EndPosition), 0.5f);
+        ASSERT_EQ(LiveShots(), 3);
+        Wait(2.3f);
+        float sum = 0;
+        for (const auto& bomblet : FlyingShots()) {
+            const float x = PlaceOf(bomblet->GetObject()).x;
+            EXPECT_NEAR(x, preview->EndPosition.x, 8) << "launched at " << launch.x << ", " << launch.y;
+            sum += x;
+        }
+        EXPECT_NEAR(sum / 3, preview->EndPosition.x, 3) << "launched at " << launch.x << ", " << launch.y;
+        Settle();
+        ASSERT_TRUE(WaitFor([&] { return tower->GetComponent<AbilityManager>()->Ready(); }));
+    }
+}
+
 TEST_F(ShootingTest, ABombletAtRestFallsAgainWhenTheLandUnderItIsCarvedAway) {
     Tune(kGrenade, "CraterSize", 0.1f);
     Duel(kGrenade);

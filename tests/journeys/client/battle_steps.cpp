@@ -1,5 +1,7 @@
 #include "journeys/client/battle_steps.h"
 
+#include <numbers>
+
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
 #include "battle/entities/entity_id.h"
@@ -258,16 +260,28 @@ Sequence Newcomer::Think() {
 
 Vec2 AimAt(const Object& tower, Vec2 target) {
     const Ref<ArcDrawer> preview = tower.GetComponent<ArcDrawer>();
-    const Vec2 flat = DirectionToHit(tower, target);
-    const Vec2 high = DirectionToHit(tower, target, true);
-    if (!preview) return flat;
-    const float full = tower.GetComponent<Aimer>()->Velocity();
+    std::vector<Vec2> tries{DirectionToHit(tower, target), DirectionToHit(tower, target, true)};
+    if (!preview) return tries.front();
+    const Ref<Aimer> aimer = tower.GetComponent<Aimer>();
+    const float full = aimer->Velocity();
+    // A grenade's preview ends at the top of its arc, where its bomblets drop from: the two arcs whose top stands
+    // over the target.
+    const float gravity = std::abs(tower.GetComponent<StatLoader>()->GetValue(Assets::Load<Stat>("ShotGravity")));
+    const float way = target.x - tower.Position().x;
+    if (const float lift = 2 * gravity * std::abs(way) / (full * full); gravity >= kStraightShotGravity && lift <= 1) {
+        const float low = std::asin(lift) / 2;
+        for (const float elevation : {low, std::numbers::pi_v<float> / 2 - low}) {
+            tries.emplace_back(std::copysign(std::cos(elevation), way), std::sin(elevation));
+        }
+    }
+    // As a player reads the preview: how far beside the target it ends, and how far below it.
     const auto miss = [&](Vec2 direction) {
         constexpr int kSamples = 900;
         const auto flight = preview->SimulateShot(kSamples, 1.0f / 60, {}, direction, full);
-        return flight ? (flight->EndPosition - target).Length() : 0.0f;
+        if (!flight) return 0.0f;
+        return Vec2(flight->EndPosition.x - target.x, std::max(target.y - flight->EndPosition.y, 0.0f)).Length();
     };
-    return miss(high) < miss(flat) ? high : flat;
+    return *std::ranges::min_element(tries, {}, miss);
 }
 
 bool MatchOver() { return MatchEnded(); }
