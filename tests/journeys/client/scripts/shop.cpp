@@ -51,9 +51,17 @@ Sequence Flush() {
 
 Sequence ExpectTheBackendToAgree(Where where = Where::current()) {
     co_await Flush();
-    const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
-    const Json stored = Holdings(*Player::FromWire(answer["FunctionResult"]));
-    Expect(stored == Holdings(Me()), "the backend's " + stored.Dump() + " to be " + Holdings(Me()).Dump(), where);
+    // An empty queue answers a flush at once, even while the batch sent last is still on its way, and the backend
+    // may read the player before that batch arrives: ask until it agrees.
+    const auto stored = std::make_shared<Json>();
+    const auto agrees = [stored] {
+        const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
+        *stored = Holdings(*Player::FromWire(answer["FunctionResult"]));
+        return *stored == Holdings(Me());
+    };
+    if (agrees()) co_return;
+    co_await WaitFor("the backend's " + stored->Dump() + " to become " + Holdings(Me()).Dump(), agrees,
+                     kPatienceSeconds, where);
 }
 
 Sequence ShowTab(std::string name) {
