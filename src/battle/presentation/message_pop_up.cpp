@@ -40,6 +40,10 @@ void MessagePopUp::ForceHide() {
     messageAnimator->Restart("MessageShow");
 }
 
+void MessagePopUp::DropWaiting(const Ref<tarnex::ContentId>& content) {
+    std::erase_if(messageQueue, [&](const MessageEntry& entry) { return entry.ContentId == content; });
+}
+
 void MessagePopUp::OnFrame() {
     if (messageRoutine.IsRunning() || messageQueue.empty()) return;
     MessageEntry entry = std::move(messageQueue.front());

@@ -1,6 +1,7 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
 #include "battle/entities/players/player_currency.h"
+#include "battle/entities/players/player_ship.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/play_fab_players.h"
@@ -158,6 +159,21 @@ TEST_F(HudTest, MessagesTakeTurnsAndOneThatIsForcedAwayMakesRoom) {
     EXPECT_GT(Part("Hud/Messages/Banner")->LocalScale().x, 0);
     Wait(2);
     EXPECT_EQ(Part("Hud/Messages/Banner")->LocalScale().x, 0);
+}
+
+// As a training's script lands both ships the moment landing starts: the count's start and stop reach the client
+// together, before the banner has taken the count from its queue.
+TEST_F(HudTest, ALandingCountStoppedAsItStartsNeverComesUpAfterwards) {
+    Start();
+    const Ref<AutoPlaceShip> landing = PlayerOf(kLeft)->GetComponent<AutoPlaceShip>();
+    landing->StartCountDown();
+    landing->StopCountDown();
+    Step();
+    Watch(kLeft);
+    for (int second = 0; second < 3; ++second) {
+        Wait(1);
+        EXPECT_EQ(Part("Hud/Messages/Banner")->LocalScale().x, 0) << TextOf("Hud/Messages/Banner/Text");
+    }
 }
 
 TEST_F(HudTest, TheServerForwardsOneEmotePerCooldownAndAForgedOneIsDropped) {

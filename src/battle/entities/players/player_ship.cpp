@@ -96,7 +96,12 @@ void AutoPlaceShip::StopCountDown() {
 
 void AutoPlaceShip::RpcStopCountDown(int placedCount) {
     timerRoutine.Stop();
-    if (const auto popUp = Singletons().TryGet<MessagePopUp>()) popUp->ForceHide();
+    if (const auto popUp = Singletons().TryGet<MessagePopUp>()) {
+        // The count may still wait its turn in the banner when the ships land at once, as a training's script lands
+        // them: it must not come up afterwards with a ship to land.
+        popUp->DropWaiting(placeShipContent);
+        popUp->ForceHide();
+    }
     if (placedCount != 0) return;
     if (const Ref<Object> waiting = SceneElements::Get(castleMessageSceneElement))
         waiting->GetComponent<UiText>()->SetEnabled(true);
