@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <variant>
 
 #include "battle/presentation/local_side.h"
@@ -6,6 +8,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/camera.h"
+#include "engine/physics/collider.h"
 #include "journeys/client/battle_steps.h"
 #include "platform/analytics.h"
 #include "tutorial/scene/pointer_manager.h"
@@ -73,11 +76,47 @@ Rect ScreenBox(const std::string& path) {
     return Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
 }
 
-/// The clock in the middle at the top, the countdown below it and the overtime banner are the match's to show.
-void ExpectTheGuideClearOfTheClock() {
-    const Rect clock = ScreenBox("Timer/Clock");
+/// Where an entity lies on the screen, in pixels: its hull (not the reach of its zone), and the bar, name and stars
+/// over it.
+Rect ScreenBoxOf(const Ref<Object>& entity) {
+    Check(entity, "There is no such entity");
+    const Ref<Camera> camera = Camera::Main();
+    constexpr float kFar = std::numeric_limits<float>::max();
+    Vec2 low(kFar, kFar), high(-kFar, -kFar);
+    const auto take = [&](Vec3 point) {
+        const Vec2 pixel = camera->WorldToScreen(point).XY();
+        low = Vec2(std::min(low.x, pixel.x), std::min(low.y, pixel.y));
+        high = Vec2(std::max(high.x, pixel.x), std::max(high.y, pixel.y));
+    };
+    entity->ForEachComponent<Collider>(
+        [&](const Collider& hull) {
+            take(hull.WorldBounds().Min());
+            take(hull.WorldBounds().Max());
+        },
+        Reach::Self);
+    entity->ForEachComponent<UiRect>(
+        [&](const UiRect& part) {
+            take(Vec3(part.WorldRect().Min(), 0));
+            take(Vec3(part.WorldRect().Max(), 0));
+        },
+        Reach::ActiveChildren);
+    return Rect::FromMinMax(low, high);
+}
+
+/// The guide and its bubble leave in view what the match shows of itself: the clock in the middle at the top (with
+/// the countdown below it and the overtime banner), both names and stars, both ships and the hand of cards.
+void ExpectTheGuideClearOfTheMatch() {
+    const std::vector<std::pair<std::string, Rect>> kept{
+        {"the clock", ScreenBox("Timer/Clock")},
+        {"the left name", ScreenBox("LeftPlate/Panel")},
+        {"the right name", ScreenBox("RightPlate/Panel")},
+        {"the hand", ScreenBox("Hud/BottomBar")},
+        {"the player's ship", ScreenBoxOf(FindEntity("ship-building"))},
+        {"the enemy ship", ScreenBoxOf(FindEntity("ship-building", false))}};
     for (const char* part : {"Character/Image", "Bubble/Body"}) {
-        Expect(!ScreenBox(part).Overlaps(clock), std::string("the guide's ") + part + " clear of the clock");
+        for (const auto& [name, box] : kept) {
+            Expect(!ScreenBox(part).Overlaps(box), std::string("the guide's ") + part + " clear of " + name);
+        }
     }
 }
 
@@ -100,16 +139,21 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await StartInMenu({.campaignLevel = 3});
     co_await Press("Content/BattleButton");
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
-    co_await WaitForGuide();
-    co_await Screenshot("guide-hello");
+    co_await Screenshot("landing");
+    Expect(!Service<TutorialCharacterManager>()->DroneShown(), "the guide quiet while the ships land");
     Expect(LocalSide() == TeamID::TeamTwo, "the player on the right, where the map's spots are");
     // Where a player who has just landed in the earlier battles puts it: on the island below the lesson's spots.
     co_await LandShip(OnMySide(20, 0));
+    co_await WaitForState(1);
+    co_await WaitForGuide();
+    co_await Screenshot("guide-hello");
+    ExpectTheGuideClearOfTheMatch();
 
     // As a mouse does: the lantern goes into the ring itself, where the hand shows it too.
-    co_await WaitForState(1);
+    co_await WaitForState(2);
     co_await WaitForPointer();
     co_await Screenshot("guide-lantern");
+    ExpectTheGuideClearOfTheMatch();
     const Ref<Object> ring = Ring();
     Expect(ring != nullptr, "a ring where the lantern goes");
     const Vec2 ringSpot = ring->Position().XY();
@@ -119,14 +163,14 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await DropCardExactlyOn(kLantern, ringSpot);
     co_await Screenshot("guide-lantern-taken", 0.5f);
 
-    co_await WaitForState(3);
+    co_await WaitForState(4);
     // "Drop it here!": the ring shows the spot from the line's start, while the hand is still on its card.
     co_await WaitForText("Drop it here!");
     const Ref<Object> frostRing = Ring();
     Expect(frostRing != nullptr, "a ring where the Frost Boomerang goes, as the guide says \"here\"");
     co_await WaitForPointer();
     co_await Screenshot("guide-frost");
-    ExpectTheGuideClearOfTheClock();
+    ExpectTheGuideClearOfTheMatch();
     Expect((frostRing->Position().XY() - HandDrop()).Length() < 0.01f, "the hand's drop in the Frost Boomerang's ring");
     co_await DrawCard(kFrost);
     co_await DropCardExactlyOn(kFrost, HandDrop());
@@ -135,7 +179,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
         return tower && tower->GetComponent<BuildTimer>()->OnBuiltBothOneTime.Fired();
     });
 
-    co_await WaitForState(5);
+    co_await WaitForState(6);
     co_await WaitForPointer();
     const Ref<Object> frost = FindEntity(kFrost);
     // A tower is about four units across, and the hand's palm lies below and right of its tip.
@@ -144,17 +188,19 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     Expect((tip - frost->Position().XY()).Length() > kClearOfTheTower,
            "the resting hand beside the tower, not on it at " + Text(tip));
     co_await Screenshot("guide-aim");
+    ExpectTheGuideClearOfTheMatch();
     Expect(Find("TutorialReticule") != nullptr, "a ring around the new tower");
     co_await Fire(frost, DirectionToHit(*frost, FindEntity("ship-building", false)->Position().XY()));
 
-    co_await WaitForState(6);
+    co_await WaitForState(7);
     co_await Screenshot("guide-energy", 1);
+    ExpectTheGuideClearOfTheMatch();
 
     // The hand shows a shield dropped where the rules take it nearest the tower's front; a drop there is taken.
-    co_await WaitForState(7);
+    co_await WaitForState(8);
     co_await WaitForPointer();
     co_await Screenshot("guide-defend", 1);
-    ExpectTheGuideClearOfTheClock();
+    ExpectTheGuideClearOfTheMatch();
     const Vec2 shieldSpot = HandDrop();
     Expect(frost != nullptr, "the tower still standing");
     co_await DrawCard("shield-building");
