@@ -8,6 +8,7 @@
 #include "battle/match/player_spawner.h"
 #include "entity_fixture.h"
 #include "support/allocations.h"
+#include "tutorial/tutorial_id.h"
 
 namespace tarnex {
 namespace {
@@ -76,6 +77,23 @@ TEST_F(HandTest, TheLanternLeadsAndTheNextCardIsOneThatIsNotHeld) {
         EXPECT_EQ(seen.front(), kLantern);
         seen.push_back(hand->NextEntity()->ID());
         EXPECT_THAT(seen, testing::UnorderedElementsAreArray(deck));
+    }
+}
+
+// A campaign battle's guide may ask for any of the battle's towers the moment the hand is dealt, so each first hand
+// holds all of them, whatever the shuffle.
+TEST_F(HandTest, EveryCampaignBattleDealsAllItsTowersIntoTheFirstHand) {
+    for (const Ref<TutorialId>& battle : Assets::Load<TutorialCollection>("Campaign")->Tutorials()) {
+        Ids towers;
+        for (const Ref<EntityId>& id : battle->PlayerEntities()) towers.push_back(id->Name());
+        EXPECT_FALSE(towers.empty()) << battle->Name() << " leaves the player their own deck";
+        Ids deck = towers;
+        deck.push_back(kLantern);
+        for (std::uint64_t seed = 0; seed < 50 && !HasFailure(); ++seed) {
+            const ScopedRandom random(seed);
+            Deal(deck);
+            EXPECT_THAT(Hand(), testing::IsSupersetOf(towers)) << battle->Name() << ", seed " << seed;
+        }
     }
 }
 

@@ -122,6 +122,20 @@ void ExpectTheGuideClearOfTheMatch() {
 
 std::string Text(Vec2 point) { return LogFormatter::Format("(%, %)", point.x, point.y); }
 
+/// A lesson's card is in the hand when the guide asks for it, and the hand's drag takes hold of that card.
+void ExpectTheHandToTake(const std::string& cardId) {
+    const Ref<Object> card = FindCard(cardId);
+    Expect(card != nullptr, cardId + " in the hand as the guide asks for it");
+    const Vec2* grab = std::get_if<Vec2>(&Service<PointerManager>()->Targets().front());
+    Expect(grab != nullptr, "the hand's grab at a point");
+    if (!card || !grab) return;
+    // A tenth of a card: the hand keeps the point it was given while the view settles after the landing.
+    constexpr float kOnTheCard = 1;
+    Expect(
+        (card->Position().XY() - *grab).Length() < kOnTheCard,
+        "the hand's drag from the card " + cardId + " at " + Text(card->Position().XY()) + ", not from " + Text(*grab));
+}
+
 bool Recorded(const std::string& name) {
     return std::ranges::any_of(Analytics::Events(), [&](const AnalyticsEvent& event) { return event.name == name; });
 }
@@ -154,6 +168,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForPointer();
     co_await Screenshot("guide-lantern");
     ExpectTheGuideClearOfTheMatch();
+    ExpectTheHandToTake(kLantern);
     const Ref<Object> ring = Ring();
     Expect(ring != nullptr, "a ring where the lantern goes");
     const Vec2 ringSpot = ring->Position().XY();
@@ -171,6 +186,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForPointer();
     co_await Screenshot("guide-frost");
     ExpectTheGuideClearOfTheMatch();
+    ExpectTheHandToTake(kFrost);
     Expect((frostRing->Position().XY() - HandDrop()).Length() < 0.01f, "the hand's drop in the Frost Boomerang's ring");
     co_await DrawCard(kFrost);
     co_await DropCardExactlyOn(kFrost, HandDrop());
@@ -201,6 +217,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForPointer();
     co_await Screenshot("guide-defend", 1);
     ExpectTheGuideClearOfTheMatch();
+    ExpectTheHandToTake("shield-building");
     const Vec2 shieldSpot = HandDrop();
     Expect(frost != nullptr, "the tower still standing");
     co_await DrawCard("shield-building");
