@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,10 @@ constexpr const char* kSummary = R"(Loads an HTTP server on this machine's loopb
            with BODY from 127.0.0.1 every half second, and prints each one's time and every second the number
            of connections held. With SENT, each connection first sends the head of a request whose body has
            DECLARED bytes, and SENT bytes of that body, and then nothing
+  batches  the players whose session tickets are the lines of TICKETS each send "applyActions" batches (one
+           deck choice each) one after another, each on a connection of its own as the game sends them, for
+           SECONDS, all from one thread; prints the count, the errors and the times taken, and with LOG writes
+           a line for each batch: when it was answered and how long it took, in seconds from the start
 
 Each ends after SECONDS.)";
 
@@ -149,6 +154,147 @@ int RunPlayers(int port, int clients, double seconds) {
     return errors == 0 ? 0 : 2;
 }
 
+/// One player of `RunBatches`: its connection, and how far its batch has come.
+struct BatchSender {
+    std::string ticket;
+    int batch = 0;
+    int id = -1;
+    std::string request;
+    std::size_t sent = 0;
+    std::string reply;
+    Clock::time_point asked;
+};
+
+bool ReplyIsWhole(const std::string& reply) {
+    const std::size_t headEnd = reply.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return false;
+    const std::string head = ToLower(reply.substr(0, headEnd));
+    const std::size_t length = head.find("content-length:");
+    return length != std::string::npos &&
+           reply.size() >= headEnd + 4 + std::strtoul(head.c_str() + length + 15, nullptr, 10);
+}
+
+int RunBatches(int port, const std::string& ticketsFile, double seconds, const std::string& logFile) {
+    RaiseFileLimit();
+    std::vector<BatchSender> players;
+    std::ifstream tickets(ticketsFile);
+    for (std::string line; std::getline(tickets, line);) {
+        if (!line.empty()) players.push_back({.ticket = line});
+    }
+    if (players.empty()) {
+        std::cerr << "No session tickets in " << ticketsFile << "\n";
+        return 1;
+    }
+    const int watcher = epoll_create1(0);
+    const Clock::time_point start = Clock::now();
+    const auto stopAt = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    // Longer than the backend's own deadlines.
+    const auto patience = std::chrono::seconds(30);
+    std::vector<std::pair<double, double>> answered;  // when, and how long it took
+    long errors = 0;
+    int running = 0;
+
+    const auto begin = [&](std::size_t slot) {
+        BatchSender& player = players[slot];
+        ++player.batch;
+        const std::string body =
+            R"({"FunctionName": "applyActions", "FunctionParameter": {"ID": )" + std::to_string(player.batch) +
+            R"(, "Actions": [{"Type": "SelectDeckAction", "TimeStamp": )" + std::to_string(std::time(nullptr)) +
+            R"(, "deck": )" + std::to_string(1 + player.batch % 2) + "}]}}";
+        player.request =
+            "POST /Client/ExecuteCloudScript HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/json\r\nX-Authorization: " +
+            player.ticket + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        player.sent = 0;
+        player.reply.clear();
+        player.asked = Clock::now();
+        player.id = Connect(port, INADDR_LOOPBACK, false);
+        if (player.id < 0) return false;
+        epoll_event event{EPOLLOUT, {.u64 = slot}};
+        epoll_ctl(watcher, EPOLL_CTL_ADD, player.id, &event);
+        ++running;
+        return true;
+    };
+    /// Closes the connection; the next batch follows while there is time.
+    const auto end = [&](std::size_t slot, bool good) {
+        BatchSender& player = players[slot];
+        const Clock::time_point now = Clock::now();
+        close(player.id);
+        player.id = -1;
+        --running;
+        answered.emplace_back(std::chrono::duration<double>(now - start).count(),
+                              std::chrono::duration<double>(now - player.asked).count());
+        if (!good) ++errors;
+        while (now < stopAt && !begin(slot)) ++errors;
+    };
+
+    for (std::size_t slot = 0; slot < players.size(); ++slot) {
+        if (!begin(slot)) ++errors;
+    }
+    std::array<epoll_event, 256> events{};
+    std::array<char, 16384> part{};
+    while (running > 0) {
+        const int count = epoll_wait(watcher, events.data(), events.size(), 100);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t slot = events[i].data.u64;
+            BatchSender& player = players[slot];
+            if (player.sent < player.request.size()) {
+                int failure = 0;
+                socklen_t size = sizeof failure;
+                getsockopt(player.id, SOL_SOCKET, SO_ERROR, &failure, &size);
+                const ssize_t sent = failure != 0 ? -1
+                                                  : send(player.id, player.request.data() + player.sent,
+                                                         player.request.size() - player.sent, MSG_NOSIGNAL);
+                if (sent < 0) {
+                    if (failure == 0 && errno == EAGAIN) continue;
+                    end(slot, false);
+                    continue;
+                }
+                player.sent += static_cast<std::size_t>(sent);
+                if (player.sent == player.request.size()) {
+                    epoll_event event{EPOLLIN | EPOLLRDHUP, {.u64 = slot}};
+                    epoll_ctl(watcher, EPOLL_CTL_MOD, player.id, &event);
+                }
+                continue;
+            }
+            ssize_t got = 0;
+            while ((got = recv(player.id, part.data(), part.size(), MSG_DONTWAIT)) > 0) {
+                player.reply.append(part.data(), static_cast<std::size_t>(got));
+            }
+            const bool closed = got == 0 || (got < 0 && errno != EAGAIN);
+            if (ReplyIsWhole(player.reply)) {
+                end(slot, player.reply.starts_with("HTTP/1.1 200") && ContainsText(player.reply, R"("Applied":1)"));
+            } else if (closed) {
+                end(slot, false);
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        for (std::size_t slot = 0; slot < players.size(); ++slot) {
+            if (players[slot].id >= 0 && now - players[slot].asked > patience) end(slot, false);
+        }
+    }
+    close(watcher);
+
+    if (!logFile.empty()) {
+        std::ofstream log(logFile);
+        for (const auto& [when, taken] : answered) log << when << ' ' << taken << '\n';
+    }
+    std::vector<double> times;
+    for (const auto& [when, taken] : answered) times.push_back(taken);
+    std::ranges::sort(times);
+    const auto at = [&](double share) {
+        return times.empty() ? 0.0 : times[std::min(times.size() - 1, static_cast<std::size_t>(share * times.size()))];
+    };
+    std::array<char, 256> text{};
+    std::snprintf(text.data(), text.size(),
+                  "batches %zu, errors %ld, %.0f a second; median %.2f ms, 90th percentile %.2f ms, 99th percentile "
+                  "%.2f ms, longest %.2f ms",
+                  times.size(), errors, static_cast<double>(times.size()) / seconds, 1000 * at(0.5), 1000 * at(0.9),
+                  1000 * at(0.99), 1000 * (times.empty() ? 0 : times.back()));
+    std::cout << text.data() << std::endl;
+    return errors == 0 ? 0 : 2;
+}
+
 int RunSilent(int port, int connections, int perAddress, double seconds, const std::string& path,
               const std::string& body, long declared, long sent) {
     RaiseFileLimit();
@@ -258,7 +404,9 @@ int main(int argc, char** argv) {
         .Add("path", "/Client/LoginWithAndroidDeviceID", "silent: the request that is timed")
         .Add("body", R"({"AndroidDeviceId": "http-load", "CreateAccount": true})", "silent: its body")
         .Add("declared", "262144", "silent: the body that each connection's head declares")
-        .Add("sent", "0", "silent: how many bytes of that body each connection sends");
+        .Add("sent", "0", "silent: how many bytes of that body each connection sends")
+        .Add("tickets", "", "batches: a file of session tickets, one a line")
+        .Add("log", "", "batches: a file for each batch's time");
 
     std::vector<const char*> arguments = {argv[0]};
     std::string mode;
@@ -278,7 +426,8 @@ int main(int argc, char** argv) {
                              seconds, options.Text("path"), options.Text("body"), options.Int("declared", 1, 1 << 30),
                              options.Int("sent", 0, 1 << 30));
         }
-        std::cerr << "Say players or silent first; --help tells more.\n";
+        if (mode == "batches") return RunBatches(port, options.Text("tickets"), seconds, options.Text("log"));
+        std::cerr << "Say players, silent or batches first; --help tells more.\n";
         return 1;
     });
 }
