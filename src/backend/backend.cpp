@@ -38,8 +38,8 @@ Backend::Backend(BackendContent content, const BackendSettings& settings)
       world(std::move(content), settings.dataFolder),
       logSync(world.database),
       beforeSync(settings.beforeSync),
-      syncThread([this](const std::stop_token& stop) { SyncCommitted(stop); }),
-      rulesThread([this](const std::stop_token& stop) { RunRules(stop); }),
+      workers{std::jthread([this](const std::stop_token& stop) { Work(stop); }),
+              std::jthread([this](const std::stop_token& stop) { Work(stop); })},
       listener(std::make_unique<HttpListener>(
           HttpListener::Settings{.address = settings.matchmaker.address,
                                  .port = settings.port,
@@ -83,75 +83,86 @@ std::future<ServedReply> Backend::Submit(const ServedRequest& request) {
     return reply;
 }
 
-void Backend::RunRules(const std::stop_token& stop) {
-    std::vector<Job> group;
-    std::vector<const ServedRequest*> requests;
+void Backend::Work(const std::stop_token& stop) {
     std::unique_lock lock(mutex);
-    while (wake.wait(lock, stop, [this] { return !jobs.empty(); })) {
-        const std::size_t taken = std::min(jobs.size(), kMaxGroup);
-        group.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.begin() + taken));
-        jobs.erase(jobs.begin(), jobs.begin() + taken);
-        const std::exception_ptr broken = brokenBy;
-        lock.unlock();
-
-        requests.clear();
-        for (const Job& job : group) requests.push_back(job.request);
-        std::vector<Served> answers;
-        try {
-            if (broken) std::rethrow_exception(broken);
-            answers = ServeTogether(world, requests);
-        } catch (const std::exception&) {
-            // Nothing of the group was kept: each of them hears of it and may try again.
-            for (Job& job : group) job.reply.set_exception(std::current_exception());
-            group.clear();
+    const auto canServe = [this] { return !serving && !jobs.empty(); };
+    const auto canSync = [this] { return !syncing && !unsynced.empty(); };
+    // Once asked to stop, it still does what is left.
+    while (wake.wait(lock, stop, [&] { return canServe() || canSync(); })) {
+        if (canSync()) {
+            SyncAndAnswer(lock);
+            continue;
         }
-        lock.lock();
-        if (!group.empty()) {
-            // Committed, not yet on disk: the thread that syncs answers them.
-            unsynced.push_back({.jobs = std::move(group), .answers = std::move(answers)});
-            group.clear();
-            committed.notify_one();
+        ServeNextGroup(lock);
+        if (canSync()) {
+            // With no sync under way, the group is synced at once, from here; the other worker serves what comes
+            // meanwhile.
+            if (!jobs.empty()) wake.notify_one();
+            SyncAndAnswer(lock);
         }
     }
 }
 
-void Backend::SyncCommitted(const std::stop_token& stop) {
+void Backend::ServeNextGroup(std::unique_lock<std::mutex>& lock) {
+    serving = true;
+    const std::size_t taken = std::min(jobs.size(), kMaxGroup);
+    std::vector<Job> group(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.begin() + taken));
+    jobs.erase(jobs.begin(), jobs.begin() + taken);
+    const std::exception_ptr broken = brokenBy;
+    lock.unlock();
+
+    std::vector<const ServedRequest*> requests;
+    requests.reserve(group.size());
+    for (const Job& job : group) requests.push_back(job.request);
+    std::vector<Served> answers;
+    try {
+        if (broken) std::rethrow_exception(broken);
+        answers = ServeTogether(world, requests);
+    } catch (const std::exception&) {
+        // Nothing of the group was kept: each of them hears of it and may try again.
+        for (Job& job : group) job.reply.set_exception(std::current_exception());
+        group.clear();
+    }
+    lock.lock();
+    serving = false;
+    // Committed, not yet on disk: the next sync answers them.
+    if (!group.empty()) unsynced.push_back({.jobs = std::move(group), .answers = std::move(answers)});
+}
+
+void Backend::SyncAndAnswer(std::unique_lock<std::mutex>& lock) {
+    syncing = true;
+    // Each of them was committed before the sync begins, so it covers them all.
     std::vector<Committed> covered;
-    std::unique_lock lock(mutex);
-    // Once asked to stop, it still answers what is left.
-    while (committed.wait(lock, stop, [this] { return !unsynced.empty(); })) {
-        // Each of them was committed before the sync begins, so it covers them all.
-        covered.swap(unsynced);
-        const std::exception_ptr broken = brokenBy;
-        lock.unlock();
+    covered.swap(unsynced);
+    const std::exception_ptr broken = brokenBy;
+    lock.unlock();
 
-        std::exception_ptr failure;
-        try {
-            if (broken) std::rethrow_exception(broken);
-            if (beforeSync) beforeSync();
-            logSync.Sync();
-        } catch (const std::exception& error) {
-            if (!broken) EngineLog::Error(std::string("The backend keeps no more changes: ") + error.what());
-            failure = std::current_exception();
-        }
+    std::exception_ptr failure;
+    try {
+        if (broken) std::rethrow_exception(broken);
+        if (beforeSync) beforeSync();
+        logSync.Sync();
+    } catch (const std::exception& error) {
+        if (!broken) EngineLog::Error(std::string("The backend keeps no more changes: ") + error.what());
+        failure = std::current_exception();
+    }
 
-        lock.lock();
-        // Nothing committed since the last sync that succeeded can be counted on any more.
-        if (failure && !brokenBy) brokenBy = failure;
-        lock.unlock();
+    lock.lock();
+    // Nothing committed since the last sync that succeeded can be counted on any more.
+    if (failure && !brokenBy) brokenBy = failure;
+    lock.unlock();
 
-        for (Committed& group : covered) {
-            for (std::size_t i = 0; i < group.jobs.size(); ++i) {
-                if (failure || group.answers[i].failure) {
-                    group.jobs[i].reply.set_exception(failure ? failure : group.answers[i].failure);
-                } else {
-                    group.jobs[i].reply.set_value(std::move(group.answers[i].reply));
-                }
+    for (Committed& group : covered) {
+        for (std::size_t i = 0; i < group.jobs.size(); ++i) {
+            if (failure || group.answers[i].failure) {
+                group.jobs[i].reply.set_exception(failure ? failure : group.answers[i].failure);
+            } else {
+                group.jobs[i].reply.set_value(std::move(group.answers[i].reply));
             }
         }
-        covered.clear();
-        lock.lock();
     }
+    lock.lock();
+    syncing = false;
 }
 
 }  // namespace tarnex::backend

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,14 +19,15 @@ struct BackendSettings {
     int port = 0;
     /// The backend listens on its `address` too, and fills in its `logFolder` and its own `serverOptions`.
     MatchmakerSettings matchmaker;
-    /// For tests: runs on the thread that syncs, before each sync. It may hold that thread, or throw to fail the sync.
+    /// For tests: runs on the worker that syncs, before each sync. It may hold that worker, or throw to fail the sync.
     std::function<void()> beforeSync;
 };
 
-/// The whole service on one port. The listener's threads hand their requests to one thread that owns the database and
-/// the rules; "/match" goes to the matchmaker instead, so that no one waits behind a starting game server. That thread
-/// serves the requests that arrived while it was busy together, in one transaction, commits it without waiting for the
-/// disk, and goes on to the next group while a thread of its own syncs the write-ahead log. That one answers a group
+/// The whole service on one port. The listener's threads hand their requests to the database's two workers; "/match"
+/// goes to the matchmaker instead, so that no one waits behind a starting game server. One worker at a time serves the
+/// requests that arrived while it was busy together, in one transaction, and commits it without waiting for the disk.
+/// When no sync is under way it then syncs the write-ahead log itself, and the other worker serves the requests that
+/// come meanwhile; otherwise it leaves the group to the sync after the running one and goes on. A group is answered
 /// only once a sync that began after its commit is done, so that no answer tells of a change that a crash of the
 /// machine could still take back; one sync answers every group committed before it began, in the order committed.
 /// After a failed sync nothing that was not answered is answered as a success, and the backend serves no more requests.
@@ -53,27 +55,31 @@ private:
     };
 
     ServedReply Route(const ServedRequest& request);
-    void RunRules(const std::stop_token& stop);
-    void SyncCommitted(const std::stop_token& stop);
+    /// Serves and syncs, whichever is waiting and not being done by the other worker.
+    void Work(const std::stop_token& stop);
+    /// Takes the next group from the queue, serves it and commits it. Under the lock, which it lets go meanwhile.
+    void ServeNextGroup(std::unique_lock<std::mutex>& lock);
+    /// Syncs what was committed and answers it. Under the lock, which it lets go meanwhile.
+    void SyncAndAnswer(std::unique_lock<std::mutex>& lock);
 
     DataFolderLock folderLock;
     World world;
     LogSync logSync;
     std::function<void()> beforeSync;
     std::mutex mutex;
-    /// For the rules' thread.
+    /// For the workers: a request came, or what one worker does is free for the other to take up.
     std::condition_variable_any wake;
     std::deque<Job> jobs;
-    /// For the thread that syncs.
-    std::condition_variable_any committed;
     /// Committed, for the next sync to keep.
     std::vector<Committed> unsynced;
+    /// Whether a worker is serving a group, which only one at a time may, and whether one is syncing.
+    bool serving = false;
+    bool syncing = false;
     /// Once a sync has failed, every request still to answer gets this.
     std::exception_ptr brokenBy;
     std::shared_ptr<Matchmaker> matchmaker;
-    // Ends after the rules' thread, answering what it committed.
-    std::jthread syncThread;
-    std::jthread rulesThread;
+    // Each ends once nothing is left that it could do; the last one answers what was committed.
+    std::array<std::jthread, 2> workers;
     std::unique_ptr<HttpListener> listener;
 };
 

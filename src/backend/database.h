@@ -52,7 +52,7 @@ protected:
     ~UndoListener() = default;
 };
 
-/// A SQLite file whose commits are on disk when they return. For one thread.
+/// A SQLite file whose commits are on disk when they return. For one thread at a time.
 class Database {
 public:
     /// Creates the file, readable by its owner only, when it is missing.
