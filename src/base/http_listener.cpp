@@ -1,6 +1,7 @@
 #include "base/http_listener.h"
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <future>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <unordered_set>
 
@@ -154,8 +156,10 @@ private:
         std::size_t bodyBytes = 0;
     };
 
-    // Only the network thread touches these.
+    // Only the network thread touches this.
     std::unordered_set<Connection*> connections;
+    // Under the lock, since a handler's thread lets go of a body.
+    std::mutex counting;
     std::map<asio::ip::address, Peer> perAddress;
     std::size_t bodyBytes = 0;
 
@@ -192,12 +196,27 @@ public:
     }
 
     void Close() {
+        const std::lock_guard lock(closing);
         ErrorCode ignored;
         socket.close(ignored);
         timer.cancel();
     }
 
-    /// Once the handler is done with the body.
+    /// From a handler's thread, while the network thread does nothing with the socket but may close it: sends as
+    /// much of `reply` as the socket takes at once, and ends the sending side when that is all of it. Leaves in
+    /// `reply` what is still to send.
+    bool SendAtOnce(std::string& reply) {
+        const std::lock_guard lock(closing);
+        if (!socket.is_open()) return false;
+        const ssize_t sent = ::send(socket.native_handle(), reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) reply.erase(0, static_cast<std::size_t>(sent));
+        if (!reply.empty()) return false;
+        ErrorCode ignored;
+        socket.shutdown(tcp::socket::shutdown_send, ignored);
+        return true;
+    }
+
+    /// Once the handler is done with the body; from its thread, since the body is read by then.
     void ReleaseBody() { server.ReleaseBody(peer, charged); }
 
     /// Sends a whole reply and closes.
@@ -312,6 +331,8 @@ private:
     }
 
     Server& server;
+    /// Held while the socket is closed, and while a handler's thread sends on it.
+    std::mutex closing;
     tcp::socket socket;
     asio::steady_timer timer;
     asio::ip::address peer;
@@ -398,14 +419,18 @@ void HttpListener::Server::Admit(tcp::socket socket) {
     if (error) return;
 
     const char* refusal = nullptr;
+    std::unique_lock lock(counting);
     int& fromPeer = perAddress[peer].connections;
     if (std::ssize(connections) >= settings.maxConnections) {
         refusal = "Too many connections";
     } else if (fromPeer >= settings.maxConnectionsPerAddress) {
         refusal = "Too many connections from this address";
+    } else {
+        ++fromPeer;
     }
+    if (refusal && fromPeer == 0) perAddress.erase(peer);
+    lock.unlock();
     if (refusal) {
-        if (fromPeer == 0) perAddress.erase(peer);
         // What the caller has sent already is dropped first, so that the close doesn't reset the connection. The
         // refusal fits the empty send buffer of a new connection, so the write doesn't wait.
         socket.non_blocking(true, error);
@@ -417,7 +442,6 @@ void HttpListener::Server::Admit(tcp::socket socket) {
         return;
     }
 
-    ++fromPeer;
     socket.set_option(tcp::no_delay(true), error);
     auto connection = std::make_shared<Connection>(*this, std::move(socket), peer);
     connections.insert(connection.get());
@@ -427,12 +451,14 @@ void HttpListener::Server::Admit(tcp::socket socket) {
 void HttpListener::Server::Forget(Connection* connection, const asio::ip::address& peer, std::size_t charged) {
     connections.erase(connection);
     ReleaseBody(peer, charged);
+    const std::lock_guard lock(counting);
     if (const auto counted = perAddress.find(peer); counted != perAddress.end() && --counted->second.connections <= 0) {
         perAddress.erase(counted);
     }
 }
 
 const char* HttpListener::Server::ChargeBody(const asio::ip::address& peer, std::size_t& charged, std::uint64_t more) {
+    const std::lock_guard lock(counting);
     Peer& from = perAddress[peer];
     if (more > settings.maxBodyBytesAtOnce - std::min(bodyBytes, settings.maxBodyBytesAtOnce)) {
         return "Too much is being sent at once";
@@ -448,6 +474,7 @@ const char* HttpListener::Server::ChargeBody(const asio::ip::address& peer, std:
 }
 
 void HttpListener::Server::ReleaseBody(const asio::ip::address& peer, std::size_t& charged) {
+    const std::lock_guard lock(counting);
     bodyBytes -= charged;
     if (const auto counted = perAddress.find(peer); counted != perAddress.end()) counted->second.bodyBytes -= charged;
     charged = 0;
@@ -464,10 +491,18 @@ void HttpListener::Server::Dispatch(std::shared_ptr<Connection> connection, Serv
             if (packed) answer.body = Gzip(answer.body);
             reply = Render(answer, packed);
         }
+        // Before the caller can have the reply and send more.
+        connection->ReleaseBody();
+        // Most replies fit the socket's buffer at once, and then the caller needn't wait for the network thread, which
+        // is busy with every other connection.
+        const bool sent = !reply.empty() && connection->SendAtOnce(reply);
         // The connection ends on the network thread, where its count is kept.
-        asio::post(network, [connection = std::move(connection), reply = std::move(reply)]() mutable {
-            connection->ReleaseBody();
-            if (!reply.empty()) connection->Send(std::move(reply));
+        asio::post(network, [connection = std::move(connection), reply = std::move(reply), sent]() mutable {
+            if (sent) {
+                connection->Close();
+            } else if (!reply.empty()) {
+                connection->Send(std::move(reply));
+            }
         });
     });
 }
