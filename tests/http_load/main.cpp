@@ -40,8 +40,9 @@ constexpr const char* kSummary = R"(Loads an HTTP server on this machine's loopb
            DECLARED bytes, and SENT bytes of that body, and then nothing
   batches  the players whose session tickets are the lines of TICKETS each send "applyActions" batches (one
            deck choice each) one after another, each on a connection of its own as the game sends them, for
-           SECONDS, all from one thread; prints the count, the errors and the times taken, and with LOG writes
-           a line for each batch: when it was answered and how long it took, in seconds from the start
+           SECONDS, shared among THREADS threads that each wait on all of their players' connections at once;
+           prints the count, the errors and the times taken, and with LOG writes a line for each batch: when
+           it was answered and how long it took, in seconds from the start
 
 Each ends after SECONDS.)";
 
@@ -174,24 +175,20 @@ bool ReplyIsWhole(const std::string& reply) {
            reply.size() >= headEnd + 4 + std::strtoul(head.c_str() + length + 15, nullptr, 10);
 }
 
-int RunBatches(int port, const std::string& ticketsFile, double seconds, const std::string& logFile) {
-    RaiseFileLimit();
-    std::vector<BatchSender> players;
-    std::ifstream tickets(ticketsFile);
-    for (std::string line; std::getline(tickets, line);) {
-        if (!line.empty()) players.push_back({.ticket = line});
-    }
-    if (players.empty()) {
-        std::cerr << "No session tickets in " << ticketsFile << "\n";
-        return 1;
-    }
+/// What the players of one thread were answered.
+struct BatchesSent {
+    std::vector<std::pair<double, double>> answered;  ///< When, and how long it took, in seconds from the start.
+    long errors = 0;
+};
+
+/// Sends the batches of `players` one after another, each on a connection of its own, until `stopAt`.
+BatchesSent SendBatches(int port, std::vector<BatchSender> players, Clock::time_point start, Clock::time_point stopAt) {
     const int watcher = epoll_create1(0);
-    const Clock::time_point start = Clock::now();
-    const auto stopAt = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     // Longer than the backend's own deadlines.
     const auto patience = std::chrono::seconds(30);
-    std::vector<std::pair<double, double>> answered;  // when, and how long it took
-    long errors = 0;
+    BatchesSent sent;
+    auto& answered = sent.answered;
+    long& errors = sent.errors;
     int running = 0;
 
     const auto begin = [&](std::size_t slot) {
@@ -274,6 +271,36 @@ int RunBatches(int port, const std::string& ticketsFile, double seconds, const s
         }
     }
     close(watcher);
+    return sent;
+}
+
+int RunBatches(int port, const std::string& ticketsFile, double seconds, int threads, const std::string& logFile) {
+    RaiseFileLimit();
+    std::vector<std::vector<BatchSender>> shares(static_cast<std::size_t>(threads));
+    std::ifstream tickets(ticketsFile);
+    std::size_t count = 0;
+    for (std::string line; std::getline(tickets, line);) {
+        if (!line.empty()) shares[count++ % shares.size()].push_back({.ticket = line});
+    }
+    if (count == 0) {
+        std::cerr << "No session tickets in " << ticketsFile << "\n";
+        return 1;
+    }
+    const Clock::time_point start = Clock::now();
+    const auto stopAt = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<BatchesSent> results(shares.size());
+    std::vector<std::thread> senders;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (shares[i].empty()) continue;
+        senders.emplace_back([&, i] { results[i] = SendBatches(port, std::move(shares[i]), start, stopAt); });
+    }
+    for (std::thread& sender : senders) sender.join();
+    std::vector<std::pair<double, double>> answered;
+    long errors = 0;
+    for (const BatchesSent& result : results) {
+        answered.insert(answered.end(), result.answered.begin(), result.answered.end());
+        errors += result.errors;
+    }
 
     if (!logFile.empty()) {
         std::ofstream log(logFile);
@@ -406,6 +433,7 @@ int main(int argc, char** argv) {
         .Add("declared", "262144", "silent: the body that each connection's head declares")
         .Add("sent", "0", "silent: how many bytes of that body each connection sends")
         .Add("tickets", "", "batches: a file of session tickets, one a line")
+        .Add("threads", "4", "batches: how many threads share the players, each waiting on its own")
         .Add("log", "", "batches: a file for each batch's time");
 
     std::vector<const char*> arguments = {argv[0]};
@@ -426,7 +454,10 @@ int main(int argc, char** argv) {
                              seconds, options.Text("path"), options.Text("body"), options.Int("declared", 1, 1 << 30),
                              options.Int("sent", 0, 1 << 30));
         }
-        if (mode == "batches") return RunBatches(port, options.Text("tickets"), seconds, options.Text("log"));
+        if (mode == "batches") {
+            return RunBatches(port, options.Text("tickets"), seconds, options.Int("threads", 1, 256),
+                              options.Text("log"));
+        }
         std::cerr << "Say players, silent or batches first; --help tells more.\n";
         return 1;
     });
