@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "metagame_rules/model/player.h"
@@ -235,9 +236,9 @@ private:
     }
 
     void CheckComputerOpponents() {
-        Expect(!title.AIDecks.empty() && title.AIDecks.front().MinimumMmr <= 0 &&
-                   std::ranges::is_sorted(title.AIDecks, {}, &AIDeck::MinimumMmr),
-               "AIDecks", "must ascend from a rating of 0");
+        // Decks may come in any order, so that new ones go at the end and the developer's picker keeps its indices.
+        Expect(std::ranges::any_of(title.AIDecks, [](const AIDeck& deck) { return deck.MinimumMmr <= 0; }), "AIDecks",
+               "needs a deck from a rating of 0");
         Expect(!title.AIDifficulties.empty() && title.AIDifficulties.front().MmrMinimum <= 0 &&
                    std::ranges::is_sorted(title.AIDifficulties, {}, &AIDifficulty::MmrMinimum),
                "AIDifficulties", "must ascend from a rating of 0");

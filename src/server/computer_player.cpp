@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/files.h"
+#include "base/random.h"
 #include "metagame_rules/title_content.h"
 
 namespace tarnex {
@@ -57,11 +58,18 @@ LerpedAIDifficulty LerpedAIDifficulty::ForRating(std::span<const AIDifficulty> t
 
 const std::vector<std::string>& ComputerPlayer::ChooseDeck(const TitleData& title, int rating, int requestedDeck) {
     if (requestedDeck >= 0 && requestedDeck < std::ssize(title.AIDecks)) return At(title.AIDecks, requestedDeck).Towers;
-    const AIDeck* chosen = &At(title.AIDecks, 0);
+    // The decks that share the highest minimum at or below the rating are one band; each match draws one of them.
+    // Below every minimum, the lowest band serves.
+    Check(!title.AIDecks.empty(), "The title has no decks for the computer.");
+    int band = std::ranges::min(title.AIDecks, {}, &AIDeck::MinimumMmr).MinimumMmr;
     for (const AIDeck& deck : title.AIDecks) {
-        if (deck.MinimumMmr <= rating && deck.MinimumMmr > chosen->MinimumMmr) chosen = &deck;
+        if (deck.MinimumMmr <= rating) band = std::max(band, deck.MinimumMmr);
     }
-    return chosen->Towers;
+    std::vector<const AIDeck*> choices;
+    for (const AIDeck& deck : title.AIDecks) {
+        if (deck.MinimumMmr == band) choices.push_back(&deck);
+    }
+    return Random::Pick(choices)->Towers;
 }
 
 std::shared_ptr<Player> ComputerPlayer::Make(const Player& human, const std::vector<std::string>& deck,

@@ -24,7 +24,8 @@ struct LerpedAIDifficulty : TarnexMetagame::AIDifficulty {
 /// Makes up the account that the computer doesn't have.
 class ComputerPlayer {
 public:
-    /// The deck of that index if there is one, otherwise the strongest that suits the rating.
+    /// The deck of that index if there is one, otherwise one drawn from the strongest band of decks that suits the
+    /// rating: those that share the highest `MinimumMmr` at or below it.
     [[nodiscard]] static const std::vector<std::string>& ChooseDeck(const TarnexMetagame::TitleData& title, int rating,
                                                                     int requestedDeck);
     /// A match for `human`: its ship and cards are at the levels of theirs, plus what the difficulty adds.

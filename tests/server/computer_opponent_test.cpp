@@ -27,7 +27,7 @@ using ComputerOpponentTest = SceneTest;
 
 class HardestAgainstEasiest : public SceneTest, public testing::WithParamInterface<int> {};
 
-// Between them, the rows hold every map and every one of the computer's decks.
+// Between them, the rows hold every map and the first deck of each of the computer's bands (the title's first six).
 TEST_P(HardestAgainstEasiest, TheHardestWinsInRegularTime) {
     const int row = GetParam();
     const Contestant hard = Playing(row + 1, kHardest);

@@ -2,6 +2,8 @@
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <numeric>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -377,13 +379,33 @@ TEST_F(LobbyTest, TheComputerTakesTheSecondSeatAndOnlyADeveloperChoosesItsDeck) 
 
     const TarnexMetagame::TitleData& title = *EntryOf(ada.id).Player()->TitleData;
     const EntityMap& deck = Service<PlayerEntityDecks>()->Decks().At(PlayerEntry::AiPlayFabId);
-    EXPECT_THAT(deck.Keys(), testing::IsSupersetOf(title.AIDecks[0].Towers));
+    const auto holds = [keys = deck.Keys()](const TarnexMetagame::AIDeck& one) {
+        return one.MinimumMmr == 0 && std::ranges::all_of(one.Towers, [&](const std::string& id) {
+                   return std::ranges::find(keys, id) != keys.end();
+               });
+    };
+    EXPECT_TRUE(std::ranges::any_of(title.AIDecks, holds)) << "one of the decks for a rating of 0";
     EXPECT_EQ(ComputerPlayer::ChooseDeck(title, 0, 3), title.AIDecks[3].Towers);
-    EXPECT_EQ(ComputerPlayer::ChooseDeck(title, title.AIDecks[2].MinimumMmr, 99), title.AIDecks[2].Towers);
 
     Say(ada.connection, TarnexMessages::CancelRequest);
     RunFrames();
     EXPECT_EQ(SentMail(ada.connection).Count(TarnexMessages::CancelRequest), 0);
+}
+
+TEST(ComputerPlayer, EachMatchDrawsOneDeckOfTheBandOfItsRatingUnlessADeveloperNamedOne) {
+    TarnexMetagame::TitleData title;
+    for (const auto& [minimum, first] : {std::pair{0, "a"}, {120, "d"}, {400, "f"}, {0, "b"}, {120, "e"}, {0, "c"}}) {
+        title.AIDecks.push_back({.MinimumMmr = minimum, .Towers = {first, "lantern-building"}});
+    }
+    const ScopedRandom seeded(3);
+    for (const auto& [rating, band] :
+         {std::pair{-5, "abc"}, {0, "abc"}, {119, "abc"}, {120, "de"}, {399, "de"}, {400, "f"}, {9000, "f"}}) {
+        std::set<std::string> drawn;
+        for (int match = 0; match < 50; ++match) drawn.insert(ComputerPlayer::ChooseDeck(title, rating, -1).front());
+        EXPECT_EQ(std::accumulate(drawn.begin(), drawn.end(), std::string{}), band) << "at " << rating;
+        EXPECT_EQ(ComputerPlayer::ChooseDeck(title, rating, 4).front(), "e");
+    }
+    EXPECT_THAT(ComputerPlayer::ChooseDeck(title, 0, 6).front(), testing::AnyOf("a", "b", "c")) << "no such index";
 }
 
 TEST(LerpedAIDifficulty, LiesBetweenTheRowsAroundARating) {
