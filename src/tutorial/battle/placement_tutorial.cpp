@@ -91,8 +91,9 @@ Sequence PlacementTutorial::StartTutorial() {
     NextDialog();
     co_await WaitForDialogFinishedScrolling(fireTurretId);
 
-    // A pull that brings the shell down on the lantern itself, with a few degrees and tenths of power to spare.
-    ShowPointer(turret, At(turret) + Vec2(-6.75f, -9));
+    // A pull at nearly full power that flies the shell onto the lantern low, under the guide's box, with two degrees
+    // and a twentieth of power to spare either way.
+    ShowPointer(turret, At(turret) + Vec2(-12.75f, -7.75f));
     co_await WaitForTheShot();
 
     HidePointer();

@@ -1,5 +1,6 @@
 #include "journeys/client/battle_steps.h"
 
+#include <limits>
 #include <numbers>
 
 #include "battle/entities/entity.h"
@@ -23,8 +24,13 @@
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/event_system.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/graphics/camera.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "journeys/client/journey_run.h"
+#include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/scene/tutorial_character.h"
 
 namespace tarnex::journey {
 namespace {
@@ -34,6 +40,10 @@ constexpr const char* kShip = "ship-building";
 constexpr float kStraightShotGravity = 0.001f;
 
 bool MatchEnded() { return Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
+
+std::string Text(const Rect& box) {
+    return LogFormatter::Format("(%, %)-(%, %)", box.Min().x, box.Min().y, box.Max().x, box.Max().y);
+}
 
 /// A card let go over the field waits, lifted out of the hand, for the server's answer; with it the new card of that
 /// slot flies in from the preview, over the cards on its way, and a press on one of those as it comes picks up the
@@ -88,6 +98,78 @@ Ref<Object> FindCard(const std::string& cardId) {
         if (entry->Data()->ID() == cardId && entry->Interactable()) return entry->GetObject();
     }
     return nullptr;
+}
+
+Rect ScreenBox(const std::string& path) {
+    const Ref<Object> object = Find(path);
+    Check(object, "There is no " + path);
+    const Rect rect = object->GetComponent<UiRect>()->WorldRect();
+    const Ref<Camera> camera = object->GetComponent<Canvas>(Reach::Parents)->GetCamera();
+    const Vec2 a = camera->WorldToScreen(Vec3(rect.Min().x, rect.Min().y, 0)).XY();
+    const Vec2 b = camera->WorldToScreen(Vec3(rect.Max().x, rect.Max().y, 0)).XY();
+    return Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
+}
+
+Rect ScreenBoxOf(const Ref<Object>& entity) {
+    Check(entity, "There is no such entity");
+    const Ref<Camera> camera = Camera::Main();
+    constexpr float kFar = std::numeric_limits<float>::max();
+    Vec2 low(kFar, kFar), high(-kFar, -kFar);
+    const auto take = [&](Vec3 point) {
+        const Vec2 pixel = camera->WorldToScreen(point).XY();
+        low = Vec2(std::min(low.x, pixel.x), std::min(low.y, pixel.y));
+        high = Vec2(std::max(high.x, pixel.x), std::max(high.y, pixel.y));
+    };
+    entity->ForEachComponent<Collider>(
+        [&](const Collider& hull) {
+            take(hull.WorldBounds().Min());
+            take(hull.WorldBounds().Max());
+        },
+        Reach::Self);
+    entity->ForEachComponent<UiRect>(
+        [&](const UiRect& part) {
+            take(Vec3(part.WorldRect().Min(), 0));
+            take(Vec3(part.WorldRect().Max(), 0));
+        },
+        Reach::ActiveChildren);
+    return Rect::FromMinMax(low, high);
+}
+
+std::vector<std::pair<std::string, Rect>> GuideOnScreen() {
+    std::vector<std::pair<std::string, Rect>> parts;
+    const Ref<TutorialDialog> dialog = TutorialDialog::Instance;
+    if (dialog && dialog->ShowingDialog()) {
+        for (const char* part : {"Box/Panel", "Box/Character"}) parts.emplace_back(part, ScreenBox(part));
+    }
+    const Ref<TutorialCharacterManager> guide = Service<TutorialCharacterManager>();
+    if (guide && guide->DroneShown()) {
+        for (const char* part : {"Character/Image", "Bubble/Body"}) parts.emplace_back(part, ScreenBox(part));
+    }
+    return parts;
+}
+
+Sequence ExpectTheAimInView(Ref<Object> tower, std::string shot) {
+    // The preview follows the pull from the next frame on.
+    for (int frame = 0; frame < 6; ++frame) co_await NextFrame();
+    if (MatchEnded() || !tower) co_return;
+    co_await Screenshot(shot);
+    // A shield shows its barrier's ghost at the tower instead.
+    const Ref<ArcDrawer> preview = tower->GetComponent<ArcDrawer>(Reach::Children);
+    if (!preview) co_return;
+    const Ref<Camera> camera = Camera::Main();
+    for (const auto& [part, box] : GuideOnScreen()) {
+        for (const DotEntry& dot : preview->PositionsCache()) {
+            const Vec2 pixel = camera->WorldToScreen(Vec3(dot.Position, 0)).XY();
+            Expect(!box.Contains(pixel), shot + ": the preview's dot at " +
+                                             LogFormatter::Format("(%, %)", pixel.x, pixel.y) +
+                                             " clear of the guide's " + part + " at " + Text(box));
+        }
+        if (preview->TutorialTarget) {
+            const Rect target = ScreenBoxOf(preview->TutorialTarget);
+            Expect(!box.Overlaps(target),
+                   shot + ": the target at " + Text(target) + " clear of the guide's " + part + " at " + Text(box));
+        }
+    }
 }
 
 Sequence EnterBattle(Where where) {

@@ -30,6 +30,16 @@ template <class T>
 [[nodiscard]] Vec2 OnMySide(float x, float y);
 /// The newest living entity of a kind, on the local side or on the other. None when there is none.
 [[nodiscard]] Ref<Object> FindEntity(const std::string& cardId, bool mine = true);
+/// Where an interface object lies on the screen, in pixels.
+[[nodiscard]] Rect ScreenBox(const std::string& path);
+/// Where an entity lies on the screen, in pixels: its hull (not the reach of its zone), and the bar, name and stars
+/// over it.
+[[nodiscard]] Rect ScreenBoxOf(const Ref<Object>& entity);
+/// What the guide covers while it speaks: the dialog's panel and picture, or the drone and its bubble.
+[[nodiscard]] std::vector<std::pair<std::string, Rect>> GuideOnScreen();
+/// Looks at a pull held on a tower (`shot` names the screenshot) and expects the guide to leave the preview's every dot
+/// and the target that the preview watches for in view.
+Sequence ExpectTheAimInView(Ref<Object> tower, std::string shot);
 /// The card's object in the hotbar, if it can be picked up.
 [[nodiscard]] Ref<Object> FindCard(const std::string& cardId);
 

@@ -8,6 +8,7 @@
 #include "battle/match/play_fab_players.h"
 #include "battle/match/stats/stat.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/abilities/shield_ability.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/missiles/missile_collision.h"
 #include "support/battle_test.h"
@@ -37,9 +38,17 @@ struct Drag {
 
 void PrintTo(const Drag& drag, std::ostream* out) { *out << drag.shooter.card << " at " << drag.shooter.spot; }
 
-// The scripted battles point out drags with the hand; a player who follows one must hit what the script asks for.
-class CampaignDragTest : public BattleTest, public testing::WithParamInterface<Drag> {
+// A campaign battle's map, with the spots that its script points at.
+class CampaignMapTest : public BattleTest {
 protected:
+    /// As the map's own modifiers do in a campaign battle, where the right side is the computer's.
+    void StartCampaignMap(const std::string& map) {
+        Start(map);
+        const EntityPtr computerShip =
+            Singletons::MainInstance().Get<EntityDB>()->PlayerEntities().At("RIGHT").Get("ship-building");
+        computerShip->BattleStats()->Get(Assets::Load<Stat>("AoiRadius"))->AddModification(-0.5f);
+    }
+
     static Vec2 Spot(const std::string& name) {
         return Scenes::FindAll<TutorialBase>().at(0)->GetObject().FindChild("Tutorial/" + name)->Position().XY();
     }
@@ -87,13 +96,12 @@ protected:
     }
 };
 
+// The scripted battles point out drags with the hand; a player who follows one must hit what the script asks for.
+class CampaignDragTest : public CampaignMapTest, public testing::WithParamInterface<Drag> {};
+
 TEST_P(CampaignDragTest, HitsItsTarget) {
     const Drag& row = GetParam();
-    Start(row.map);
-    // As the map's own modifiers do in a campaign battle, where the right side is the computer's.
-    const EntityPtr computerShip =
-        Singletons::MainInstance().Get<EntityDB>()->PlayerEntities().At("RIGHT").Get("ship-building");
-    computerShip->BattleStats()->Get(Assets::Load<Stat>("AoiRadius"))->AddModification(-0.5f);
+    StartCampaignMap(row.map);
     Ref<Object> target;
     for (const Placement& placement : row.field) target = Build(placement.team, placement.card, Node(placement));
     // A lantern's light runs down by itself, which is no hit; the script holds its target's too.
@@ -123,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                                                {kComputer, "lantern-building", "AiLantern1"},
                                                {kComputer, "lantern-building", "AiLantern2"}},
                                               {kPlayer, "basic-turret-building", "PlayerTurret"},
-                                              {-6.75f, -9},
+                                              {-12.75f, -7.75f},
                                               true},
                                          Drag{"TutorialPlacement",
                                               {{kPlayer, "ship-building", "PlayerShip"},
@@ -153,6 +161,41 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                          [](const testing::TestParamInfo<Drag>& info) {
                              return info.param.map.substr(8) + info.param.shooter.spot + "At" +
                                     info.param.field.back().spot;
+                         });
+
+// The shield lesson, for a player who lands the ship a few units off the hand's spot either way: the shield built
+// where the hand drops it and turned as the hand pulls stands in the opponent's laser, which glances off it instead of
+// reaching the ship, and the laser then built where the hand drops it fires at the opponent's with its own ship behind.
+class ShieldLessonTest : public CampaignMapTest, public testing::WithParamInterface<float> {};
+
+TEST_P(ShieldLessonTest, TheShieldTakesTheOpponentsLaserAndTheLaserFiresClearOfTheShip) {
+    StartCampaignMap("TutorialShield");
+    const Ref<Object> ship =
+        Build(kPlayer, "ship-building", Node({kPlayer, "ship-building", "PlayerShip"}) + Vec2(GetParam(), 0));
+    Build(kComputer, "ship-building", Node({kComputer, "ship-building", "AiShip"}));
+    Build(kComputer, "lantern-building", Node({kComputer, "lantern-building", "AiLantern"}));
+    const Ref<Object> laser = Build(kComputer, "laser-building", Node({kComputer, "laser-building", "AiLaser"}));
+    const Ref<Object> shield = Build(kPlayer, "shield-building", Node({kPlayer, "shield-building", "PlayerShield"}));
+    const Vec2 towardsLaser = (laser->Position().XY() - shield->Position().XY()).Normalized();
+    FireAsDragged(shield, towardsLaser * -5);
+    const float before = HealthOf(ship);
+    FireAsDragged(laser, {5 * kLaserPull, kLaserPull});
+    const std::string where =
+        "the shield at " + Text(shield->Position().XY()) + ", the ship at " + Text(ship->Position().XY());
+    EXPECT_GT(shield->GetComponent<ShieldAbility>()->ShieldDamageTaken(), 0) << where;
+    EXPECT_EQ(HealthOf(ship), before) << where;
+
+    const Ref<Object> own = Build(kPlayer, "laser-building", Node({kPlayer, "laser-building", "PlayerLaser"}));
+    // The hand pulls along (-5, -3): the beam goes right and up, so the ship must stand on the other side.
+    EXPECT_LT(ship->Position().x + 4, own->Position().x)
+        << "the laser at " << Text(own->Position().XY()) << ", " << where;
+}
+
+// Units ahead of the hand's spot, towards the opponent.
+INSTANTIATE_TEST_SUITE_P(Landings, ShieldLessonTest, testing::Values(-3.0f, 0.0f, 3.0f, 5.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             const int off = static_cast<int>(info.param);
+                             return std::string(off < 0 ? "Back" : "Ahead") + std::to_string(std::abs(off));
                          });
 
 // A hand always holds a lantern and deals the rest from what else the deck has, so a deck of lanterns alone can't be

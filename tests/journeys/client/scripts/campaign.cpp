@@ -1,7 +1,9 @@
 #include "battle/entities/entity.h"
+#include "battle/entities/health.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/abilities/shield_ability.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
 #include "journeys/client/battle_steps.h"
@@ -26,18 +28,20 @@ Vec2 WorldPointOf(const PointerTarget& target) {
     return object ? object->Position().XY() : Vec2();
 }
 
-/// A drag from a tower pulls it the way the hand goes, as far as the hand goes.
-Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to) {
+/// A drag from a tower pulls it the way the hand goes, as far as the hand goes; `shot` names the look at the pull.
+Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to, std::string shot = {}) {
     co_await WaitFor("the tower to be ready",
                      [&] { return Ended() || !tower || tower->GetComponent<AbilityManager>()->Ready(); });
     if (Ended() || !tower) co_return;
     const Vec2 pull = to - tower->Position().XY();
     co_await HoldAim(tower, -pull, std::min(pull.Length() / FullPull(), 1.0f));
+    if (!shot.empty()) co_await ExpectTheAimInView(tower, shot);
     co_await LetGo();
 }
 
 /// Does once what the hand shows now.
-Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>& lastTower, Vec2& lastPull) {
+Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>& lastTower, Vec2& lastPull,
+                std::string aimShot) {
     if (type == PointerType::Tap) {
         co_await Tap(ScreenPointOf(Vec3(WorldPointOf(shown.front()), 0)));
         co_return;
@@ -51,7 +55,7 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
     }
     lastTower = from;
     lastPull = to - from->Position().XY();
-    co_await PullLikeTheHand(from, to);
+    co_await PullLikeTheHand(from, to, aimShot);
 }
 
 /// Every line of the guide that the player can't tap away, with how long it stood and how long a slow reader needs.
@@ -99,6 +103,7 @@ Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
     Ref<Object> lastTower;
     Vec2 lastPull;
     std::vector<PointerTarget> done;
+    int aims = 0;
     while (!Ended()) {
         const Ref<PointerManager> hand = Service<PointerManager>();
         const Ref<TutorialBase> tutorial = Scenes::FindAll<TutorialBase>().at(0);
@@ -114,7 +119,8 @@ Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
         if (hand && !hand->IsShowing()) done.clear();
         if (hand && hand->IsShowing() && hand->Targets() != done) {
             done = hand->Targets();
-            co_await Follow(done, hand->CurrentPointerType(), lastTower, lastPull);
+            co_await Follow(done, hand->CurrentPointerType(), lastTower, lastPull,
+                            shots + "-aim-" + std::to_string(++aims));
             const auto movedOn = [&] { return Ended() || !hand->IsShowing() || hand->Targets() != done; };
             // A hand that stays where it was asks again.
             for (int frame = 0; frame < 600 && !movedOn(); ++frame) co_await NextFrame();
@@ -165,7 +171,7 @@ Sequence ExpectTheTrainingBarAt(int won) {
 }
 
 /// From an account that has won `level` campaign battles, wins the next by the hand alone.
-Sequence WinTheNextByTheHand(int level, std::string shots) {
+Sequence WinTheNextByTheHand(int level, std::string shots, std::function<void()> inBattle = {}) {
     co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = level});
     co_await ExpectTheTrainingBarAt(level);
     co_await Screenshot(shots + "-training-bar");
@@ -176,6 +182,7 @@ Sequence WinTheNextByTheHand(int level, std::string shots) {
     won.OnChangedValue.ClientEvt.Add([changes](int) { ++*changes; }, listening);
     SetSpeed(2);
     co_await Press("Content/BattleButton");
+    if (inBattle) inBattle();
     co_await WinByTheHand(shots, [&] {
         Expect(won.Value() == level + 1 && *changes == 0, "the win counted quietly, not " +
                                                               std::to_string(won.Value()) + " after " +
@@ -185,7 +192,27 @@ Sequence WinTheNextByTheHand(int level, std::string shots) {
     Expect(StoredCampaignLevel() == level + 1, "the next campaign level on the backend");
 }
 
-JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) { co_await WinTheNextByTheHand(1, "shield"); }
+/// Whether a shield of the player's has ever taken a hit, as its barrier's health shows on this client.
+Sequence WatchTheShield(std::shared_ptr<bool> blocked) {
+    while (!*blocked && !Ended()) {
+        if (const Ref<Object> shield = FindEntity("shield-building")) {
+            const Ref<Object>& barrier = shield->GetComponent<ShieldAbility>()->LastSpawnedShield();
+            const Ref<Health> health = barrier ? barrier->GetComponent<Health>() : nullptr;
+            if (health && health->CurrentHealth() < health->MaxHealth()) {
+                *blocked = true;
+                co_await Screenshot("shield-blocked");
+            }
+        }
+        co_await NextFrame();
+    }
+}
+
+// The lesson is that a shield turns the enemy's laser away: the one that the hand builds and turns must take its beam.
+JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
+    const auto blocked = std::make_shared<bool>(false);
+    co_await WinTheNextByTheHand(1, "shield", [blocked] { StartUnhosted(WatchTheShield(blocked)); });
+    Expect(*blocked, "the shield that the hand showed took the enemy's laser");
+}
 
 bool ComputerPlayed() {
     return std::ranges::any_of(std::array{"lantern-building", "basic-turret-building", "machine-gun-building"},
@@ -209,7 +236,7 @@ JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
         };
         co_await WaitFor(std::string("the hand on the card ") + card, pointsFromTheCard);
         co_await Screenshot(std::string("opponent-") + card, 0.3f);
-        co_await Follow(Service<PointerManager>()->Targets(), PointerType::Drag, lastTower, lastPull);
+        co_await Follow(Service<PointerManager>()->Targets(), PointerType::Drag, lastTower, lastPull, {});
         Expect(!ComputerPlayed(), "the computer waits for the player");
         if (std::string_view(card) == "ship-building") {
             // The guide asks for a lantern only once there is one in the hand to drag.

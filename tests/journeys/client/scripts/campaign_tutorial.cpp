@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "battle/presentation/local_side.h"
+#include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/building/build_timer.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
@@ -63,44 +64,6 @@ Ref<Object> Ring() {
         if (spawner->Instance()) return spawner->Instance();
     }
     return nullptr;
-}
-
-/// Where an interface object lies on the screen, in pixels.
-Rect ScreenBox(const std::string& path) {
-    const Ref<Object> object = Find(path);
-    Check(object, "There is no " + path);
-    const Rect rect = object->GetComponent<UiRect>()->WorldRect();
-    const Ref<Camera> camera = object->GetComponent<Canvas>(Reach::Parents)->GetCamera();
-    const Vec2 a = camera->WorldToScreen(Vec3(rect.Min().x, rect.Min().y, 0)).XY();
-    const Vec2 b = camera->WorldToScreen(Vec3(rect.Max().x, rect.Max().y, 0)).XY();
-    return Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
-}
-
-/// Where an entity lies on the screen, in pixels: its hull (not the reach of its zone), and the bar, name and stars
-/// over it.
-Rect ScreenBoxOf(const Ref<Object>& entity) {
-    Check(entity, "There is no such entity");
-    const Ref<Camera> camera = Camera::Main();
-    constexpr float kFar = std::numeric_limits<float>::max();
-    Vec2 low(kFar, kFar), high(-kFar, -kFar);
-    const auto take = [&](Vec3 point) {
-        const Vec2 pixel = camera->WorldToScreen(point).XY();
-        low = Vec2(std::min(low.x, pixel.x), std::min(low.y, pixel.y));
-        high = Vec2(std::max(high.x, pixel.x), std::max(high.y, pixel.y));
-    };
-    entity->ForEachComponent<Collider>(
-        [&](const Collider& hull) {
-            take(hull.WorldBounds().Min());
-            take(hull.WorldBounds().Max());
-        },
-        Reach::Self);
-    entity->ForEachComponent<UiRect>(
-        [&](const UiRect& part) {
-            take(Vec3(part.WorldRect().Min(), 0));
-            take(Vec3(part.WorldRect().Max(), 0));
-        },
-        Reach::ActiveChildren);
-    return Rect::FromMinMax(low, high);
 }
 
 /// The guide and its bubble leave in view what the match shows of itself: the clock in the middle at the top (with
@@ -206,7 +169,10 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await Screenshot("guide-aim");
     ExpectTheGuideClearOfTheMatch();
     Expect(Find("TutorialReticule") != nullptr, "a ring around the new tower");
-    co_await Fire(frost, DirectionToHit(*frost, FindEntity("ship-building", false)->Position().XY()));
+    co_await WaitFor("the Frost Boomerang ready", [&] { return frost->GetComponent<AbilityManager>()->Ready(); });
+    co_await HoldAim(frost, DirectionToHit(*frost, FindEntity("ship-building", false)->Position().XY()));
+    co_await ExpectTheAimInView(frost, "guide-aim-held");
+    co_await LetGo();
 
     co_await WaitForState(7);
     co_await Screenshot("guide-energy", 1);
