@@ -17,20 +17,25 @@ constexpr float kBarHalfWidth = 2;
 constexpr float kSamePlace = 2;
 /// Between a text and the edge of the view.
 constexpr float kViewMargin = 0.4f;
-/// The most a text is lifted past health bars.
-constexpr float kMostLift = 3;
 
-/// Health bars within reach of a text of this width over the point, wherever they are.
-std::vector<Vec2> HealthBarsNear(Vec2 position, Vec2 textSize) {
+/// The point, moved up as far as it takes for a rising text of this size to pass over the health bars near it.
+Vec2 ClearOfHealthBars(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, float barHalfHeight) {
+    const Vec2 half = textSize / 2;
     std::vector<Vec2> bars;
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
         const Ref<Object>& bar = health->HealthBar;
-        if (bar && bar->ActiveInHierarchy() &&
-            std::abs(bar->Position().x - position.x) < textSize.x / 2 + kBarHalfWidth) {
+        if (bar && bar->ActiveInHierarchy() && std::abs(bar->Position().x - position.x) < half.x + kBarHalfWidth) {
             bars.push_back(bar->Position().XY());
         }
     }
-    return bars;
+    // From the lowest up, so that a lift past one bar is checked against those above it.
+    std::ranges::sort(bars, {}, &Vec2::y);
+    for (const Vec2 bar : bars) {
+        const bool covers = bar.y + barHalfHeight > position.y + riseFrom - half.y &&
+                            bar.y - barHalfHeight < position.y + riseTo + half.y;
+        if (covers) position.y = bar.y + barHalfHeight + half.y - riseFrom;
+    }
+    return position;
 }
 
 }  // namespace
@@ -60,29 +65,13 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     const Ref<WorldText> text = label->GetComponent<WorldText>();
     text->SetColor(color);
     const Vec2 size = text->PreferredSize();
-    Vec2 placed = ClearOfHealthBars(position, size, HealthBarsNear(position, size), {riseFrom, riseTo, barHalfHeight});
+    Vec2 placed = ClearOfHealthBars(position, size, riseFrom, riseTo, barHalfHeight);
     // A tower at the edge of the field would have its text cut off by the edge of the window.
     if (const Ref<Camera> camera = Camera::Main())
         placed = InsideView(placed, size, riseFrom, riseTo, camera->VisibleRect());
     message->SetPosition(placed);
     message->SetActive(true);
     shown.push_back({message, content, position, StartSequence(Play(message))});
-}
-
-Vec2 WorldMessagePopUp::ClearOfHealthBars(Vec2 position, Vec2 textSize, std::vector<Vec2> bars, Rise rise) {
-    const Vec2 half = textSize / 2;
-    const float lowest = position.y;
-    // From the lowest up, so that a lift past one bar is checked against those above it.
-    std::ranges::sort(bars, {}, &Vec2::y);
-    for (const Vec2 bar : bars) {
-        const bool covers = bar.y + rise.barHalfHeight > position.y + rise.from - half.y &&
-                            bar.y - rise.barHalfHeight < position.y + rise.to + half.y;
-        if (covers) position.y = bar.y + rise.barHalfHeight + half.y - rise.from;
-    }
-    // Among crowded towers the lifts add up, and the text would come up far above the point it speaks of, where a
-    // player watching their drop doesn't see it; it is drawn over the bars, so past a short lift it stays near.
-    position.y = std::min(position.y, lowest + kMostLift);
-    return position;
 }
 
 Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "foundation/zb_behaviour.h"
 
 namespace tarnex {
@@ -21,15 +19,6 @@ public:
     void Withdraw(const Ref<ContentId>& content, Vec2 position);
     /// A text is up for a point near this one.
     [[nodiscard]] bool Shows(const Ref<ContentId>& content, Vec2 position) const;
-    /// Where a text starts and ends its rise above its point, and half the height of a health bar.
-    struct Rise {
-        float from = 4;
-        float to = 7;
-        float barHalfHeight = 0.6f;
-    };
-    /// The point, moved up as far as it takes for a rising text of this size to pass over the health bars near it, but
-    /// never more than a short lift.
-    static Vec2 ClearOfHealthBars(Vec2 position, Vec2 textSize, std::vector<Vec2> bars, Rise rise);
     /// The point, moved as little as it takes for a text of this size, all along its rise, to stay inside the view with
     /// a small margin; a text wider or taller than the view is centred on it.
     static Vec2 InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view);

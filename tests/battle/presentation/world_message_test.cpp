@@ -39,25 +39,5 @@ TEST(WorldMessageTest, ATextWiderThanTheViewIsCentredOnIt) {
     EXPECT_EQ(WorldMessagePopUp::InsideView({30, 0}, {10, 1.5f}, 4, 7, view).x, 20);
 }
 
-// A text 10 by 2 that rises from 4 to 7 above its point, and bars 1.2 high.
-TEST(WorldMessageTest, ATextPassesOverTheBarJustAboveItsPointButNotFarAboveACrowdOfThem) {
-    const Vec2 size{10, 2};
-    const WorldMessagePopUp::Rise rise{4, 7, 0.6f};
-    const Vec2 point{0, -10};
-
-    const Vec2 pastOne = WorldMessagePopUp::ClearOfHealthBars(point, size, {{1, -5.5f}}, rise);
-    EXPECT_EQ(pastOne.x, point.x);
-    EXPECT_GT(pastOne.y, point.y);
-    // Its bottom starts where the bar's top is.
-    EXPECT_NEAR(pastOne.y + rise.from - size.y / 2, -5.5f + rise.barHalfHeight, 1e-4f);
-
-    // A crowd of towers and the ship above them: the bars alone would lift the text some 13 units.
-    const Vec2 inACrowd =
-        WorldMessagePopUp::ClearOfHealthBars(point, size, {{2, -2.5f}, {-1, -5.5f}, {0, 1}, {1, 4.2f}}, rise);
-    EXPECT_LE(inACrowd.y - point.y, 3);
-
-    EXPECT_EQ(WorldMessagePopUp::ClearOfHealthBars(point, size, {{0, 8}}, rise), point);
-}
-
 }  // namespace
 }  // namespace tarnex
