@@ -14,6 +14,7 @@
 #include "metagame_rules/host.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/crates/crate_card.h"
+#include "metagame_ui/crates/crate_card_tween.h"
 #include "metagame_ui/crates/crate_modals.h"
 #include "metagame_ui/crates/crate_revealer.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
@@ -236,6 +237,49 @@ JOURNEY(ACrateIsWaitedForAndPaysForAnUpgrade) {
     co_await WaitFor("the experience to arrive", [=] { return TextAt("Experience/Label") == bar; });
     co_await ExpectBackendAgrees();
     Expect(TextAt("Experience/Label") == bar, "the same experience after a new login");
+}
+
+std::string Spaceless(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// The bar of each card counts up to the spare copies that the collection then shows, the last card's too, though the
+// button to collect comes as soon as that card is turned.
+JOURNEY(ACratesBarsEndOnTheCopiesTheCollectionShows) {
+    co_await Start({.editNewAccount = GiveQuickCrate});
+    co_await Press("Slot1");
+    co_await Press("CrateUnlock/Confirm");
+    co_await WaitUntilShown("Slot1/Done");
+    co_await Press("Slot1");
+    co_await WaitForHint("TapHint");
+    while (!Find("Reveal/Continue")->GetComponent<UiButton>()->Interactable()) {
+        co_await TapAnywhere();
+        co_await Skip(0.4f);
+    }
+    const std::map<std::string, std::string> cards{{"Card2", "frost-boomerang-building"},
+                                                   {"Card3", "basic-turret-building"}};
+    std::map<std::string, std::string> counted;
+    for (const auto& [card, id] : cards) {
+        const std::string spare = std::to_string(Me().Item(id).RemainingUses.Value() - 1) + " / ";
+        // The count is drawn a frame after the bar has finished.
+        co_await WaitFor(card + " to count up to " + spare, [card, spare] {
+            return Find(card)->GetComponent<UpgradeBarLerper>()->Finished() &&
+                   TextAt(card + "/Bar/Label").starts_with(spare);
+        });
+        counted[id] = TextAt(card + "/Bar/Label");
+    }
+    Expect(TextAt("Card3/Title") == "Cannon" && counted["basic-turret-building"] == "1 / 2",
+           "the cannon that the player had to count its one copy from the crate");
+    co_await Screenshot("reveal-counted");
+
+    co_await Collect();
+    co_await Press("RosterButton");
+    co_await WaitUntilGone("BattleButton/Face");
+    for (const auto& [id, text] : counted) {
+        Expect(Spaceless(TextAt(id + "/Count/Label")) == Spaceless(text),
+               id + " to show the crate's " + text + " in the collection, not " + TextAt(id + "/Count/Label"));
+    }
 }
 
 JOURNEY(CrateWindowsActOnceAndNeverForAnUnknownCrate) {
