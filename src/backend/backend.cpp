@@ -37,6 +37,7 @@ Backend::Backend(BackendContent content, const BackendSettings& settings)
     : folderLock(settings.dataFolder, "a backend"),
       world(std::move(content), settings.dataFolder),
       logSync(world.database),
+      checkpoints(world.database, {}),
       beforeSync(settings.beforeSync),
       workers{std::jthread([this](const std::stop_token& stop) { Work(stop); }),
               std::jthread([this](const std::stop_token& stop) { Work(stop); })},
@@ -117,6 +118,7 @@ void Backend::ServeNextGroup(std::unique_lock<std::mutex>& lock) {
     std::vector<Served> answers;
     try {
         if (broken) std::rethrow_exception(broken);
+        const Checkpoints::Writing writing = checkpoints.Write();
         answers = ServeTogether(world, requests);
     } catch (const std::exception&) {
         // Nothing of the group was kept: each of them hears of it and may try again.

@@ -31,6 +31,8 @@ struct BackendSettings {
 /// only once a sync that began after its commit is done, so that no answer tells of a change that a crash of the
 /// machine could still take back; one sync answers every group committed before it began, in the order committed.
 /// After a failed sync nothing that was not answered is answered as a success, and the backend serves no more requests.
+/// The write-ahead log is copied into the database file beside all this, by `Checkpoints`, which holds a worker back
+/// only between two groups, while it copies the last few pages each time the log is brought back to its start.
 class Backend {
 public:
     Backend(BackendContent content, const BackendSettings& settings);
@@ -65,6 +67,7 @@ private:
     DataFolderLock folderLock;
     World world;
     LogSync logSync;
+    Checkpoints checkpoints;
     std::function<void()> beforeSync;
     std::mutex mutex;
     /// For the workers: a request came, or what one worker does is free for the other to take up.

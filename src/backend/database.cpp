@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/log.h"
+
 namespace tarnex::backend {
 namespace {
 
@@ -92,11 +94,6 @@ LogSync::LogSync(Database& database) : logFile(database.LogFile()) {
         throw DatabaseError(logFile.string() + ": The database keeps no write-ahead log");
     }
     database.RunScript("PRAGMA synchronous = NORMAL");
-    // With the commits' syncs elsewhere, a checkpoint is the one sync left on the thread that commits: SQLite runs it
-    // there, in the middle of a commit, once the log holds this many pages (1,000 unless told), and it syncs the log
-    // and then the database file. A tenth as often costs a log of up to about 40 MB, which SQLite reads again after a
-    // crash.
-    database.RunScript("PRAGMA wal_autocheckpoint = 10000");
 }
 
 LogSync::~LogSync() {
@@ -121,6 +118,89 @@ void LogSync::Sync() {
         descriptor = opened;
     }
     if (fdatasync(descriptor) != 0) throw failed("The write-ahead log could not be synced", errno);
+}
+
+Checkpoints::Checkpoints(Database& writer, Settings settings)
+    : settings(settings), copier(writer.file), writer(writer) {
+    if (writer.FindText("PRAGMA journal_mode") != "wal") {
+        throw DatabaseError(writer.file.string() + ": The database keeps no write-ahead log");
+    }
+    // In place of SQLite's own hook, which would run a checkpoint inside the commit that fills the log.
+    sqlite3_wal_hook(writer.connection, &Committed, this);
+    thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+}
+
+Checkpoints::~Checkpoints() {
+    thread.request_stop();
+    thread.join();
+    sqlite3_wal_hook(writer.connection, nullptr, nullptr);
+}
+
+Checkpoints::Writing Checkpoints::Write() {
+    std::unique_lock lock(mutex);
+    const std::uint64_t run = runs;
+    if (logPages >= settings.boundPages) {
+        awaited = true;
+        changed.notify_all();
+    }
+    changed.wait(lock, [&] { return !finishing && (logPages < settings.boundPages || runs != run); });
+    writing = true;
+    return Writing(*this);
+}
+
+void Checkpoints::EndWrite() {
+    const std::lock_guard lock(mutex);
+    writing = false;
+    changed.notify_all();
+}
+
+int Checkpoints::Committed(void* self, sqlite3*, const char*, int pages) {
+    auto& checkpoints = *static_cast<Checkpoints*>(self);
+    const std::lock_guard lock(checkpoints.mutex);
+    checkpoints.logPages = pages;
+    ++checkpoints.commits;
+    if (pages >= checkpoints.settings.restartPages) checkpoints.changed.notify_all();
+    return SQLITE_OK;
+}
+
+void Checkpoints::Run(const std::stop_token& stop) {
+    std::unique_lock lock(mutex);
+    std::uint64_t commitsSeen = commits;
+    // After a checkpoint that a reader held up, the next one waits for a commit: by then the reader may be done.
+    const auto due = [&] { return awaited || (logPages >= settings.restartPages && commits != commitsSeen); };
+    while (changed.wait(lock, stop, due)) {
+        commitsSeen = commits;
+        lock.unlock();
+        // Most of the log, beside the writer.
+        Copy();
+        lock.lock();
+        finishing = true;
+        // The writer always ends its transaction, also when asked to stop.
+        changed.wait(lock, [this] { return !writing; });
+        lock.unlock();
+        const auto [pages, copied] = Copy();
+        lock.lock();
+        finishing = false;
+        // The writer's next transaction writes the log over from its start.
+        if (pages >= 0 && copied >= pages) logPages = 0;
+        awaited = false;
+        ++runs;
+        changed.notify_all();
+    }
+}
+
+std::pair<int, int> Checkpoints::Copy() {
+    int pages = -1;
+    int copied = -1;
+    // With the copier's `synchronous = FULL` SQLite syncs the log before it copies, and the database file before it
+    // counts the log as copied.
+    const int result =
+        sqlite3_wal_checkpoint_v2(copier.connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
+    // Busy: a checkpoint of another process's is under way.
+    if (result != SQLITE_OK && result != SQLITE_BUSY) {
+        EngineLog::Warning(copier.file.string() + ": A checkpoint failed: " + sqlite3_errmsg(copier.connection));
+    }
+    return result == SQLITE_OK ? std::pair(pages, copied) : std::pair(-1, -1);
 }
 
 Transaction::Transaction(Database& database) : database(database) {

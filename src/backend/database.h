@@ -1,12 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -108,6 +112,7 @@ public:
 private:
     friend class Transaction;
     friend class Savepoint;
+    friend class Checkpoints;
 
     sqlite3_stmt* Prepare(const char* sql);
     static void Bind(sqlite3_stmt* statement, int index, std::int64_t value);
@@ -138,9 +143,9 @@ private:
 /// commit mark whose frames all carry the log's salt and an unbroken chain of checksums. `Sync` runs `fdatasync` on
 /// the log, so every frame written before it began, from the log's header on, is on disk when it returns: each
 /// transaction committed before the call is found again, whatever came after it. The log is written over from its
-/// start only after a checkpoint has copied all of it into the database file, and a checkpoint, which SQLite still
-/// runs with syncs in this mode (the log before it copies, the database file before it counts the log as copied),
-/// has by then made those transactions durable in the database file; frames of the old log that the new one has not
+/// start only after a checkpoint has copied all of it into the database file, and a checkpoint, which `Checkpoints`
+/// runs with syncs (the log before it copies, the database file before it counts the log as copied), has by then made
+/// those transactions durable in the database file; frames of the old log that the new one has not
 /// yet covered carry the old salt and are not read. A failed commit writes no commit mark. SQLite deletes the log only
 /// when its last connection closes, after a checkpoint, and the connection this watches stays open, so the log that
 /// this syncs is the one that is written.
@@ -161,6 +166,75 @@ public:
 private:
     std::filesystem::path logFile;
     int descriptor = -1;
+};
+
+/// Copies the write-ahead log of a writer's connection into the database file from a connection and a thread of its
+/// own, so that no commit waits for a checkpoint, and brings the log back to its start before it grows far.
+///
+/// SQLite writes the log over from its start at the first write after a checkpoint has copied every frame, as long as
+/// no reader still reads an older state through the log. A checkpoint beside a writer that never pauses would always
+/// leave the frames of the commits made meanwhile, so the log would only grow: once it holds `restartPages`, a
+/// checkpoint copies what it can while the writer goes on, and then holds the writer between two transactions while it
+/// copies the rest. Should the checkpoints' thread fall behind all the same, the writer waits for a checkpoint before
+/// each transaction once the log holds `boundPages`. A reader of another process that keeps an old state open holds
+/// up the copying: the writer then waits only for each checkpoint to end, and the log grows until the reader lets go.
+class Checkpoints {
+public:
+    struct Settings {
+        int restartPages = 10'000;  ///< About 40 MB of log, which SQLite reads again after a crash.
+        int boundPages = 20'000;
+    };
+
+    /// Marks the time between a `Write` and its end, one transaction of the writer's.
+    class Writing {
+    public:
+        explicit Writing(Checkpoints& checkpoints) : checkpoints(&checkpoints) {}
+        ~Writing() {
+            if (checkpoints) checkpoints->EndWrite();
+        }
+        Writing(Writing&& other) noexcept : checkpoints(std::exchange(other.checkpoints, nullptr)) {}
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+        Writing& operator=(Writing&&) = delete;
+
+    private:
+        Checkpoints* checkpoints;
+    };
+
+    /// From the thread that owns `writer`, which must be in WAL mode: SQLite runs no more checkpoints inside its
+    /// commits.
+    Checkpoints(Database& writer, Settings settings);
+    ~Checkpoints();
+    Checkpoints(const Checkpoints&) = delete;
+    Checkpoints& operator=(const Checkpoints&) = delete;
+
+    /// Before each transaction of the writer: waits while the last frames are being copied, or while the log is past
+    /// its bound until a checkpoint has run. Keep it until the transaction has ended.
+    [[nodiscard]] Writing Write();
+
+private:
+    /// Runs on the writer's thread after each of its commits.
+    static int Committed(void* self, sqlite3* connection, const char* database, int pages);
+    void EndWrite();
+    void Run(const std::stop_token& stop);
+    /// Copies what it can of the log, and gives the pages that the log holds and how many of them are copied.
+    std::pair<int, int> Copy();
+
+    const Settings settings;
+    Database copier;
+    Database& writer;
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    /// The log's pages after the writer's last commit, as far as a checkpoint hasn't copied them all since.
+    int logPages = 0;
+    bool writing = false;
+    /// The checkpoint copies the last frames and holds back the writer.
+    bool finishing = false;
+    /// The writer waits for a checkpoint.
+    bool awaited = false;
+    std::uint64_t commits = 0;
+    std::uint64_t runs = 0;
+    std::jthread thread;
 };
 
 /// Undoes everything since its start unless it is committed.

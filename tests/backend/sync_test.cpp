@@ -153,5 +153,67 @@ TEST_F(Syncs, AfterAFailedSyncNothingUnsyncedIsASuccessAndNoMoreIsKept) {
     EXPECT_EQ(player.Gold(), gold + 4);
 }
 
+/// One thread commits one changed row of 5 kB after another, as fast as it can, with checkpoints that restart the log
+/// after 100 pages and hold the writer at 200.
+class LogCheckpoints : public testing::Test {
+protected:
+    static constexpr int kRestartPages = 100;
+    static constexpr int kBoundPages = 200;
+    // The pages that one commit of a changed row of 5 kB writes, and some to spare.
+    static constexpr int kPagesACommit = 4;
+
+    LogCheckpoints() {
+        // The checkpoints sync what they copy whatever the writer does; the test needs no durable commits.
+        writer.RunScript("PRAGMA synchronous = OFF; CREATE TABLE rows (id INTEGER PRIMARY KEY, value TEXT NOT NULL)");
+        for (int id = 0; id < 32; ++id) writer.Run("INSERT INTO rows VALUES (?, '')", std::int64_t{id});
+    }
+
+    /// Returns the most pages that the log's file has held.
+    int Write(int commits) {
+        int most = 0;
+        for (int i = 0; i < commits; ++i) {
+            const Checkpoints::Writing writing = checkpoints.Write();
+            Transaction transaction(writer);
+            ++written;
+            writer.Run("UPDATE rows SET value = ? WHERE id = ?", std::to_string(written) + std::string(5000, 'x'),
+                       std::int64_t{written % 32});
+            transaction.Commit();
+            most = std::max(most, LogPages());
+        }
+        return most;
+    }
+
+    /// The frames that fit in the log's file; it is written over from its start, never made shorter.
+    [[nodiscard]] int LogPages() const {
+        constexpr std::uintmax_t kHeader = 32;
+        constexpr std::uintmax_t kFrame = 24 + 4096;
+        const std::uintmax_t size = std::filesystem::file_size(writer.LogFile());
+        return static_cast<int>(size < kHeader ? 0 : (size - kHeader) / kFrame);
+    }
+
+    TempDir folder;
+    Database writer{folder.Path() / "rows.sqlite"};
+    Checkpoints checkpoints{writer, {.restartPages = kRestartPages, .boundPages = kBoundPages}};
+    std::int64_t written = 0;
+};
+
+TEST_F(LogCheckpoints, KeepTheLogWithinItsBoundAndWaitForNoReaderThatHoldsAnOldState) {
+    // Some 12,000 pages in all: without restarts the log would hold every one of them.
+    EXPECT_LE(Write(3000), kBoundPages + kPagesACommit);
+
+    // A reader of another connection keeps reading the state it began with, so the log can't be written over; the
+    // writer goes on all the same.
+    Database reader(folder.Path() / "rows.sqlite");
+    reader.RunScript("BEGIN");
+    EXPECT_EQ(reader.FindLong("SELECT count(*) FROM rows"), 32);
+    const int held = Write(3 * kBoundPages);
+    EXPECT_GT(held, 2 * kBoundPages);
+
+    reader.RunScript("COMMIT");
+    EXPECT_LE(Write(3000), held + kPagesACommit);
+    EXPECT_EQ(writer.FindLong("SELECT count(*) FROM rows WHERE value LIKE ?", std::to_string(written) + "x%"), 1);
+    EXPECT_EQ(writer.FindText("PRAGMA integrity_check"), "ok");
+}
+
 }  // namespace
 }  // namespace tarnex::backend
