@@ -1,8 +1,12 @@
 #include "battle/presentation/world_message_pop_up.h"
 
 #include "battle/entities/health.h"
+#include "battle/presentation/hotbar.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/text/world_text.h"
 #include "localization/localized_text_setter.h"
 #include "services/audio/audio_manager.h"
@@ -11,31 +15,67 @@
 namespace tarnex {
 namespace {
 
-/// Past the text's side, as far as a health bar reaches from its middle.
-constexpr float kBarHalfWidth = 2;
 /// Texts for points closer than this are for the same thing, such as one tower.
 constexpr float kSamePlace = 2;
 /// Between a text and the edge of the view.
 constexpr float kViewMargin = 0.4f;
+/// Between a text and what it keeps clear of.
+constexpr float kClearance = 0.2f;
+/// Between the point and a text below it, where the pointer's arrow is drawn.
+constexpr float kUnderPointer = 1;
+/// A lift over its usual place longer than this puts a text further from its point than a place below the point:
+/// enough to pass the bar and name of a ship over the point.
+constexpr float kLongLift = 9;
 
-/// The point, moved up as far as it takes for a rising text of this size to pass over the health bars near it.
-Vec2 ClearOfHealthBars(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, float barHalfHeight) {
-    const Vec2 half = textSize / 2;
-    std::vector<Vec2> bars;
+/// What a health bar draws, whatever of it shows now: the bar, its badge and, for a ship, its stars and name.
+std::optional<Rect> DrawnArea(const Object& bar) {
+    std::optional<Rect> area;
+    const auto add = [&](Rect part) {
+        if (!part.IsEmpty()) area = area ? area->Union(part) : part;
+    };
+    bar.ForEachComponent<SpriteRenderer>([&](const SpriteRenderer& sprite) { add(sprite.WorldRect()); },
+                                         Reach::ActiveChildren);
+    bar.ForEachComponent<UiRect>([&](const UiRect& rect) { add(rect.WorldRect()); }, Reach::ActiveChildren);
+    return area;
+}
+
+/// The world under the hand of cards, which covers the bottom of the field.
+std::optional<Rect> UnderTheHand(const Camera& view) {
+    for (const Ref<HotbarBacking>& backing : Scenes::FindAll<HotbarBacking>()) {
+        if (!backing->GetObject().ActiveInHierarchy()) continue;
+        const Ref<Canvas> canvas = backing->GetComponent<Canvas>(Reach::Parents);
+        const Ref<Camera> camera = canvas ? canvas->GetCamera() : nullptr;
+        if (!camera) continue;
+        const Rect rect = backing->GetComponent<UiRect>()->WorldRect();
+        const auto inTheWorld = [&](Vec2 corner) {
+            return view.ScreenToWorld(camera->WorldToScreen(Vec3(corner, 0))).XY();
+        };
+        const Vec2 a = inTheWorld(rect.Min());
+        const Vec2 b = inTheWorld(rect.Max());
+        return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    return std::nullopt;
+}
+
+/// What a text on the battlefield keeps clear of: every health bar, and the hand.
+std::vector<Rect> KeptClear(const Camera* view) {
+    std::vector<Rect> kept;
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
         const Ref<Object>& bar = health->HealthBar;
-        if (bar && bar->ActiveInHierarchy() && std::abs(bar->Position().x - position.x) < half.x + kBarHalfWidth) {
-            bars.push_back(bar->Position().XY());
-        }
+        if (!bar || !bar->ActiveInHierarchy()) continue;
+        if (const std::optional<Rect> area = DrawnArea(*bar)) kept.push_back(*area);
     }
-    // From the lowest up, so that a lift past one bar is checked against those above it.
-    std::ranges::sort(bars, {}, &Vec2::y);
-    for (const Vec2 bar : bars) {
-        const bool covers = bar.y + barHalfHeight > position.y + riseFrom - half.y &&
-                            bar.y - barHalfHeight < position.y + riseTo + half.y;
-        if (covers) position.y = bar.y + barHalfHeight + half.y - riseFrom;
+    if (view) {
+        if (const std::optional<Rect> hand = UnderTheHand(*view)) kept.push_back(*hand);
     }
-    return position;
+    return kept;
+}
+
+/// All that a text covers on its way up from a point.
+Rect Sweep(Vec2 point, Vec2 textSize, WorldMessagePopUp::Rise rise) {
+    const Vec2 half = textSize / 2;
+    return Rect::FromMinMax({point.x - half.x, point.y + rise.from - half.y},
+                            {point.x + half.x, point.y + rise.to + half.y});
 }
 
 }  // namespace
@@ -46,8 +86,7 @@ void WorldMessagePopUp::Describe(Type<WorldMessagePopUp>& type) {
     type.Field<&WorldMessagePopUp::errorColor>("errorColor")
         .Field<&WorldMessagePopUp::worldMessagePoolId>("worldMessagePoolId")
         .Field<&WorldMessagePopUp::riseFrom>("riseFrom")
-        .Field<&WorldMessagePopUp::riseTo>("riseTo")
-        .Field<&WorldMessagePopUp::barHalfHeight>("barHalfHeight");
+        .Field<&WorldMessagePopUp::riseTo>("riseTo");
 }
 
 void WorldMessagePopUp::OnStart() {
@@ -65,10 +104,9 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     const Ref<WorldText> text = label->GetComponent<WorldText>();
     text->SetColor(color);
     const Vec2 size = text->PreferredSize();
-    Vec2 placed = ClearOfHealthBars(position, size, riseFrom, riseTo, barHalfHeight);
-    // A tower at the edge of the field would have its text cut off by the edge of the window.
-    if (const Ref<Camera> camera = Camera::Main())
-        placed = InsideView(placed, size, riseFrom, riseTo, camera->VisibleRect());
+    const Ref<Camera> camera = Camera::Main();
+    const Rect view = camera ? camera->VisibleRect() : Rect::FromCenter(position, {1e6f, 1e6f});
+    const Vec2 placed = Place(position, size, {riseFrom, riseTo}, KeptClear(camera.Get()), view);
     message->SetPosition(placed);
     message->SetActive(true);
     shown.push_back({message, content, position, StartSequence(Play(message))});
@@ -84,6 +122,58 @@ Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom,
         return least > most ? (least + most) / 2 : std::clamp(value, least, most);
     };
     return {fit(position.x, low.x, high.x), fit(position.y, low.y, high.y)};
+}
+
+Vec2 WorldMessagePopUp::Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view) {
+    const auto clear = [&](Vec2 at) {
+        const Rect sweep = Sweep(at, textSize, rise).Expanded(kClearance);
+        return std::ranges::none_of(kept, [&](Rect part) { return part.Overlaps(sweep); });
+    };
+    // Moved up, or down, only as far as it takes for the whole rise to pass what it overlaps.
+    const auto shifted = [&](Vec2 at, bool up) {
+        for (std::size_t pass = 0; pass <= kept.size(); ++pass) {
+            const Rect sweep = Sweep(at, textSize, rise).Expanded(kClearance);
+            std::optional<float> past;
+            for (const Rect part : kept) {
+                if (!part.Overlaps(sweep)) continue;
+                const float edge = up ? part.YMax() : part.YMin();
+                past = !past ? edge : up ? std::max(*past, edge) : std::min(*past, edge);
+            }
+            if (!past) break;
+            at.y += up ? *past - sweep.YMin() : *past - sweep.YMax();
+        }
+        return at;
+    };
+    // A place that the view would cut off is moved into it, and then it may cover something again.
+    const auto inView = [&](Vec2 at) -> std::optional<Vec2> {
+        const Vec2 fitted = InsideView(at, textSize, rise.from, rise.to, view);
+        return clear(fitted) ? std::optional(fitted) : std::nullopt;
+    };
+
+    // Among crowded towers the lifts past each bar add up, and a text far above its drop goes unseen by a player who
+    // watches the drop. So the text may also hang to either side of the point, where the point stays under its width,
+    // or go below the point; the nearest clear place is taken, above unless that takes a long lift.
+    const float half = textSize.x / 2;
+    const Vec2 below{point.x, point.y - kUnderPointer - rise.to - textSize.y / 2};
+    std::optional<Vec2> best;
+    float least = std::numeric_limits<float>::max();
+    for (const float side : {0.0f, -0.5f, 0.5f, -0.9f, 0.9f}) {
+        const Vec2 along{side * half, 0};
+        const Vec2 up = shifted(point + along, true);
+        const Vec2 down = shifted(below + along, false);
+        for (const auto& [start, cost] : {std::pair{up, up.y - point.y}, {down, kLongLift + below.y - down.y}}) {
+            const std::optional<Vec2> shown = inView(start);
+            if (!shown) continue;
+            const float moved = cost + std::abs(shown->x - point.x) / 4 + std::abs(shown->y - start.y);
+            if (moved < least) {
+                least = moved;
+                best = shown;
+            }
+        }
+    }
+    if (best) return *best;
+    // Nothing near is clear: above all of it, as far as the view allows.
+    return InsideView(shifted(point, true), textSize, rise.from, rise.to, view);
 }
 
 void WorldMessagePopUp::Withdraw(const Ref<ContentId>& content, Vec2 position) { EndNear(content, position); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "foundation/zb_behaviour.h"
 
 namespace tarnex {
@@ -19,6 +21,15 @@ public:
     void Withdraw(const Ref<ContentId>& content, Vec2 position);
     /// A text is up for a point near this one.
     [[nodiscard]] bool Shows(const Ref<ContentId>& content, Vec2 position) const;
+    /// How far above its point the text's middle starts and ends its rise, as the message's animation has it.
+    struct Rise {
+        float from = 4;
+        float to = 7;
+    };
+    /// Where a rising text of this size for a point is put so that all along its rise it covers none of `kept` (the
+    /// health bars and the hand) and stays in the view: over the point, lifted as little as it takes, or, where that
+    /// takes more than a short lift, in the nearest clear place above or below the point and over or beside it.
+    static Vec2 Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view);
     /// The point, moved as little as it takes for a text of this size, all along its rise, to stay inside the view with
     /// a small margin; a text wider or taller than the view is centred on it.
     static Vec2 InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view);
@@ -39,11 +50,9 @@ private:
     void EndNear(const Ref<ContentId>& content, Vec2 position);
 
     Color errorColor = Color::Red();
-    /// How far above its point the text's middle starts and ends its rise, as the message's animation has it, and half
-    /// the height of a health bar.
+    /// How far above its point the text's middle starts and ends its rise, as the message's animation has it.
     float riseFrom = 4;
     float riseTo = 7;
-    float barHalfHeight = 0.6f;
     Ref<PoolId> worldMessagePoolId;
     Ref<ObjectPoolQueue> pool;
     std::vector<Shown> shown;

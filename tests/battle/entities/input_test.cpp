@@ -18,6 +18,7 @@
 #include "battle/view_test.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/scene/templates.h"
 #include "engine/text/world_text.h"
 #include "support/allocations.h"
@@ -362,6 +363,61 @@ TEST_F(InputTest, ADropRefusedForRoomSaysWhoseAboveTheHealthBars) {
             if (std::abs(bar.x - x) < 8) EXPECT_GT(lowest, bar.y + 0.5f) << health->GetObject().Name();
         }
         Wait(2);
+    }
+}
+
+// Among crowded towers beside the ship, with lanterns hanging above them, a text lifted past every bar would come up
+// far above the pointer, where a player watching the drop doesn't see it: it comes up near the pointer instead, and
+// still over no health bar, the ship's included, all along its rise.
+TEST_F(InputTest, ADropRefusedInACrowdSaysSoNearThePointerAndOverNoBar) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    for (const float x : {-32.0f, -25.0f, -18.0f}) Build(kLeft, kTurret, x);
+    Build(kLeft, "lantern-building", OnGround(-29, 9));
+    Build(kLeft, "lantern-building", OnGround(-22, 13));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kLeft);
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Vec2 slot = UiRect::Of(*card->Container)->WorldRect().Center();
+    std::vector<Rect> bars;
+    for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
+        if (!health->HealthBar || !health->HealthBar->ActiveInHierarchy()) continue;
+        std::optional<Rect> drawn;
+        const auto add = [&](Rect part) { drawn = drawn ? drawn->Union(part) : part; };
+        health->HealthBar->ForEachComponent<SpriteRenderer>([&](const SpriteRenderer& part) { add(part.WorldRect()); },
+                                                            Reach::ActiveChildren);
+        health->HealthBar->ForEachComponent<UiRect>([&](const UiRect& part) { add(part.WorldRect()); },
+                                                    Reach::ActiveChildren);
+        ASSERT_TRUE(drawn) << health->GetObject().Name();
+        bars.push_back(*drawn);
+    }
+    ASSERT_EQ(bars.size(), 6U);
+    // About 30 px at 1280 by 720.
+    constexpr float kNear = 3;
+    for (const float x : {-28.5f, -21.5f}) {
+        SCOPED_TRACE(x);
+        const Vec2 drop = OnGround(x, 3);
+        PressAt(slot);
+        MoveTo(drop);
+        Release();
+        Ref<WorldText> shown;
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (text->GetObject().ActiveInHierarchy() && text->GetObject().Name() == "Text") shown = text;
+        }
+        ASSERT_TRUE(shown);
+        std::optional<Rect> swept;
+        while (shown->GetObject().ActiveInHierarchy()) {
+            const Rect now = Rect::FromCenter(shown->GetObject().Position().XY(), shown->PreferredSize());
+            swept = swept ? swept->Union(now) : now;
+            Step();
+        }
+        ASSERT_TRUE(swept);
+        EXPECT_LE(std::max({swept->YMin() - drop.y, drop.y - swept->YMax(), 0.0f}), kNear);
+        EXPECT_TRUE(swept->XMin() < drop.x && drop.x < swept->XMax());
+        for (const Rect bar : bars) {
+            EXPECT_FALSE(bar.Overlaps(*swept)) << "a bar at " << bar.Center().x << ", " << bar.Center().y;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/presentation/world_message_pop_up.h"
 
 namespace tarnex {
@@ -37,6 +39,40 @@ TEST(WorldMessageTest, ATextStaysInsideTheViewAllAlongItsRise) {
 TEST(WorldMessageTest, ATextWiderThanTheViewIsCentredOnIt) {
     const Rect view = Rect::FromCenter({20, 5}, {8, 36});
     EXPECT_EQ(WorldMessagePopUp::InsideView({30, 0}, {10, 1.5f}, 4, 7, view).x, 20);
+}
+
+// A text 28 by 2.5 for a point low in a view 120 by 68, rising from 4 to 7 above where it is put. A bar is 4 by 1.
+TEST(WorldMessageTest, ATextComesUpNearItsPointAndOverNothingItKeepsClearOf) {
+    const Rect view = Rect::FromCenter({0, 0}, {120, 68});
+    const Vec2 size{28, 2.5f};
+    const WorldMessagePopUp::Rise rise{4, 7};
+    const Vec2 point{0, -10};
+    const auto bar = [&](float x, float above) { return Rect::FromCenter(point + Vec2{x, above}, {4, 1}); };
+    const std::vector<Rect> crowd{bar(-3, 3), bar(4, 3.5f), bar(-12, 7), bar(1, 8.5f), bar(9, 12), bar(-6, 14)};
+    std::vector<Rect> crowdOverTheHand = crowd;
+    crowdOverTheHand.push_back(Rect::FromMinMax({-30, -34}, {30, -11.5f}));
+    struct Case {
+        const char* where;
+        std::vector<Rect> kept;
+        float lowest, highest;  // of the text's nearest edge to the point: above it when positive
+    };
+    for (const Case& c :
+         {Case{"nothing near", {}, 2.75f, 2.75f}, Case{"a tower's bar over the point", {bar(1, 3)}, 3.6f, 4},
+          Case{"a ship's bar and name over the point", {Rect::FromCenter(point + Vec2{-5, 8}, {16, 5})}, 10.5f, 10.8f},
+          Case{"a crowd of bars above", crowd, -3, -1},
+          Case{"a crowd above and the hand below", crowdOverTheHand, 14.5f, 15.5f}}) {
+        SCOPED_TRACE(c.where);
+        const Vec2 placed = WorldMessagePopUp::Place(point, size, rise, c.kept, view);
+        const Rect swept = Rect::FromCenter(placed + Vec2{0, rise.from}, size)
+                               .Union(Rect::FromCenter(placed + Vec2{0, rise.to}, size));
+        for (const Rect part : c.kept) EXPECT_FALSE(part.Overlaps(swept)) << part.Center().x << ", " << part.Center().y;
+        EXPECT_TRUE(swept.XMin() < point.x && point.x < swept.XMax());
+        const float edge = swept.YMin() > point.y ? swept.YMin() - point.y : swept.YMax() - point.y;
+        EXPECT_GE(edge, c.lowest);
+        EXPECT_LE(edge, c.highest);
+        EXPECT_GE(swept.YMin(), view.YMin());
+        EXPECT_LE(swept.YMax(), view.YMax());
+    }
 }
 
 }  // namespace
