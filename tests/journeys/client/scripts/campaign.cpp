@@ -61,8 +61,24 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
 /// Every line of the guide that the player can't tap away, with how long it stood and how long a slow reader needs.
 struct LinesRead {
     std::vector<std::string> tooShort;
+    /// Each part of the dialog, its panel or its picture, that lay over a name and stars.
+    std::vector<std::string> overNames;
     bool stop = false;
 };
+
+/// The dialog's panel and picture, once it stands, leave both names and their stars in view.
+void ExpectTheDialogClearOfTheNames(LinesRead& read) {
+    const auto text = [](Rect box) {
+        return LogFormatter::Format("(%, %)-(%, %)", box.XMin(), box.YMin(), box.XMax(), box.YMax());
+    };
+    for (const auto& [part, box] : GuideOnScreen()) {
+        for (const char* plate : {"LeftPlate/Panel", "RightPlate/Panel"}) {
+            const Rect name = ScreenBox(plate);
+            if (box.Overlaps(name))
+                read.overNames.push_back(part + " at " + text(box) + " over " + plate + " at " + text(name));
+        }
+    }
+}
 
 Sequence WatchTheGuidesLines(std::shared_ptr<LinesRead> read) {
     int shown = -1;
@@ -85,6 +101,8 @@ Sequence WatchTheGuidesLines(std::shared_ptr<LinesRead> read) {
         }
         if (shown != -1) {
             text = box->GetObject().FindChild("Box/Panel/Line")->GetComponent<UiText>()->Text();
+            // Once the box has slid into its place.
+            if (seconds < 1 && seconds + Time::Delta() >= 1) ExpectTheDialogClearOfTheNames(*read);
             seconds += Time::Delta();
         }
         co_await NextFrame();
@@ -136,6 +154,8 @@ Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
     read->stop = true;
     Expect(read->tooShort.empty(), "every line of the guide up long enough to read, not " +
                                        (read->tooShort.empty() ? std::string() : read->tooShort.front()));
+    Expect(read->overNames.empty(), "the guide's dialog clear of both names, not its " +
+                                        (read->overNames.empty() ? std::string() : read->overNames.front()));
     co_await WaitForText("Victory!");
     if (atVictory) atVictory();
     co_await Screenshot(shots + "-victory");
