@@ -5,6 +5,7 @@
 
 #include "battle/presentation/local_side.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "battle/towers/aiming/arc_drawer.h"
 #include "battle/towers/building/build_timer.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
@@ -99,6 +100,25 @@ void ExpectTheHandToTake(const std::string& cardId) {
         "the hand's drag from the card " + cardId + " at " + Text(card->Position().XY()) + ", not from " + Text(*grab));
 }
 
+/// The preview of a held aim passes through no part of the player's own ship.
+void ExpectTheAimClearOfMyShip(const Ref<Object>& tower) {
+    const Ref<ArcDrawer> preview = tower->GetComponent<ArcDrawer>(Reach::Children);
+    const Ref<Object> ship = FindEntity("ship-building");
+    Expect(preview && ship, "a preview and the player's ship");
+    if (!preview || !ship) return;
+    Expect(!preview->PositionsCache().empty(), "the preview's dots");
+    ship->ForEachComponent<Collider>(
+        [&](const Collider& hull) {
+            const Rect box = hull.WorldBounds().XY();
+            for (const DotEntry& dot : preview->PositionsCache()) {
+                if (!box.Contains(dot.Position)) continue;
+                Expect(false, "the aim clear of the player's ship, not through it at " + Text(dot.Position));
+                return;
+            }
+        },
+        Reach::Self);
+}
+
 bool Recorded(const std::string& name) {
     return std::ranges::any_of(Analytics::Events(), [&](const AnalyticsEvent& event) { return event.name == name; });
 }
@@ -172,6 +192,8 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitFor("the Frost Boomerang ready", [&] { return frost->GetComponent<AbilityManager>()->Ready(); });
     co_await HoldAim(frost, DirectionToHit(*frost, FindEntity("ship-building", false)->Position().XY()));
     co_await ExpectTheAimInView(frost, "guide-aim-held");
+    // The lesson's spot stands ahead of the ship, so that the throw at the enemy's passes none of the player's own.
+    ExpectTheAimClearOfMyShip(frost);
     co_await LetGo();
 
     co_await WaitForState(7);
