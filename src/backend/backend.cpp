@@ -16,8 +16,10 @@ constexpr int kMaxConnectionsPerAddress = 1024;
 constexpr std::size_t kMaxBodyBytes = 256U << 10;
 constexpr std::size_t kMaxBodyBytesAtOncePerAddress = 128 * (64U << 10);
 constexpr std::size_t kMaxBodyBytesAtOnce = 16 * kMaxBodyBytesAtOncePerAddress;
-// A transaction holds at most this many requests, so that none waits long behind the ones before it.
-constexpr std::size_t kMaxGroup = 256;
+// A transaction holds at most this many requests, so that none waits long behind the ones before it: after a slow
+// sync, the requests that piled up meanwhile are served a few at a time, and each few go to the disk while the worker
+// beside serves the next, instead of all waiting for the rules of all.
+constexpr std::size_t kMaxGroup = 8;
 
 MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const BackendContent& content, int port) {
     MatchmakerSettings filled = settings.matchmaker;
