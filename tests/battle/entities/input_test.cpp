@@ -324,6 +324,31 @@ TEST_P(QuickDragTest, AQuickDragOfACardDropsItAsASlowOneWould) {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, QuickDragTest, testing::Range(0, 4));
 
+class QuickFlickTest : public InputTest, public testing::WithParamInterface<int> {};
+
+// A pull let go of well within a tap's time, as a tool or a quick hand makes it: pressed on the tower, four moves that
+// leave its body only at the third, and the release. However a slow client's frames cut those events, it fires along
+// the pull and opens no menu. Each bit of the parameter ends a frame after one of the first four events.
+TEST_P(QuickFlickTest, AQuickPullFiresHoweverItsEventsFallIntoFrames) {
+    WatchTurret();
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const Vec2 away = Vec2{4, -3}.Normalized();
+    std::vector<std::function<void()>> flick = {[&] { Input::FeedPointerDown(OnScreen(pivot)); }};
+    for (const float pulled : {1.0f, 2.5f, 5.0f, 8.0f}) {
+        flick.emplace_back([&, pulled] { Input::FeedPointerMove(OnScreen(pivot + away * pulled)); });
+    }
+    flick.emplace_back([&] { Input::FeedPointerUp(OnScreen(pivot + away * 8.0f)); });
+    for (size_t event = 0; event < flick.size(); ++event) {
+        flick[event]();
+        if ((GetParam() >> event & 1) != 0 || event + 1 == flick.size()) Step();
+    }
+    EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Idle);
+    EXPECT_FALSE(Local<UserMenuInput>()->CurrentSelected());
+    EXPECT_NEAR(Dot(aimer->Direction(), -away), 1, 0.001f) << "a cancel would have put the aim back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, QuickFlickTest, testing::Range(0, 16));
+
 // Towers keep their width clear of each other and of the ship; a drop that only such room refuses says so, where the
 // rising text passes over the health bars.
 TEST_F(InputTest, ADropRefusedForRoomSaysWhoseAboveTheHealthBars) {
