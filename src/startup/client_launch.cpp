@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/program_options.h"
 #include "engine/scene/content.h"
+#include "engine/scene/engine.h"
 #include "foundation/logging/command_line_args.h"
 #include "platform/device.h"
 #include "platform/playfab_http.h"
@@ -32,12 +33,20 @@ void ClientLaunch::AddOptions(ProgramOptions& options) {
         .Add("logs_key", "", "that host's token")
         .Add("support_email", "", "the address that the support button writes to")
         .Add("help_url", "", "the page that the help button opens; there is no such button without one")
-        .Add("window", "", "WIDTHxHEIGHT; most of the display unless given");
+        .Add("window", "", "WIDTHxHEIGHT; most of the display unless given")
+        .Add("clock_speed", "1",
+             "runs the game this many times faster: give it the clock_speed of the game servers, or a slowed match "
+             "reloads and counts down at another pace here than on the server");
 }
 
 std::string ClientLaunch::Prepare(const ProgramOptions& options) {
     Check(Content::FindFile("project.json"), "the game's content is missing from " + Paths::Content().string());
     Check(std::filesystem::exists(Paths::Baked()), "the game's art is missing from " + Paths::Baked().string());
+
+    const double speed = options.Number("clock_speed");
+    if (speed <= 0) options.Reject("clock_speed", "a number above 0");
+    // Only when given: a test may run the clock at its own pace.
+    if (options.WasGiven("clock_speed")) Engine::SetClockSpeed(speed);
 
     PlayFabSettings::Endpoint = AddressOption(options, "playfab_api_endpoint");
     if (options.WasGiven("matchmaking_endpoint")) {
