@@ -1,8 +1,16 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "battle/entities/entity_db.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
+#include "battle/match/map/game_grid.h"
 #include "battle/towers/building/build_timer.h"
+#include "engine/graphics/texture.h"
+#include "engine/net/net_server.h"
 #include "engine/physics/collider.h"
 #include "support/battle_test.h"
 
@@ -80,6 +88,62 @@ TEST_F(DropRoomTest, TheNearestTowerOnEitherSideOfTheShipStandsClearOfItsWidestP
         const Bounds body = tower->GetComponent<Collider>()->WorldBounds();
         const float overlap = side > 0 ? hull.Max().x - body.Min().x : body.Max().x - hull.Min().x;
         EXPECT_LE(overlap, 0.05f) << "the tower stands at " << ToString(tower->Position().XY());
+    }
+}
+
+// A press picks the tower under the pointer, and each tower's bars and buttons are as wide as its room: for every kind
+// beside every other, the nearest spot that the grid offers leaves their drawn bases apart, wherever the drawn base is
+// wider than the body that shots hit.
+TEST_F(DropRoomTest, TheNearestSpotBesideEachKindOfTowerLeavesTheTwoDrawnBasesApart) {
+    const std::vector<std::pair<std::string, std::string>> kinds{{kTurret, "turret"},
+                                                                 {kMachineGun, "machine-gun"},
+                                                                 {"laser-building", "laser"},
+                                                                 {"heal-building", "heal"},
+                                                                 {"frost-boomerang-building", "frost"},
+                                                                 {"grenade-launcher-building", "grenade"},
+                                                                 {"flame-tower-building", "flame"},
+                                                                 {"gate-building", "gate"},
+                                                                 {"shield-building", "shield"},
+                                                                 {"interceptor-building", "interceptor"},
+                                                                 {"wind-tower-building", "wind"},
+                                                                 {"magnet-drill-building", "drill"}};
+    const auto halfBase = [](const std::string& art) {
+        const Ref<Sprite> base = Assets::Load<Sprite>("towers/" + art + "/base_blue");
+        return base ? std::max(-base->LocalRect().Min().x, base->LocalRect().Max().x) : kInfinity;
+    };
+    const Ref<GameGrid> grid = Singletons::MainInstance().Get<GameGrid>();
+    const Ref<EntitySpawner> spawner = PlayerOf(kLeft)->GetComponent<EntitySpawner>();
+    const auto nodesFor = [&](const std::string& card) {
+        const EntityPtr entity = spawner->GetEntityForId(card);
+        entity->LoadPrefabIntoMemory();
+        grid->Generate(entity);
+        std::vector<Vec2> ground;
+        for (const GameGrid::GridNode& node : grid->Nodes()) {
+            if (!node.Air) ground.push_back(node.Position);
+        }
+        return ground;
+    };
+    for (const auto& [standing, standingArt] : kinds) {
+        std::vector<Vec2> free = nodesFor(standing);
+        const auto at = std::ranges::min_element(free, {}, [](Vec2 node) { return std::abs(node.x + 28); });
+        ASSERT_NE(at, free.end());
+        const Vec2 spot = *at;
+        const Ref<Object> tower = Place(kLeft, standing, spot);
+        ASSERT_TRUE(tower) << standing;
+        Step();
+        for (const auto& [next, nextArt] : kinds) {
+            SCOPED_TRACE(next + " beside " + standing);
+            const float apart = halfBase(standingArt) + halfBase(nextArt);
+            ASSERT_LT(apart, kInfinity) << "each base is drawn";
+            float nearest = kInfinity;
+            for (const Vec2 node : nodesFor(next)) {
+                // Bases are drawn about 2.5 high: a neighbour as far above or below clears them anyway.
+                if (std::abs(node.y - spot.y) < 2.5f) nearest = std::min(nearest, std::abs(node.x - spot.x));
+            }
+            EXPECT_GE(nearest, apart - 0.01f);
+        }
+        NetServer::Destroy(tower);
+        Step();
     }
 }
 

@@ -166,8 +166,9 @@ TEST_F(MapTest, ATowerFindsRoomOnlyClearOfTheTowersAndTheShipBesideIt) {
         /// The least distance between the block's origin and a tower's, on the same ground.
         float room;
     };
-    // The ship is widest (6.8 either side) well above the ground, where a tower's body still reaches.
-    for (const Row& row : {Row{"Blocks/Tower", 2.5f, 3.7f}, Row{"Blocks/Ship", 3.5f, 8.6f}}) {
+    // A tower's room (5.1 wide) against the other's collider (3.8) clears the widest drawn bases, 4.45 together; the
+    // ship is widest (6.8 either side) well above the ground, where a tower's body still reaches.
+    for (const Row& row : {Row{"Blocks/Tower", 2.5f, 4.45f}, Row{"Blocks/Ship", 3.5f, 8.6f}}) {
         SCOPED_TRACE(row.block);
         StartServer("Verdance");
         const EntityPtr turret = Card("Towers/basic-turret-building", "basic-turret-building");
@@ -187,7 +188,8 @@ TEST_F(MapTest, ATowerFindsRoomOnlyClearOfTheTowersAndTheShipBesideIt) {
             EXPECT_GE(std::abs(node.Position.x - spot.x), row.room)
                 << ToString(node.Position) << " beside " << ToString(spot);
         }
-        EXPECT_GT(grid->Nodes().size(), before - 2 * static_cast<std::size_t>(row.room + 1)) << "room lost elsewhere";
+        // Towers stand on columns half a unit apart.
+        EXPECT_GT(grid->Nodes().size(), before - 4 * static_cast<std::size_t>(row.room + 1)) << "room lost elsewhere";
     }
 }
 

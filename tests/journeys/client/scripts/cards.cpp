@@ -120,9 +120,11 @@ Sequence PlayAndUse(Card card, int turn) {
         co_return;
     }
 
-    // Towers keep their width clear of each other and of the ship, so the card goes to the first spot whose ghost
-    // shows no refusal.
-    co_await HoldWhereAllowed(card.id, {24, 28, 32, 52, 20, 16, 12, 8, 4, 55, 34.5f, 22, 26, 30, 18, 14, 10, 6});
+    // Towers keep their drawn bases clear of each other and the ship, 4.5 apart on the same ground, so the card goes to
+    // the first spot whose ghost shows no refusal. The first six fill the ground between the lantern and the ship, the
+    // ground behind the ship and the dip below the lantern.
+    co_await HoldWhereAllowed(card.id,
+                              {24, 28.5f, 33, 52, 15, 10.5f, 20, 16, 12, 8, 4, 55, 34.5f, 22, 26, 30, 18, 14, 10, 6});
     co_await Screenshot(name + "-placing", 0.1f);
     co_await LetGo();
     if (card.use == Use::Fake) {
