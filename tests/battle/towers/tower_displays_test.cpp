@@ -10,8 +10,11 @@
 #include "battle/towers/displays/tower_buttons.h"
 #include "engine/animation/world_skeleton.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_text.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/text/text_layout.h"
 #include "engine/text/world_text.h"
+#include "localization/localization_manager.h"
 #include "support/battle_test.h"
 
 namespace tarnex {
@@ -136,6 +139,42 @@ TEST_F(TowerDisplayTest, TheOwnerIsOfferedToFireAgainOnceHalfTheCooldownHasPasse
             shown.push_back(button->Group->Alpha());
         }
         EXPECT_THAT(shown, ElementsAre(0, 0, 1, 1)) << "not before the first shot, nor in the first half of a cooldown";
+    }
+}
+
+// Two towers on the same ground stand 4.5 apart: in any language, the offer to fire and the word that replaces it stay
+// within that, so that neighbours' labels never run together.
+TEST_F(TowerDisplayTest, TheOfferToFireAndItsQueuedWordFitBetweenNeighboursInEveryLanguage) {
+    constexpr float kNeighboursApart = 4.5f;
+    Start();
+    const std::uint32_t id = IdOf(Build(kLeft, kTurret, -25));
+    BecomeClient(kLeft, FrameNumber());
+    const Ref<QueueButton> button = Find(id)->GetComponent<QueueButton>(Reach::Children);
+    ASSERT_TRUE(button);
+    const Ref<UiText> offer = button->Root->GetComponent<UiText>(Reach::Children);
+    const Ref<UiText> queued = button->QueuedTextRoot->GetComponent<UiText>(Reach::Children);
+    ASSERT_TRUE(offer && queued);
+    // The characters as laid out in the label's box, in world units.
+    const auto inkWidth = [](const UiText& label) {
+        const TextLayout& layout = label.LayoutIn(label.GetRect().LocalRect());
+        float min = kInfinity;
+        float max = -kInfinity;
+        for (const TextLayout::Character& character : layout.Characters()) {
+            min = std::min(min, character.pen.x);
+            max = std::max(max, character.pen.x + character.advance * layout.FontSize());
+        }
+        return (max - min) * label.GetObject().WorldScale().x;
+    };
+    const Ref<LocalizationManager> localization = Singletons::MainInstance().Get<LocalizationManager>();
+    ASSERT_TRUE(localization);
+    for (const auto& [language, entry] : localization->AllLanguages()) {
+        localization->SetCurrentLanguage(language);
+        Step();
+        for (const Ref<UiText>& label : {offer, queued}) {
+            SCOPED_TRACE(language + ": \"" + label->Text() + "\"");
+            ASSERT_FALSE(label->Text().empty());
+            EXPECT_LT(inkWidth(*label), kNeighboursApart - 0.5f) << "with room to spare beside a neighbour's";
+        }
     }
 }
 
