@@ -19,6 +19,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/templates.h"
 #include "engine/text/world_text.h"
 #include "support/allocations.h"
@@ -270,7 +271,12 @@ TEST_F(InputTest, TheButtonOnAnUnbuiltTowerAsksToSalvageIt) {
     Start();
     const std::uint32_t id = IdOf(Place(kLeft, kTurret, OnGround(-25)));
     Watch(kLeft);
-    PressAt(Find(id)->GetComponent<CancelButton>(Reach::Children)->GetObject().Position().XY());
+    const Ref<CancelButton> button = Find(id)->GetComponent<CancelButton>(Reach::Children);
+    // A tower on the same ground may stand 4.5 away, with its level badge and bar over it.
+    const Bounds pressed = button->GetComponent<Collider>()->WorldBounds();
+    const float tower = Find(id)->Position().x;
+    EXPECT_LE(std::max(pressed.Max().x - tower, tower - pressed.Min().x), 2.25f) << "it lies over its own tower";
+    PressAt(button->GetObject().Position().XY());
     (void)TakeSent();
     Release();
     EXPECT_EQ(Sent(Channel::Reliable), 1);
