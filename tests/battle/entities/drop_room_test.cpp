@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/entities/entity_db.h"
+#include "battle/entities/health.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kTurret = "basic-turret-building";
 constexpr const char* kMachineGun = "machine-gun-building";
+constexpr const char* kLantern = "lantern-building";
 constexpr float kShipX = -43;
 
 /// The left participant's ship has landed, and its hand holds a turret and a machine gun with the energy for both.
@@ -29,7 +31,7 @@ protected:
         ship = Build(kLeft, "ship-building", OnGround(kShipX, 3.5f));
         hand = PlayerOf(kLeft)->GetComponent<EntityHandManager>();
         EntityHandManager::Cards deck;
-        for (const char* id : {"lantern-building", kTurret, kMachineGun, "laser-building", "heal-building"}) {
+        for (const char* id : {kLantern, kTurret, kMachineGun, "laser-building", "heal-building"}) {
             deck.push_back(PlayerOf(kLeft)->GetComponent<EntitySpawner>()->GetEntityForId(id));
         }
         hand->SetDeck(deck, false);
@@ -145,6 +147,41 @@ TEST_F(DropRoomTest, TheNearestSpotBesideEachKindOfTowerLeavesTheTwoDrawnBasesAp
         NetServer::Destroy(tower);
         Step();
     }
+}
+
+// A lantern hangs only on the edge of a zone, clear of the ship and of other lanterns. Let go anywhere inside the own
+// zone, it says so, rather than that it stands too close to a ship or a tower that the player may not even see near.
+TEST_F(DropRoomTest, ALanternLetGoInsideTheOwnZoneSaysThatLanternsGoOnItsEdge) {
+    const Vec2 hull = ship->Position().XY();
+    const auto [free, rim] = Ask(kLantern, hull + Vec2(21, 4), 6);
+    ASSERT_EQ(free, DropperResult::CanPlace) << "a spot on the edge of the ship's zone";
+    const Ref<Object> first = Drop(kLantern, rim);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(WaitFor([&] { return first->GetComponent<BuildTimer>()->OnBuiltBothOneTime.Fired(); }));
+
+    const struct {
+        const char* where;
+        Vec2 point;
+        DropperResult expected;
+    } drops[] = {
+        {"beside the standing lantern", rim + Vec2(1.5f, -1), DropperResult::LanternOffEdge},
+        {"between it and the ship", Lerp(hull, rim, 0.6f), DropperResult::LanternOffEdge},
+        {"in the air over the ship", hull + Vec2(0, 9), DropperResult::LanternOffEdge},
+        {"beside the ship", OnGround(kShipX + 5), DropperResult::LanternOffEdge},
+        {"on the far half, outside every own zone", OnGround(15, 6), DropperResult::PlaceOnWrench},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.where);
+        EXPECT_EQ(Ask(kLantern, drop.point, 6).first, drop.expected) << "the client's answer";
+        EXPECT_EQ(Ask(kLantern, drop.point, 2).first, drop.expected) << "the server's answer names the same reason";
+    }
+
+    // Once the lantern has burnt out, its spot is free again.
+    first->GetComponent<Health>()->Kill();
+    Step(2);
+    const auto [again, spot] = Ask(kLantern, rim + Vec2(1.5f, -1), 6);
+    EXPECT_EQ(again, DropperResult::CanPlace);
+    EXPECT_LT(Distance(spot, rim), 2.5f);
 }
 
 }  // namespace

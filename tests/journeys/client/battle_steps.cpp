@@ -225,8 +225,8 @@ Sequence DropCardExactlyOn(std::string cardId, Vec2 point, Where where) {
     co_await NextFrame();
     co_await MovePointerTo(point);
     co_await LetGo();
-    for (const char* refusal :
-         {"Build inside one of your dashed circles!", "Too close to another tower!", "Too close to the ship!"}) {
+    for (const char* refusal : {"Build inside one of your dashed circles!", "Too close to another tower!",
+                                "Too close to the ship!", "Lanterns go on the edge of your zone!"}) {
         Expect(!ShowsText(refusal), cardId + " dropped at " + LogFormatter::Format("%", point) + " refused: " + refusal,
                where);
     }

@@ -62,6 +62,7 @@ void EntityHandManager::Describe(Type<EntityHandManager>& type) {
         .Field<&Self::enemyTerritoryId>("enemyTerritoryId")
         .Field<&Self::tooNearShipId>("tooNearShipId")
         .Field<&Self::tooNearTowerId>("tooNearTowerId")
+        .Field<&Self::lanternOffEdgeId>("lanternOffEdgeId")
         .SingletonRef<&Self::grid>("grid")
         .ComponentRef<&Self::spawner>("spawner")
         .ComponentRef<&Self::restrictor>("restrictor")
@@ -185,9 +186,15 @@ DropperResult EntityHandManager::CheckSlot(int slot, Vec2& position, float buffe
 
 DropperResult EntityHandManager::NoRoomReason(const Ref<Object>& prefab, Vec2 position, float buffer) const {
     const Ref<Object> crowding = grid->GetCrowdingEntity(prefab, position, restrictor, buffer);
+    const bool ship = crowding && EntityReference::IsKind(*crowding, EntityDB::ShipId());
+    // A lantern hangs only on the edge of a zone. Inside the side's own zone every spot is the ship's or a lantern's,
+    // unless a tower stands there: "too close to the ship" would send the player to another spot just as near it.
+    if (EntityReference::IsKind(*prefab, EntityDB::LanternId())) {
+        const bool towerInTheWay = crowding && !ship && !EntityReference::IsKind(*crowding, EntityDB::LanternId());
+        if (!towerInTheWay && restrictor->IsWithinInfluence(position)) return DropperResult::LanternOffEdge;
+    }
     if (!crowding) return DropperResult::PlaceOnWrench;
-    return EntityReference::IsKind(*crowding, EntityDB::ShipId()) ? DropperResult::TooNearShip
-                                                                  : DropperResult::TooNearTower;
+    return ship ? DropperResult::TooNearShip : DropperResult::TooNearTower;
 }
 
 std::optional<Vec2> EntityHandManager::NearestAcceptedSpot(const std::string& cardId, Vec2 wanted) const {
@@ -370,6 +377,7 @@ Ref<ContentId> EntityHandManager::MessageFor(DropperResult error) const {
         case DropperResult::EnemyTerritory: return enemyTerritoryId;
         case DropperResult::TooNearShip: return tooNearShipId;
         case DropperResult::TooNearTower: return tooNearTowerId;
+        case DropperResult::LanternOffEdge: return lanternOffEdgeId;
         case DropperResult::CanPlace: break;
     }
     Fail("The argument \"error\" is out of range.");

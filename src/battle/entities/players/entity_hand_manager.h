@@ -19,7 +19,8 @@ class PlayerCurrency;
 class PlayerID;
 
 /// `TooNearShip` and `TooNearTower`: a spot near the point would take the card, but for the room that a ship or
-/// another tower, built or on its way, keeps clear around itself.
+/// another tower, built or on its way, keeps clear around itself. `LanternOffEdge`: a lantern let go inside the side's
+/// own zone, where lanterns never hang: only on the edge of a zone, clear of the ship and of other lanterns.
 enum class DropperResult {
     CanPlace,
     PlaceOnWrench,
@@ -28,10 +29,11 @@ enum class DropperResult {
     CardLocked,
     EnemyTerritory,
     TooNearShip,
-    TooNearTower
+    TooNearTower,
+    LanternOffEdge
 };
 TARNEX_ENUM(DropperResult, CanPlace, PlaceOnWrench, NotEnoughMoney, CardNotInHand, CardLocked, EnemyTerritory,
-            TooNearShip, TooNearTower);
+            TooNearShip, TooNearTower, LanternOffEdge);
 
 /// A participant's hand of cards. The server deals it, checks and carries out each drop, and refills a slot when the
 /// drone has placed its card; the owner's client mirrors it in the hotbar.
@@ -128,6 +130,7 @@ private:
     Ref<ContentId> enemyTerritoryId;
     Ref<ContentId> tooNearShipId;
     Ref<ContentId> tooNearTowerId;
+    Ref<ContentId> lanternOffEdgeId;
     Cards currentDeck;
     Cards currentHand;
     Ref<EntitySpawner> spawner;
