@@ -1,6 +1,5 @@
 #include "server/battle_data_loader.h"
 
-#include "base/random.h"
 #include "battle/entities/entity_db.h"
 #include "battle/entities/players/ai_definitions.h"
 #include "battle/match/game_mode.h"
@@ -73,7 +72,11 @@ PlayerEntryPtr BattleDataLoader::MakeComputer(const PlayerEntry& human, const Ga
     player->AccountInfo.PlayFabId = PlayerEntry::AiPlayFabId;
     const auto computer = std::make_shared<PlayerEntry>(PlayerEntry::AiPlayFabId, player);
     computer->Validated = true;
-    computer->PlayerName = mode.GenerateAiName ? Random::Pick(computerNames) : campaignOpponentName;
+    computer->PlayerName =
+        mode.GenerateAiName
+            ? ComputerPlayer::ChooseName(computerNames, human.PlayFabId(),
+                                         static_cast<int>(human.Player()->Statistic("Games Played").Value()))
+            : campaignOpponentName;
     computer->SkillRating = human.SkillRating;
     computer->MatchmakingRating = human.MatchmakingRating;
     return computer;

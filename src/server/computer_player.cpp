@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 
 #include "base/files.h"
 #include "base/random.h"
@@ -27,6 +29,13 @@ int AverageDeckLevel(const Player& player) {
     int sum = 0;
     for (const auto& card : deck.All()) sum += LevelOf(player, card->Value());
     return deck.Count() == 0 ? 1 : sum / deck.Count();
+}
+
+/// The same on every machine, unlike std::hash.
+std::uint64_t SeedOf(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char letter : text) hash = (hash ^ static_cast<unsigned char>(letter)) * 1099511628211ULL;
+    return hash;
 }
 
 }  // namespace
@@ -70,6 +79,17 @@ const std::vector<std::string>& ComputerPlayer::ChooseDeck(const TitleData& titl
         if (deck.MinimumMmr == band) choices.push_back(&deck);
     }
     return Random::Pick(choices)->Towers;
+}
+
+const std::string& ComputerPlayer::ChooseName(const std::vector<std::string>& names, std::string_view humanId,
+                                              int gamesPlayed) {
+    Check(!names.empty(), "The computer has no names.");
+    std::vector<int> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    const ScopedRandom seeded(SeedOf(humanId));
+    Random::Shuffle(order);
+    const int count = static_cast<int>(order.size());
+    return At(names, At(order, ((gamesPlayed % count) + count) % count));
 }
 
 std::shared_ptr<Player> ComputerPlayer::Make(const Player& human, const std::vector<std::string>& deck,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "metagame_rules/model/player.h"
@@ -32,6 +33,10 @@ public:
     [[nodiscard]] static std::shared_ptr<TarnexMetagame::Player> Make(const TarnexMetagame::Player& human,
                                                                       const std::vector<std::string>& deck,
                                                                       const LerpedAIDifficulty& difficulty);
+    /// The computer's name in a human's match after `gamesPlayed` others: the names in an order of that human's own,
+    /// one a match, so that none comes round again before all the others have. Throws when there are no names.
+    [[nodiscard]] static const std::string& ChooseName(const std::vector<std::string>& names, std::string_view humanId,
+                                                       int gamesPlayed);
     /// Makes these cards the player's selected deck, granting those that they lack.
     static void GiveDeck(TarnexMetagame::Player& player, const std::vector<std::string>& deck);
 };

@@ -408,6 +408,21 @@ TEST(ComputerPlayer, EachMatchDrawsOneDeckOfTheBandOfItsRatingUnlessADeveloperNa
     EXPECT_THAT(ComputerPlayer::ChooseDeck(title, 0, 6).front(), testing::AnyOf("a", "b", "c")) << "no such index";
 }
 
+TEST(ComputerPlayer, NoNameComesRoundAgainForAPlayerBeforeAllTheOthersHave) {
+    std::vector<std::string> names;
+    for (int name = 0; name < 40; ++name) names.push_back("Captain " + std::to_string(name));
+    const auto run = [&](std::string_view id, int from, int count) {
+        std::vector<std::string> met;
+        for (int game = from; game < from + count; ++game) met.push_back(ComputerPlayer::ChooseName(names, id, game));
+        return met;
+    };
+    const std::vector<std::string> ada = run("ADA1", 0, 40);
+    EXPECT_EQ(std::set(ada.begin(), ada.end()).size(), names.size());
+    EXPECT_EQ(run("ADA1", 40, 40), ada) << "round again in the same order";
+    EXPECT_NE(run("B0B2", 0, 40), ada) << "each player has an order of their own";
+    EXPECT_THROW((void)ComputerPlayer::ChooseName({}, "ADA1", 0), Failure);
+}
+
 TEST(LerpedAIDifficulty, LiesBetweenTheRowsAroundARating) {
     const std::vector<TarnexMetagame::AIDifficulty> table{
         {.MmrMinimum = 100, .ShipLevelAdd = 0, .Accuracy = 0.5F, .MaxActiveTurrets = 2},
