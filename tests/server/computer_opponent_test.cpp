@@ -17,7 +17,7 @@ constexpr TeamID kLeft = TeamID::TeamOne;
 constexpr TeamID kRight = TeamID::TeamTwo;
 constexpr int kEasiest = 0;
 constexpr int kHardest = 5000;
-const std::vector<std::string> kMaps{"Verdance", "Cinder", "Glacia", "Dunara", "Umbra"};
+const std::vector<std::string> kMaps{"Verdance", "Cinder", "Glacia", "Dunara", "Umbra", "Vale"};
 
 Contestant Playing(int deck, int rating) {
     return {At(ComputerMatch::Title().AIDecks, deck).Towers, ComputerMatch::AtRating(rating)};
@@ -27,7 +27,8 @@ using ComputerOpponentTest = SceneTest;
 
 class HardestAgainstEasiest : public SceneTest, public testing::WithParamInterface<int> {};
 
-// Between them, the rows hold every map and the first deck of each of the computer's bands (the title's first six).
+// Between them, the rows hold every map and the first deck of each of the computer's bands (the title's first six), and
+// the first band's second.
 TEST_P(HardestAgainstEasiest, TheHardestWinsInRegularTime) {
     const int row = GetParam();
     const Contestant hard = Playing(row + 1, kHardest);
@@ -41,7 +42,7 @@ TEST_P(HardestAgainstEasiest, TheHardestWinsInRegularTime) {
     EXPECT_FALSE(result.overtime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, HardestAgainstEasiest, testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Maps, HardestAgainstEasiest, testing::Range(0, 6));
 
 TEST_F(ComputerOpponentTest, APausedOneOnlyPlacesItsShipAndLosesEvenToTheEasiest) {
     ComputerMatch match("Verdance", Playing(0, kHardest), Playing(0, kEasiest), 1);

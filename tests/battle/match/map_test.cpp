@@ -1,3 +1,5 @@
+#include <set>
+
 #include "base/files.h"
 #include "base/random.h"
 #include "battle/entities/entity_db.h"
@@ -294,15 +296,21 @@ TEST_F(MapTest, AirAndLanternNodesAvoidRockAndBadStepsGiveNone) {
 }
 
 TEST_F(MapTest, TheMapComesFromTheLeaguesOrFromADevelopersPlainName) {
-    EXPECT_EQ(ChosenMap(0), "Maps/Verdance");
-    EXPECT_THAT(ChosenMap(1), AnyOf("Maps/Verdance", "Maps/Cinder"));
+    {
+        const ScopedRandom seeded(1);
+        std::set<std::string> first;
+        for (int match = 0; match < 8; ++match) first.insert(ChosenMap(0));
+        EXPECT_THAT(first, testing::UnorderedElementsAre("Maps/Verdance", "Maps/Vale"))
+            << "the first planet's two maps";
+    }
+    EXPECT_THAT(ChosenMap(1), AnyOf("Maps/Verdance", "Maps/Vale", "Maps/Cinder"));
     EXPECT_THAT(ChosenMap(99), HasSubstr("Maps/"));
-    EXPECT_EQ(ChosenMap(0, "Umbra"), "Maps/Verdance");
+    EXPECT_THAT(ChosenMap(0, "Umbra"), AnyOf("Maps/Verdance", "Maps/Vale"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Non-dev 1 requested a map.")));
 
     Engine::Flags().development = true;
     EXPECT_EQ(ChosenMap(0, "Umbra"), "Maps/Umbra");
-    EXPECT_EQ(ChosenMap(0, "../Battle/User"), "Maps/Verdance");
+    EXPECT_THAT(ChosenMap(0, "../Battle/User"), AnyOf("Maps/Verdance", "Maps/Vale"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("by a path")));
     Engine::Flags().development = false;
 }

@@ -499,7 +499,7 @@ TEST_P(ReachTest, ThePreviewOfEveryAimFollowsTheShotToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
-                         testing::Values("Verdance", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
+                         testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
                                          "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
 
 /// A shot of `card` that meets what `bender`, standing at `benderX`, has set up with one activation.
