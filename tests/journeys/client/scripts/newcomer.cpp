@@ -3,7 +3,10 @@
 #include "base/clock.h"
 #include "base/program_options.h"
 #include "battle/entities/entity.h"
+#include "battle/entities/players/entity_spawner.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/map/map_selector.h"
+#include "battle/presentation/display_names.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/local_side.h"
 #include "battle/towers/abilities/ability_manager.h"
@@ -124,6 +127,21 @@ std::string Outcome() {
     return Service<GameLifeCycle>()->OnMatchEnd.SavedValue() == TeamID::None ? "drawn" : "lost";
 }
 
+/// Whom and where the match was played against: the computer's name, the map and the computer's deck.
+std::string Opponent() {
+    std::string map = Service<MapSelector>()->OnMapSpawned.SavedValue()->Name();
+    map = map.substr(map.find_last_of('/') + 1);
+    std::string said = Mine<DisplayNames>()->Opponent.Name + " on " + map + " with";
+    for (const std::string& card : Mine<EntityHandContainer>()->EnemyTurretCollection) said += " " + card;
+    return said;
+}
+
+/// On this side, where the map lands a ship that nobody landed.
+Vec2 ShipSpot() {
+    const Ref<Object> ship = Service<MapSelector>()->OnMapSpawned.SavedValue()->FindChild("DefaultShip");
+    return OnMySide(43, ship ? ship->Position().y : -6);
+}
+
 int Trophies() {
     const Json answer = CallAsPlayer("ExecuteCloudScript", Json::Object({{"FunctionName", "getPlayerData"}}));
     return TarnexMetagame::Player::FromWire(answer["FunctionResult"])->Statistic("Skill Rating").Value();
@@ -167,7 +185,10 @@ MEASUREMENT(ANewcomerClimbsTheLadder) {
             calm = Clock::Monotonic() + 3;
         }
         co_await EnterBattle();
-        co_await LandShip(OnMySide(43, -6));
+        co_await WaitFor("the map", [] { return Service<MapSelector>()->OnMapSpawned.Fired(); });
+        co_await LandShip(ShipSpot());
+        // With a screenshot_dir, the field as the match starts.
+        co_await Screenshot("match-" + std::to_string(match), 1);
         std::vector<Ref<Object>> mine;
         const double deadline = Clock::Monotonic() + kLongestBattle;
         while (!MatchOver()) {
@@ -176,9 +197,11 @@ MEASUREMENT(ANewcomerClimbsTheLadder) {
             co_await NextFrame();
         }
         const std::string outcome = Outcome();
+        const std::string opponent = Opponent();
         co_await WaitForEndScreen(300);
         co_await LeaveBattle();
         std::cout << "Match " << match << ": " << outcome << ", " << Trophies() << " trophies" << std::endl;
+        std::cout << "Match " << match << " against " << opponent << std::endl;
     }
 }
 
