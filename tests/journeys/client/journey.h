@@ -62,6 +62,9 @@ struct Setup {
     /// The words of a net-faults program that answers the game's matchmaking in place of the backend, such as
     /// {"relay", "loss=0.05"}. It is told the backend's address, and companions go through it too.
     std::vector<std::string> faults;
+    /// Asks for this map in every match, as a developer may, so the account is made a developer for it. Empty leaves
+    /// the map to the draw among those of the player's planets, of which the first has two.
+    std::string map;
 };
 
 /// Starts a backend, unless this script was given one, and then the game. A relaunch ignores the set-up.

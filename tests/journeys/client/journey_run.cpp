@@ -11,6 +11,7 @@
 #include "base/random.h"
 #include "base/strings.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/map/map_selection.h"
 #include "desktop/desktop_window.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/drawing.h"
@@ -244,6 +245,7 @@ void Run::Launch(const Setup& setup) {
     const bool isNewDevice = !std::filesystem::exists(options.Text("profile_dir"));
     ClientLaunch::Prepare(options);
     if (isNewDevice && !setup.name.empty()) MakeAccount(setup);
+    if (!setup.map.empty()) MapSelection::SelectedMapId = Assets::Load<MapID>("Data/Maps/" + setup.map);
     Scenes::Load(0);
 }
 
@@ -294,7 +296,7 @@ void Run::MakeAccount(const Setup& setup) const {
     CallAsPlayer("UpdateUserTitleDisplayName", Json::Object({{"DisplayName", setup.name}}));
     if (setup.gold != 0) Admin({"credit", setup.name, "SO", std::to_string(setup.gold)});
     if (setup.gems != 0) Admin({"credit", setup.name, "PR", std::to_string(setup.gems)});
-    if (setup.developer) Admin({"developer", setup.name, "true"});
+    if (setup.developer || !setup.map.empty()) Admin({"developer", setup.name, "true"});
     const int battles = static_cast<int>(Assets::Load<TutorialCollection>(kCampaign)->Tutorials().size());
     Admin({"campaign", setup.name, std::to_string(setup.campaignLevel.value_or(battles))});
     if (setup.menuTutorialDone) {

@@ -46,7 +46,8 @@ Sequence DropWhereTheGhostRests(std::string card, Vec2 point) {
 // The ghost glides to the spot that a drop would take: the ship and each tower stand where it was at the let-go, on
 // whichever side of the pointer that spot lies.
 JOURNEY(EachCardStandsWhereItsGhostWasLetGo) {
-    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}});
+    // Its spots are on Verdance's ground.
+    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}, .map = "Verdance"});
     // An opponent who only lands, so that nothing but the drops moves the ground.
     StartCompanion("StandBy");
     SetSpeed(2);
