@@ -90,6 +90,8 @@ void Run::AddOptions(ProgramOptions& options) {
              "the seconds of game time that the newcomer takes before each action, or a range such as 0.5-1")
         .Add("aims", "true", "false for a newcomer who only builds and never fires")
         .Add("matches", "1", "how many matches a script that plays several plays")
+        .Add("map", "",
+             "the map that a script that plays matches asks for, as a developer may; none leaves it to the draw")
         .Add("campaign_level", "0", "the campaign battles won before a script that plays one of them");
     ClientLaunch::AddOptions(options);
 }

@@ -166,9 +166,9 @@ MEASUREMENT(ANewcomerPlaysACampaignBattle) {
 }
 
 // From a new account past the training, plays `matches` ordinary matches against the computer, and prints the
-// trophies after each.
+// trophies after each; with the option `map`, every match is on that map.
 MEASUREMENT(ANewcomerClimbsTheLadder) {
-    co_await StartInMenu({.backendOptions = kFastServer});
+    co_await StartInMenu({.backendOptions = kFastServer, .map = Options().Text("map")});
     SetSpeed(2);
     const int matches = static_cast<int>(Options().Number("matches"));
     for (int match = 1; match <= matches; ++match) {
