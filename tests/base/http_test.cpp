@@ -160,7 +160,8 @@ TEST(HttpListener, SilentConnectionsDelayNoRequest) {
 }
 
 TEST(HttpListener, RefusesConnectionsOverTheLimitsClearlyAndServesAgainOnceTheyClose) {
-    const HttpListener listener({.transferSeconds = 600, .maxConnections = 6, .maxConnectionsPerAddress = 4}, Echo);
+    const HttpListener listener(
+        {.headSeconds = 600, .transferSeconds = 600, .maxConnections = 6, .maxConnectionsPerAddress = 4}, Echo);
     const int port = listener.Port();
     std::vector<RawSocket> held;
     for (int i = 0; i < 4; ++i) held.emplace_back(SOCK_STREAM, port, connect, kOtherAddress);
