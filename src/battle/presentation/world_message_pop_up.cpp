@@ -4,6 +4,7 @@
 #include "battle/presentation/hotbar.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -11,6 +12,8 @@
 #include "localization/localized_text_setter.h"
 #include "services/audio/audio_manager.h"
 #include "services/pools.h"
+#include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/scene/tutorial_character.h"
 
 namespace tarnex {
 namespace {
@@ -39,25 +42,51 @@ std::optional<Rect> DrawnArea(const Object& bar) {
     return area;
 }
 
+/// The world under an interface rect, at the current view.
+std::optional<Rect> UnderInterface(const UiRect& rect, const Camera& view) {
+    const Ref<Canvas> canvas = rect.GetComponent<Canvas>(Reach::Parents);
+    const Ref<Camera> camera = canvas ? canvas->GetCamera() : nullptr;
+    if (!camera) return std::nullopt;
+    const Rect drawn = rect.WorldRect();
+    const auto inTheWorld = [&](Vec2 corner) {
+        return view.ScreenToWorld(camera->WorldToScreen(Vec3(corner, 0))).XY();
+    };
+    const Vec2 a = inTheWorld(drawn.Min());
+    const Vec2 b = inTheWorld(drawn.Max());
+    return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+}
+
 /// The world under the hand of cards, which covers the bottom of the field.
 std::optional<Rect> UnderTheHand(const Camera& view) {
     for (const Ref<HotbarBacking>& backing : Scenes::FindAll<HotbarBacking>()) {
         if (!backing->GetObject().ActiveInHierarchy()) continue;
-        const Ref<Canvas> canvas = backing->GetComponent<Canvas>(Reach::Parents);
-        const Ref<Camera> camera = canvas ? canvas->GetCamera() : nullptr;
-        if (!camera) continue;
-        const Rect rect = backing->GetComponent<UiRect>()->WorldRect();
-        const auto inTheWorld = [&](Vec2 corner) {
-            return view.ScreenToWorld(camera->WorldToScreen(Vec3(corner, 0))).XY();
-        };
-        const Vec2 a = inTheWorld(rect.Min());
-        const Vec2 b = inTheWorld(rect.Max());
-        return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+        if (const std::optional<Rect> under = UnderInterface(*backing->GetComponent<UiRect>(), view)) return under;
     }
     return std::nullopt;
 }
 
-/// What a text on the battlefield keeps clear of: every health bar, and the hand.
+/// The world under the guide while it speaks: the drone and its bubble, and the box of a scripted lesson with its panel
+/// and picture, wherever they stand or slide.
+std::vector<Rect> UnderTheGuide(const Camera& view) {
+    std::vector<Rect> under;
+    const auto add = [&](const UiRect& rect) {
+        const std::optional<Rect> area = UnderInterface(rect, view);
+        if (area && !area->IsEmpty()) under.push_back(*area);
+    };
+    if (const Ref<TutorialCharacterManager> guide = Singletons::MainInstance().TryGet<TutorialCharacterManager>()) {
+        for (const Ref<UiRect>& part : guide->ShownParts()) {
+            if (part && part->GetObject().ActiveInHierarchy()) add(*part);
+        }
+    }
+    const Ref<TutorialDialog> dialog = TutorialDialog::Instance;
+    if (dialog && dialog->ShowingDialog() && dialog->GetObject().ActiveInHierarchy()) {
+        dialog->Box().ForEachComponent<UiImage>([&](const UiImage& image) { add(*UiRect::Of(image.GetObject())); },
+                                                Reach::ActiveChildren);
+    }
+    return under;
+}
+
+/// What a text on the battlefield keeps clear of: every health bar, the hand, and the guide while it speaks.
 std::vector<Rect> KeptClear(const Camera* view) {
     std::vector<Rect> kept;
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
@@ -67,6 +96,7 @@ std::vector<Rect> KeptClear(const Camera* view) {
     }
     if (view) {
         if (const std::optional<Rect> hand = UnderTheHand(*view)) kept.push_back(*hand);
+        std::ranges::copy(UnderTheGuide(*view), std::back_inserter(kept));
     }
     return kept;
 }

@@ -27,8 +27,9 @@ public:
         float to = 7;
     };
     /// Where a rising text of this size for a point is put so that all along its rise it covers none of `kept` (the
-    /// health bars and the hand) and stays in the view: over the point, lifted as little as it takes, or, where that
-    /// takes more than a short lift, in the nearest clear place above or below the point and over or beside it.
+    /// health bars, the hand and the guide while it speaks) and stays in the view: over the point, lifted as little as
+    /// it takes, or, where that takes more than a short lift, in the nearest clear place above or below the point and
+    /// over or beside it.
     static Vec2 Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view);
     /// The point, moved as little as it takes for a text of this size, all along its rise, to stay inside the view with
     /// a small margin; a text wider or taller than the view is centred on it.

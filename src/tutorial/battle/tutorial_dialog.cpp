@@ -197,6 +197,8 @@ void TutorialDialog::NextText(bool isFromPlayerInput) {
     }
 }
 
+Object& TutorialDialog::Box() const { return rootRatioMove->GetObject(); }
+
 void TutorialDialog::EndDialog() {
     list.Stop();
     showingDialog = false;

@@ -47,6 +47,8 @@ public:
 
     [[nodiscard]] const Ref<Object>& FingerTapLocation() const { return fingerTapLocation; }
     [[nodiscard]] bool ShowingDialog() const { return showingDialog; }
+    /// What moves in and out: the panel with the line, and the guide's picture.
+    [[nodiscard]] Object& Box() const;
     [[nodiscard]] int CurrentIndex() const { return currentIdx; }
     [[nodiscard]] const std::vector<ContentIdMapping>& CurrentMappings() const { return currentMappings; }
 

@@ -116,6 +116,13 @@ bool TutorialCharacterManager::DroneShown() const {
     return characterImage->LocalScale().x > 0 && !droneHideSequence.IsActive();
 }
 
+std::vector<Ref<UiRect>> TutorialCharacterManager::ShownParts() const {
+    std::vector<Ref<UiRect>> parts;
+    if (DroneShown()) parts.push_back(UiRect::Of(*characterImage));
+    if (BubbleShown()) parts.push_back(speechBubble);
+    return parts;
+}
+
 void TutorialCharacterManager::ShowText(Vec3 worldPos, const Ref<ContentId>& bubbleSpeechContent,
                                         TooltipAlignment tooltipAlignment) {
     Ask({.show = true, .worldPos = worldPos, .content = bubbleSpeechContent, .alignment = tooltipAlignment});

@@ -53,6 +53,8 @@ public:
 
     [[nodiscard]] bool BubbleShown() const;
     [[nodiscard]] bool DroneShown() const;
+    /// What the guide draws now: the drone and its bubble, each while it shows.
+    [[nodiscard]] std::vector<Ref<UiRect>> ShownParts() const;
 
 private:
     void OnCreate() override;

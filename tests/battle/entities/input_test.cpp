@@ -17,12 +17,16 @@
 #include "battle/towers/displays/tower_buttons.h"
 #include "battle/view_test.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/templates.h"
 #include "engine/text/world_text.h"
+#include "localization/localization_ids.h"
 #include "support/allocations.h"
+#include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/scene/tutorial_character.h"
 
 namespace tarnex {
 namespace {
@@ -449,6 +453,84 @@ TEST_F(InputTest, ADropRefusedInACrowdSaysSoNearThePointerAndOverNoBar) {
         for (const Rect bar : bars) {
             EXPECT_FALSE(bar.Overlaps(*swept)) << "a bar at " << bar.Center().x << ", " << bar.Center().y;
         }
+    }
+}
+
+// While the guide speaks it hangs over the top of the field: the drone with its bubble beside it, or a lesson's box. A
+// refusal under it comes up elsewhere near the pointer, never behind what the guide shows, all along its rise.
+TEST_F(InputTest, ADropRefusedUnderTheGuideSaysSoWhereTheGuideDoesNotHideIt) {
+    Start();
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kLeft);
+    const Ref<Object> drone = Instantiate(Templates::Parse(R"({"extends": "Battle/Guide"})"));
+    const Ref<TutorialDialog> box = TutorialDialog::Instance;
+    ASSERT_TRUE(box);
+    const struct {
+        const char* guide;
+        std::function<void()> speak;
+        Ref<Object> root;
+        std::vector<std::string> parts;  // the first the one to drop under
+    } guides[] = {{"the drone and its bubble at the top right",
+                   [&] {
+                       const Ref<TutorialCharacterManager> manager = drone->GetComponent<TutorialCharacterManager>();
+                       manager->SetFacing(ScreenSide::Left);
+                       manager->SetToConfiguredLocation(TutorialCharacterPosition::TR);
+                       manager->ShowDrone();
+                       manager->SetTextOrientation(TooltipAlignment::LEFT);
+                   },
+                   drone,
+                   {"Bubble/Body", "Character/Image"}},
+                  {"a lesson's box",
+                   [&] { box->ShowDialogList({ContentIdMapping{.Id = 1, .ContentId = ContentId::Empty}}); },
+                   box->GetObject(),
+                   {"Box/Panel", "Box/Character"}}};
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Vec2 slot = UiRect::Of(*card->Container)->WorldRect().Center();
+    for (const auto& guide : guides) {
+        SCOPED_TRACE(guide.guide);
+        guide.speak();
+        Wait(1);
+        // What the guide shows, in pixels.
+        std::vector<Rect> shown;
+        for (const std::string& path : guide.parts) {
+            const Ref<UiRect> rect = UiRect::Of(*guide.root->FindChild(path));
+            const Ref<Camera> camera = rect->GetComponent<Canvas>(Reach::Parents)->GetCamera();
+            const Vec2 a = camera->WorldToScreen(Vec3(rect->WorldRect().Min(), 0)).XY();
+            const Vec2 b = camera->WorldToScreen(Vec3(rect->WorldRect().Max(), 0)).XY();
+            shown.push_back(
+                Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
+            ASSERT_GT(shown.back().Size().x, 10) << path;
+        }
+        // Some 40 px under the part, a little left of its middle.
+        const Rect under = shown.front();
+        const Vec2 drop = Camera::Main()->ScreenToWorld(Vec3(under.Center().x - 100, under.YMin() - 40, 0)).XY();
+        PressAt(slot);
+        MoveTo(drop);
+        Release();
+        Ref<WorldText> text;
+        for (const Ref<WorldText>& each : Scenes::FindAll<WorldText>()) {
+            if (each->GetObject().ActiveInHierarchy() && each->GetObject().Name() == "Text") text = each;
+        }
+        ASSERT_TRUE(text);
+        int frames = 0;
+        while (text->GetObject().ActiveInHierarchy()) {
+            const Rect now = Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize());
+            const Vec2 a = OnScreen(now.Min());
+            const Vec2 b = OnScreen(now.Max());
+            const Rect onScreen =
+                Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+            const bool hidden = std::ranges::any_of(shown, [&](Rect part) { return part.Overlaps(onScreen); });
+            EXPECT_FALSE(hidden) << text->Text() << " at " << onScreen.Center().x << ", " << onScreen.Center().y
+                                 << " after " << frames << " frames";
+            if (hidden) break;
+            ++frames;
+            Step();
+        }
+        EXPECT_GT(frames, 0);
+        drone->GetComponent<TutorialCharacterManager>()->HideDrone();
+        drone->GetComponent<TutorialCharacterManager>()->HideText();
+        Wait(1);
     }
 }
 
