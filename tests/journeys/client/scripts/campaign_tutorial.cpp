@@ -146,8 +146,14 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await Screenshot("guide-hello");
     ExpectTheGuideClearOfTheMatch();
 
-    // As a mouse does: the lantern goes into the ring itself, where the hand shows it too.
+    // What the cards cost comes before the first card, and before the opponent fires.
     co_await WaitForState(2);
+    co_await WaitForText("Every card costs energy. This bar fills up by itself.");
+    co_await Screenshot("guide-energy", 1);
+    ExpectTheGuideClearOfTheMatch();
+
+    // As a mouse does: the lantern goes into the ring itself, where the hand shows it too.
+    co_await WaitForState(3);
     co_await WaitForPointer();
     co_await Screenshot("guide-lantern");
     ExpectTheGuideClearOfTheMatch();
@@ -161,7 +167,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await DropCardExactlyOn(kLantern, ringSpot);
     co_await Screenshot("guide-lantern-taken", 0.5f);
 
-    co_await WaitForState(4);
+    co_await WaitForState(5);
     // "Drop it here!": the ring shows the spot from the line's start, while the hand is still on its card.
     co_await WaitForText("Drop it here!");
     const Ref<Object> frostRing = Ring();
@@ -178,7 +184,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
         return tower && tower->GetComponent<BuildTimer>()->OnBuiltBothOneTime.Fired();
     });
 
-    co_await WaitForState(6);
+    co_await WaitForState(7);
     co_await WaitForPointer();
     const Ref<Object> frost = FindEntity(kFrost);
     // A tower is about four units across, and the hand's palm lies below and right of its tip.
@@ -195,10 +201,6 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     // The lesson's spot stands ahead of the ship, so that the throw at the enemy's passes none of the player's own.
     ExpectTheAimClearOfMyShip(frost);
     co_await LetGo();
-
-    co_await WaitForState(7);
-    co_await Screenshot("guide-energy", 1);
-    ExpectTheGuideClearOfTheMatch();
 
     // The hand shows a shield dropped where the rules take it nearest the tower's front; a drop there is taken.
     co_await WaitForState(8);
