@@ -502,6 +502,35 @@ INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
                          testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
                                          "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
 
+// In the last training the player, on the right, is shown the middle island for the Frost Boomerang, and builds on the
+// islands between it and its ship: from each, the cannon and the machine gun reach the enemy ship at full power by some
+// elevation, so a shot that falls short was aimed short. (Behind the player's ship the cannon is out of reach.)
+TEST_F(ShootingTest, InTheLastTrainingTheGunsReachTheEnemyShipFromEveryIslandBeforeThePlayersShip) {
+    Start("CampaignFrost");
+    // Where the enemy ship lands, and half the length of its hull low down (6.8 at the middle).
+    constexpr float kShip = -43;
+    constexpr float kHalfShip = 6;
+    // The middle island, the low one before the ship, the little one above it, and the ship's own up to its front.
+    for (const float x : {4.0f, 6.0f, 14.0f, 18.0f, 20.0f, 22.0f, 26.0f, 30.0f, 36.0f, 40.0f}) {
+        for (const char* card : {kTurret, kMachineGun}) {
+            const Ref<Object> gun = Build(kRight, card, x);
+            const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
+            const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+            float nearest = 1000;
+            for (float degrees = 95; degrees <= 175; degrees += 0.5f) {
+                const Vec2 direction = Vec2::FromAngle(degrees);
+                aimer->UpdateAim(direction, aimer->Velocity(), false, false, true, Channel::Reliable);
+                const auto flight = arc->SimulateShot(2000, Time::kFixedStep, {}, direction, aimer->Power());
+                ASSERT_TRUE(flight);
+                nearest = std::min(nearest, std::abs(flight->EndPosition.x - kShip));
+            }
+            EXPECT_LT(nearest, kHalfShip) << card << " at (" << x << ", " << PlaceOf(gun).y << ")";
+            Destroy(gun, 0);
+            Step();
+        }
+    }
+}
+
 /// A shot of `card` that meets what `bender`, standing at `benderX`, has set up with one activation.
 struct Course {
     const char* name;
