@@ -136,10 +136,25 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     const Vec2 size = text->PreferredSize();
     const Ref<Camera> camera = Camera::Main();
     const Rect view = camera ? camera->VisibleRect() : Rect::FromCenter(position, {1e6f, 1e6f});
-    const Vec2 placed = Place(position, size, {riseFrom, riseTo}, KeptClear(camera.Get()), view);
+    // A text keeps clear of the others still up, such as another tower's, which it would otherwise be drawn over.
+    std::vector<Rect> kept = KeptClear(camera.Get());
+    for (const Shown& other : shown) {
+        if (other.play.IsRunning()) kept.push_back(other.swept);
+    }
+    const Rise rise{riseFrom, riseTo};
+    const Vec2 placed = Place(position, size, rise, kept, view);
+    const Rect swept = Sweep(placed, size, rise);
+    // Where no place near is clear of them, the newest text replaces those it would cover.
+    std::erase_if(shown, [&](const Shown& other) {
+        if (!other.play.IsRunning()) return true;
+        if (!other.swept.Overlaps(swept.Expanded(kClearance))) return false;
+        other.play.Stop();
+        pool->EnqueueGameObject(other.message);
+        return true;
+    });
     message->SetPosition(placed);
     message->SetActive(true);
-    shown.push_back({message, content, position, StartSequence(Play(message))});
+    shown.push_back({message, content, position, swept, StartSequence(Play(message))});
 }
 
 Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view) {

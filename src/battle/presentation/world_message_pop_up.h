@@ -44,6 +44,8 @@ private:
         Ref<Object> message;
         Ref<ContentId> content;
         Vec2 point;
+        /// All that the text covers on its way up.
+        Rect swept;
         SequenceHandle play;
     };
     /// Ends the shown messages of this text near the point, so that a repeated one replaces the last instead of piling

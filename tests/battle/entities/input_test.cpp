@@ -596,6 +596,42 @@ TEST_F(InputTest, TheOfferToFireAgainAndStillReloadingNeverStandTogether) {
     EXPECT_TRUE(offered);
 }
 
+// Presses on two reloading towers side by side, and again on the first, leave one text for each tower, and neither
+// is drawn over the other: read together they ran into one another.
+TEST_F(InputTest, ReloadingTowersSideBySideSaySoWithoutCoveringEachOther) {
+    Start();
+    const Ref<Object> first = Build(kLeft, kTurret, -25.0f);
+    const Ref<Object> second = Build(kLeft, kTurret, -20.5f);
+    Fire(first, {6, 6});
+    const std::size_t fired = FrameNumber();
+    Fire(second, {6, 6});
+    for (const Ref<Object>& tower : {first, second, first}) {
+        Wait(0.1f);
+        ASSERT_FALSE(tower->GetComponent<AbilityManager>()->CanQueue());
+        EXPECT_FALSE(tower->GetComponent<AbilityManager>()->TryActivate());
+    }
+    Wait(second->GetComponent<AbilityManager>()->TimeLeft() + 1);
+    const std::uint32_t id = IdOf(second);
+
+    BecomeClientWithView(kLeft, fired);
+    const auto client = Find(id)->GetComponent<AbilityManager>();
+    std::ptrdiff_t most = 0;
+    while (client->IsOnCooldown()) {
+        Step();
+        std::vector<Rect> texts;
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (!text->GetObject().ActiveInHierarchy() || text->Text() != "Still reloading") continue;
+            texts.push_back(Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize()));
+        }
+        ASSERT_LE(texts.size(), 2U) << "one for each tower";
+        most = std::max(most, std::ssize(texts));
+        for (std::size_t i = 1; i < texts.size(); ++i) {
+            EXPECT_FALSE(texts[0].Overlaps(texts[i])) << "with " << client->CurCooldown() << " left";
+        }
+    }
+    EXPECT_EQ(most, 2) << "both towers said so at once";
+}
+
 TEST_F(InputTest, AHostileClientGainsNothing) {
     Start();
     const Ref<Object> user = Service<PlayFabPlayers>()->Players.front()->UserObject;
