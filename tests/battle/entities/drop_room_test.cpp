@@ -8,7 +8,9 @@
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
+#include "battle/entities/players/player_ship.h"
 #include "battle/match/map/game_grid.h"
+#include "battle/match/map/map_selector.h"
 #include "battle/towers/building/build_timer.h"
 #include "engine/graphics/texture.h"
 #include "engine/net/net_server.h"
@@ -182,6 +184,37 @@ TEST_F(DropRoomTest, ALanternLetGoInsideTheOwnZoneSaysThatLanternsGoOnItsEdge) {
     const auto [again, spot] = Ask(kLantern, rim + Vec2(1.5f, -1), 6);
     EXPECT_EQ(again, DropperResult::CanPlace);
     EXPECT_LT(Distance(spot, rim), 2.5f);
+}
+
+using ShipLandingTest = SceneTest;
+
+// A ship left to land by itself, when its player's time runs out, comes down where a newcomer's would stand well:
+// wholly on its own side, and far enough forward that the ground it lets its side build on reaches near the middle,
+// from where towers reach the enemy. From the back edge that ground ended some 19 units short of the middle.
+TEST_F(ShipLandingTest, AShipLandedByItselfStandsForwardOnItsOwnSide) {
+    // Of the ship's outline, either side of its origin.
+    constexpr float kHalfWidth = 6.8f;
+    constexpr float kFrontNearTheMiddle = 10;
+    std::vector<std::string> maps;
+    for (const Ref<MapID>& id : Assets::Load<MapCollection>("Data/Maps/AllMaps")->AllMaps) maps.push_back(id->Name());
+    ASSERT_GE(maps.size(), 6U);
+    for (const std::string& map : maps) {
+        SCOPED_TRACE(map);
+        BattleWorld world;
+        world.Start(map);
+        for (const TeamID team : {BattleWorld::kLeft, BattleWorld::kRight}) {
+            SCOPED_TRACE(team == BattleWorld::kLeft ? "left" : "right");
+            world.PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+            world.Step();
+            const Ref<Object> ship = world.PlayerOf(team)->GetComponent<PlayerShip>()->Ship();
+            ASSERT_TRUE(ship) << "the drop was refused";
+            const float x = ship->Position().x;
+            const float depth = team == BattleWorld::kLeft ? -x : x;
+            EXPECT_GE(depth - kHalfWidth, 1) << x << ": wholly on its own side";
+            EXPECT_LE(depth - BattleWorld::StatOf(ship, "AoiRadius"), kFrontNearTheMiddle)
+                << x << ": the ground it opens ends far behind the middle";
+        }
+    }
 }
 
 }  // namespace
