@@ -172,9 +172,15 @@ TEST(HttpListener, RefusesConnectionsOverTheLimitsClearlyAndServesAgainOnceTheyC
     EXPECT_THAT(refusal, EndsWith("\r\n\r\nToo many connections from this address"));
     EXPECT_THAT(Ask(port), EndsWith("\r\n\r\nping"));
 
-    for (int i = 0; i < 2; ++i) held.emplace_back(SOCK_STREAM, port, connect);
-    ASSERT_TRUE(WaitUntil([&] { return Ask(port).find("503") != std::string::npos; }));
-    EXPECT_THAT(Ask(port), EndsWith("\r\n\r\nToo many connections"));
+    // The connection just answered may be counted a moment longer than its caller waits, and one held meanwhile then
+    // refused: hold more until the listener refuses twice in a row.
+    int refusals = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (Ask(port).ends_with("\r\n\r\nToo many connections")) return ++refusals == 2;
+        refusals = 0;
+        held.emplace_back(SOCK_STREAM, port, connect);
+        return false;
+    }));
 
     held.clear();
     EXPECT_TRUE(WaitUntil([&] { return Ask(port, kOtherAddress).ends_with("\r\n\r\nping"); }));
