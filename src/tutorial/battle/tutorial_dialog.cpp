@@ -33,6 +33,7 @@ void TutorialDialog::Describe(Type<TutorialDialog>& type) {
         .Field<&TutorialDialog::backgroundTinter>("backgroundTinter")
         .Field<&TutorialDialog::characterImage>("characterImage")
         .Field<&TutorialDialog::fingerTapLocation>("fingerTapLocation")
+        .Field<&TutorialDialog::continueCue>("continueCue")
         .Field<&TutorialDialog::textSetter>("textSetter")
         .SingletonRef<&TutorialDialog::localization>("localization")
         .Method<&TutorialDialog::TintScreen>("TintScreen")
@@ -43,6 +44,7 @@ void TutorialDialog::OnCreate() {
     ZBBehaviour::OnCreate();
     Instance = this;
     rootRatioMove->SetRatioOffset(hiddenRatioOffset);
+    ShowContinueCue(false);
     Singletons().Depend<GameLifeCycle>(this, [this](const Ref<GameLifeCycle>& lifeCycle) {
         match = lifeCycle;
         match->OnMatchEnd.Add(this, [this] { OnMatchEnd(); });
@@ -102,6 +104,7 @@ void TutorialDialog::ShowDialogList(std::vector<ContentIdMapping> mappings) {
     const bool waitForRead = showingDialog && !(match && match->OnMatchEnd.Fired()) && !ReadLongEnough();
     currentMappings = std::move(mappings);
     heldAdvances = 0;
+    ShowContinueCue(false);
     list = StartSequence(ShowList(waitForRead));
 }
 
@@ -174,6 +177,8 @@ Sequence TutorialDialog::ShowList(bool waitForRead) {
             }
         }
         if (currentIdx >= static_cast<int>(currentMappings.size())) break;
+        // A line that only the player's click moves past says so, once there is nothing more to type.
+        ShowContinueCue(activeIdx == currentIdx && currentMappings[currentIdx].PlayerCanSkip && FullyShown());
         co_await NextFrame();
     }
     if (input) input->ClientEndDialog();
@@ -205,7 +210,12 @@ void TutorialDialog::EndDialog() {
     SlideOut();
 }
 
+void TutorialDialog::ShowContinueCue(bool show) const {
+    if (continueCue && continueCue->ActiveSelf() != show) continueCue->SetActive(show);
+}
+
 void TutorialDialog::SlideOut() {
+    ShowContinueCue(false);
     rootRatioMove->DOKill();
     rootRatioMove->DOMove(hiddenRatioOffset, kMoveSeconds);
 }

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] bool ShowingDialog() const { return showingDialog; }
     /// What moves in and out: the panel with the line, and the guide's picture.
     [[nodiscard]] Object& Box() const;
+    /// Says that a click moves on, on a line that waits for one.
+    [[nodiscard]] const Ref<Object>& ContinueCue() const { return continueCue; }
     [[nodiscard]] int CurrentIndex() const { return currentIdx; }
     [[nodiscard]] const std::vector<ContentIdMapping>& CurrentMappings() const { return currentMappings; }
 
@@ -66,6 +68,8 @@ private:
     [[nodiscard]] bool ReadLongEnough() const;
     void ShowAll() const;
     void SlideOut();
+    /// The cue that a click moves on: up while the line on screen is typed out and waits for one.
+    void ShowContinueCue(bool show) const;
 
     Vec2 topPositionRatioOffset;
     Vec2 middlePositionRatioOffset;
@@ -75,6 +79,7 @@ private:
     Ref<UiImage> backgroundTinter;
     Ref<UiImage> characterImage;
     Ref<Object> fingerTapLocation;
+    Ref<Object> continueCue;
     Ref<LocalizedTextSetter> textSetter;
     Ref<LocalizationManager> localization;
     Ref<GameLifeCycle> match;

@@ -103,6 +103,36 @@ TEST_F(TutorialDialogTest, TheServerMovesPastALineOrReplacesTheListOnlyOnceTheLi
     }
 }
 
+// Only a click moves past a line that the player may skip, so that line says so; a line that waits for something the
+// player does, or for the server, says nothing of a click.
+TEST_F(TutorialDialogTest, OnlyALineThatWaitsForAClickSaysSoOnceItIsTypedOut) {
+    const auto cueShown = [&] { return dialog->ContinueCue()->ActiveInHierarchy(); };
+    dialog->ShowDialogList({Line(0, "Test_Forty", true), Line(1, "Test_Second", false), Line(2, "Test_Second", true)});
+    RunFrames(4);
+    ASSERT_FALSE(AllShown());
+    EXPECT_FALSE(cueShown()) << "while the line is typing";
+    RunFrames(60);
+    ASSERT_TRUE(AllShown());
+    EXPECT_TRUE(cueShown()) << "once the line waits for the click";
+    EXPECT_EQ(dialog->ContinueCue()->GetComponent<UiText>()->Text(), "Click to go on");
+
+    dialog->NextText(true);
+    RunFrames(60);
+    ASSERT_EQ(dialog->CurrentIndex(), 1);
+    ASSERT_TRUE(AllShown());
+    EXPECT_FALSE(cueShown()) << "a line that the server moves on";
+    dialog->NextText(true);
+    EXPECT_FALSE(cueShown());
+
+    dialog->NextText(false);
+    RunFrames(300);
+    ASSERT_EQ(dialog->CurrentIndex(), 2);
+    ASSERT_TRUE(AllShown());
+    EXPECT_TRUE(cueShown());
+    dialog->EndDialog();
+    EXPECT_FALSE(cueShown()) << "the box slides away without it";
+}
+
 TEST_F(TutorialDialogTest, PassingTheLastLineEndsTheListAndLaterTapsDoNotBringItBack) {
     dialog->ShowDialogList({Line(0, "Test_Second", true)});
     RunFrames(60);
