@@ -47,6 +47,14 @@ void StarCountDisplay::OnCreate() {
     Singletons().Register(this);
 }
 
+std::vector<Ref<UiRect>> StarCountDisplay::Plates() const {
+    std::vector<Ref<UiRect>> plates;
+    for (const Slideable& plate : slideables) {
+        if (plate.Tf) plates.push_back(plate.Tf);
+    }
+    return plates;
+}
+
 void StarCountDisplay::SlideUI(bool show, bool immediate) {
     for (const Slideable& panel : slideables) {
         const Vec2 pivot = show ? panel.VisiblePivot : panel.HiddenPivot;

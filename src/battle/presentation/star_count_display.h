@@ -25,6 +25,9 @@ public:
 
     static inline Ref<StarCountDisplay> Instance;
 
+    /// The players' names with their stars, at the top of the screen.
+    [[nodiscard]] std::vector<Ref<UiRect>> Plates() const;
+
 private:
     struct Slideable {
         static void Describe(Type<Slideable>& type);

@@ -2,6 +2,7 @@
 
 #include "battle/entities/health.h"
 #include "battle/presentation/hotbar.h"
+#include "battle/presentation/star_count_display.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
@@ -20,8 +21,11 @@ namespace {
 
 /// Texts for points closer than this are for the same thing, such as one tower.
 constexpr float kSamePlace = 2;
-/// Between a text and the edge of the view.
-constexpr float kViewMargin = 0.4f;
+/// Between a text and the edge of the view, some ten pixels of a window 1280 wide: a text flush with the edge looks cut
+/// off.
+constexpr float kViewMargin = 1;
+/// How much larger than its size a text is drawn at the top of its pop as it shows ("outBack").
+constexpr float kPopScale = 1.1f;
 /// Between a text and what it keeps clear of.
 constexpr float kClearance = 0.2f;
 /// Between the point and a text below it, where the pointer's arrow is drawn.
@@ -86,7 +90,24 @@ std::vector<Rect> UnderTheGuide(const Camera& view) {
     return under;
 }
 
-/// What a text on the battlefield keeps clear of: every health bar, the hand, and the guide while it speaks.
+/// The world under the players' names and stars at the top of the screen, under which the guide speaks.
+std::vector<Rect> UnderTheNames(const Camera& view) {
+    std::vector<Rect> under;
+    const Ref<StarCountDisplay> names = StarCountDisplay::Instance;
+    if (!names || !names->GetObject().ActiveInHierarchy()) return under;
+    for (const Ref<UiRect>& plate : names->Plates()) {
+        plate->GetObject().ForEachComponent<UiImage>(
+            [&](const UiImage& image) {
+                const std::optional<Rect> area = UnderInterface(*UiRect::Of(image.GetObject()), view);
+                if (area && !area->IsEmpty()) under.push_back(*area);
+            },
+            Reach::ActiveChildren);
+    }
+    return under;
+}
+
+/// What a text on the battlefield keeps clear of: every health bar, the hand, the players' names, and the guide while
+/// it speaks.
 std::vector<Rect> KeptClear(const Camera* view) {
     std::vector<Rect> kept;
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
@@ -96,6 +117,7 @@ std::vector<Rect> KeptClear(const Camera* view) {
     }
     if (view) {
         if (const std::optional<Rect> hand = UnderTheHand(*view)) kept.push_back(*hand);
+        std::ranges::copy(UnderTheNames(*view), std::back_inserter(kept));
         std::ranges::copy(UnderTheGuide(*view), std::back_inserter(kept));
     }
     return kept;
@@ -106,6 +128,22 @@ Rect Sweep(Vec2 point, Vec2 textSize, WorldMessagePopUp::Rise rise) {
     const Vec2 half = textSize / 2;
     return Rect::FromMinMax({point.x - half.x, point.y + rise.from - half.y},
                             {point.x + half.x, point.y + rise.to + half.y});
+}
+
+/// Moved up, or down, only as far as it takes for the whole rise to pass what it overlaps.
+Vec2 Shifted(Vec2 at, Vec2 textSize, WorldMessagePopUp::Rise rise, std::span<const Rect> kept, bool up) {
+    for (std::size_t pass = 0; pass <= kept.size(); ++pass) {
+        const Rect sweep = Sweep(at, textSize, rise).Expanded(kClearance);
+        std::optional<float> past;
+        for (const Rect part : kept) {
+            if (!part.Overlaps(sweep)) continue;
+            const float edge = up ? part.YMax() : part.YMin();
+            past = !past ? edge : up ? std::max(*past, edge) : std::min(*past, edge);
+        }
+        if (!past) break;
+        at.y += up ? *past - sweep.YMin() : *past - sweep.YMax();
+    }
+    return at;
 }
 
 }  // namespace
@@ -138,11 +176,16 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     const Rect view = camera ? camera->VisibleRect() : Rect::FromCenter(position, {1e6f, 1e6f});
     // A text keeps clear of the others still up, such as another tower's, which it would otherwise be drawn over.
     std::vector<Rect> kept = KeptClear(camera.Get());
+    const std::size_t fixedCount = kept.size();
     for (const Shown& other : shown) {
         if (other.play.IsRunning()) kept.push_back(other.swept);
     }
     const Rise rise{riseFrom, riseTo};
-    const Vec2 placed = Place(position, size, rise, kept, view);
+    // Where no place near is clear of them too, the newest text goes where it covers nothing else, and replaces the
+    // texts there.
+    const std::span<const Rect> fixed(kept.data(), fixedCount);
+    const std::optional<Vec2> clear = PlaceClear(position, size, rise, kept, view);
+    const Vec2 placed = clear ? *clear : Place(position, size, rise, fixed, view);
     const Rect swept = Sweep(placed, size, rise);
     // Where no place near is clear of them, the newest text replaces those it would cover.
     std::erase_if(shown, [&](const Shown& other) {
@@ -159,7 +202,7 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
 
 Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view) {
     const Rect inner = view.Expanded(-kViewMargin);
-    const Vec2 half = textSize / 2;
+    const Vec2 half = textSize * kPopScale / 2;
     // The lowest and highest the point may be: the text starts its rise at riseFrom and ends it at riseTo above it.
     const Vec2 low{inner.XMin() + half.x, inner.YMin() + half.y - riseFrom};
     const Vec2 high{inner.XMax() - half.x, inner.YMax() - half.y - riseTo};
@@ -170,25 +213,18 @@ Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom,
 }
 
 Vec2 WorldMessagePopUp::Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view) {
+    if (const std::optional<Vec2> clear = PlaceClear(point, textSize, rise, kept, view)) return *clear;
+    // Nothing near is clear: above all of it, as far as the view allows.
+    return InsideView(Shifted(point, textSize, rise, kept, true), textSize, rise.from, rise.to, view);
+}
+
+std::optional<Vec2> WorldMessagePopUp::PlaceClear(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept,
+                                                  Rect view) {
     const auto clear = [&](Vec2 at) {
         const Rect sweep = Sweep(at, textSize, rise).Expanded(kClearance);
         return std::ranges::none_of(kept, [&](Rect part) { return part.Overlaps(sweep); });
     };
-    // Moved up, or down, only as far as it takes for the whole rise to pass what it overlaps.
-    const auto shifted = [&](Vec2 at, bool up) {
-        for (std::size_t pass = 0; pass <= kept.size(); ++pass) {
-            const Rect sweep = Sweep(at, textSize, rise).Expanded(kClearance);
-            std::optional<float> past;
-            for (const Rect part : kept) {
-                if (!part.Overlaps(sweep)) continue;
-                const float edge = up ? part.YMax() : part.YMin();
-                past = !past ? edge : up ? std::max(*past, edge) : std::min(*past, edge);
-            }
-            if (!past) break;
-            at.y += up ? *past - sweep.YMin() : *past - sweep.YMax();
-        }
-        return at;
-    };
+    const auto shifted = [&](Vec2 at, bool up) { return Shifted(at, textSize, rise, kept, up); };
     // A place that the view would cut off is moved into it, and then it may cover something again.
     const auto inView = [&](Vec2 at) -> std::optional<Vec2> {
         const Vec2 fitted = InsideView(at, textSize, rise.from, rise.to, view);
@@ -216,9 +252,7 @@ Vec2 WorldMessagePopUp::Place(Vec2 point, Vec2 textSize, Rise rise, std::span<co
             }
         }
     }
-    if (best) return *best;
-    // Nothing near is clear: above all of it, as far as the view allows.
-    return InsideView(shifted(point, true), textSize, rise.from, rise.to, view);
+    return best;
 }
 
 void WorldMessagePopUp::Withdraw(const Ref<ContentId>& content, Vec2 position) { EndNear(content, position); }

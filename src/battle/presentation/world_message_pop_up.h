@@ -31,8 +31,10 @@ public:
     /// it takes, or, where that takes more than a short lift, in the nearest clear place above or below the point and
     /// over or beside it.
     static Vec2 Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view);
-    /// The point, moved as little as it takes for a text of this size, all along its rise, to stay inside the view with
-    /// a small margin; a text wider or taller than the view is centred on it.
+    /// The same, or nothing where no place near is clear.
+    static std::optional<Vec2> PlaceClear(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view);
+    /// The point, moved as little as it takes for a text of this size, all along its rise and as it pops up a little
+    /// larger, to stay inside the view with a margin; a text wider or taller than the view is centred on it.
     static Vec2 InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view);
 
 private:

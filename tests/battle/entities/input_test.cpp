@@ -11,6 +11,7 @@
 #include "battle/match/map/game_grid.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/presentation/hotbar.h"
+#include "battle/presentation/star_count_display.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/salvager.h"
@@ -457,60 +458,123 @@ TEST_F(InputTest, ADropRefusedInACrowdSaysSoNearThePointerAndOverNoBar) {
 }
 
 // While the guide speaks it hangs over the top of the field: the drone with its bubble beside it, or a lesson's box. A
-// refusal under it comes up elsewhere near the pointer, never behind what the guide shows, all along its rise.
+// refusal under it comes up elsewhere near the pointer, never behind what the guide shows nor over the players' names
+// above it, all along its rise.
 TEST_F(InputTest, ADropRefusedUnderTheGuideSaysSoWhereTheGuideDoesNotHideIt) {
     Start();
+    const Vec2 ship = OnGround(-43, 3.5f);
+    Build(kLeft, "ship-building", ship);
     Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
     PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
     Watch(kLeft);
     const Ref<Object> drone = Instantiate(Templates::Parse(R"({"extends": "Battle/Guide"})"));
+    const Ref<TutorialCharacterManager> manager = drone->GetComponent<TutorialCharacterManager>();
     const Ref<TutorialDialog> box = TutorialDialog::Instance;
     ASSERT_TRUE(box);
+    // In pixels.
+    const auto onScreen = [](const UiRect& rect) {
+        const Ref<Camera> camera = rect.GetComponent<Canvas>(Reach::Parents)->GetCamera();
+        const Vec2 a = camera->WorldToScreen(Vec3(rect.WorldRect().Min(), 0)).XY();
+        const Vec2 b = camera->WorldToScreen(Vec3(rect.WorldRect().Max(), 0)).XY();
+        return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    };
+    const auto speakFrom = [&](TutorialCharacterPosition place, TooltipAlignment bubble) {
+        return [&, place, bubble] {
+            manager->SetFacing(ScreenSide::Left);
+            manager->SetToConfiguredLocation(place);
+            manager->ShowDrone();
+            manager->SetTextOrientation(bubble);
+            manager->UpdateTextContentId(Assets::Load<ContentId>("Tut_Ai_Gun"));
+        };
+    };
+    // Some 40 px under the first part, a little left of its middle.
+    const auto underIt = [](Rect part) {
+        return Camera::Main()->ScreenToWorld(Vec3(part.Center().x - 100, part.YMin() - 40, 0)).XY();
+    };
     const struct {
         const char* guide;
         std::function<void()> speak;
         Ref<Object> root;
-        std::vector<std::string> parts;  // the first the one to drop under
-    } guides[] = {{"the drone and its bubble at the top right",
-                   [&] {
-                       const Ref<TutorialCharacterManager> manager = drone->GetComponent<TutorialCharacterManager>();
-                       manager->SetFacing(ScreenSide::Left);
-                       manager->SetToConfiguredLocation(TutorialCharacterPosition::TR);
-                       manager->ShowDrone();
-                       manager->SetTextOrientation(TooltipAlignment::LEFT);
-                   },
+        std::vector<std::string> parts;
+        const char* card;
+        std::function<Vec2(Rect)> drop;
+        std::vector<Vec2> dropsBefore;  // whose texts are still up
+    } guides[] = {{"under the drone's bubble",
+                   speakFrom(TutorialCharacterPosition::TR, TooltipAlignment::LEFT),
                    drone,
-                   {"Bubble/Body", "Character/Image"}},
-                  {"a lesson's box",
+                   {"Bubble/Body", "Character/Image"},
+                   "",
+                   underIt,
+                   {}},
+                  // Where below is the ship's bar and name and beside it the bubble, the text was lifted past the
+                  // drone onto the player's name.
+                  {"a lantern in the air over the ship, just under the drone",
+                   speakFrom(TutorialCharacterPosition::TL, TooltipAlignment::RIGHT),
+                   drone,
+                   {"Character/Image", "Bubble/Body"},
+                   "lantern-building",
+                   [&](Rect) { return ship + Vec2(0, 14); },
+                   {}},
+                  // And where the texts of the drops before take the places left below and beside, the newest goes
+                  // over them, not onto the name.
+                  {"a lantern over the ship under the drone, after two more",
+                   speakFrom(TutorialCharacterPosition::TL, TooltipAlignment::RIGHT),
+                   drone,
+                   {"Character/Image", "Bubble/Body"},
+                   "lantern-building",
+                   [&](Rect) { return ship + Vec2(0, 14); },
+                   {ship + Vec2(-14, 4), ship + Vec2(-14, -3)}},
+                  {"under a lesson's box",
                    [&] { box->ShowDialogList({ContentIdMapping{.Id = 1, .ContentId = ContentId::Empty}}); },
                    box->GetObject(),
-                   {"Box/Panel", "Box/Character"}}};
-    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
-    const Vec2 slot = UiRect::Of(*card->Container)->WorldRect().Center();
+                   {"Box/Panel", "Box/Character"},
+                   "",
+                   underIt,
+                   {}}};
+    // The guide speaks from under a player's name, which a text lifted past the guide would cover instead.
+    std::vector<Rect> plates;
+    for (const char* plate : {"LeftPlate/Panel", "RightPlate/Panel"}) {
+        const Ref<Object> panel = StarCountDisplay::Instance->GetObject().FindChild(plate);
+        ASSERT_TRUE(panel) << plate;
+        plates.push_back(onScreen(*UiRect::Of(*panel)));
+    }
     for (const auto& guide : guides) {
         SCOPED_TRACE(guide.guide);
         guide.speak();
         Wait(1);
-        // What the guide shows, in pixels.
+        // What the guide shows, then the names.
         std::vector<Rect> shown;
         for (const std::string& path : guide.parts) {
-            const Ref<UiRect> rect = UiRect::Of(*guide.root->FindChild(path));
-            const Ref<Camera> camera = rect->GetComponent<Canvas>(Reach::Parents)->GetCamera();
-            const Vec2 a = camera->WorldToScreen(Vec3(rect->WorldRect().Min(), 0)).XY();
-            const Vec2 b = camera->WorldToScreen(Vec3(rect->WorldRect().Max(), 0)).XY();
-            shown.push_back(
-                Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
+            shown.push_back(onScreen(*UiRect::Of(*guide.root->FindChild(path))));
             ASSERT_GT(shown.back().Size().x, 10) << path;
         }
-        // Some 40 px under the part, a little left of its middle.
-        const Rect under = shown.front();
-        const Vec2 drop = Camera::Main()->ScreenToWorld(Vec3(under.Center().x - 100, under.YMin() - 40, 0)).XY();
-        PressAt(slot);
+        std::ranges::copy(plates, std::back_inserter(shown));
+        const Vec2 drop = guide.drop(shown.front());
+        Ref<HotbarEntry> card;
+        for (const Ref<HotbarEntry>& entry : Service<HotbarManager>()->Entries()) {
+            if (!*guide.card || entry->Data()->ID() == guide.card) card = entry;
+        }
+        ASSERT_TRUE(card) << guide.card;
+        const auto up = [] {
+            std::vector<Ref<WorldText>> texts;
+            for (const Ref<WorldText>& each : Scenes::FindAll<WorldText>()) {
+                if (each->GetObject().ActiveInHierarchy() && each->GetObject().Name() == "Text") texts.push_back(each);
+            }
+            return texts;
+        };
+        for (const Vec2 before : guide.dropsBefore) {
+            PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
+            MoveTo(before);
+            Release();
+        }
+        const std::vector<Ref<WorldText>> earlier = up();
+        ASSERT_EQ(earlier.size(), guide.dropsBefore.size());
+        PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
         MoveTo(drop);
         Release();
         Ref<WorldText> text;
-        for (const Ref<WorldText>& each : Scenes::FindAll<WorldText>()) {
-            if (each->GetObject().ActiveInHierarchy() && each->GetObject().Name() == "Text") text = each;
+        for (const Ref<WorldText>& each : up()) {
+            if (std::ranges::find(earlier, each) == earlier.end()) text = each;
         }
         ASSERT_TRUE(text);
         int frames = 0;
@@ -518,19 +582,19 @@ TEST_F(InputTest, ADropRefusedUnderTheGuideSaysSoWhereTheGuideDoesNotHideIt) {
             const Rect now = Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize());
             const Vec2 a = OnScreen(now.Min());
             const Vec2 b = OnScreen(now.Max());
-            const Rect onScreen =
+            const Rect seen =
                 Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
-            const bool hidden = std::ranges::any_of(shown, [&](Rect part) { return part.Overlaps(onScreen); });
-            EXPECT_FALSE(hidden) << text->Text() << " at " << onScreen.Center().x << ", " << onScreen.Center().y
-                                 << " after " << frames << " frames";
+            const bool hidden = std::ranges::any_of(shown, [&](Rect part) { return part.Overlaps(seen); });
+            EXPECT_FALSE(hidden) << text->Text() << " at " << seen.Center().x << ", " << seen.Center().y << " after "
+                                 << frames << " frames";
             if (hidden) break;
             ++frames;
             Step();
         }
         EXPECT_GT(frames, 0);
-        drone->GetComponent<TutorialCharacterManager>()->HideDrone();
-        drone->GetComponent<TutorialCharacterManager>()->HideText();
-        Wait(1);
+        manager->HideDrone();
+        manager->HideText();
+        Wait(3);
     }
 }
 

@@ -7,8 +7,10 @@
 namespace tarnex {
 namespace {
 
-// A view 64 by 36 around the origin, and a text 10 by 1.5 that rises from 4 to 7 above its point.
-TEST(WorldMessageTest, ATextStaysInsideTheViewAllAlongItsRise) {
+// A view 64 by 36 around the origin, and a text 10 by 1.5 that rises from 4 to 7 above its point. As it pops up it is
+// drawn a tenth larger, and even then it keeps a unit (some ten pixels of a window 1280 wide) from every edge: a
+// tower's text at the right edge stood flush with the window's.
+TEST(WorldMessageTest, ATextStaysInsideTheViewWithAMarginAllAlongItsRise) {
     const Rect view = Rect::FromCenter({0, 0}, {64, 36});
     const Vec2 size{10, 1.5f};
     constexpr float riseFrom = 4, riseTo = 7;
@@ -23,13 +25,13 @@ TEST(WorldMessageTest, ATextStaysInsideTheViewAllAlongItsRise) {
           Case{"a point in the middle", {3, -2}, false}}) {
         SCOPED_TRACE(c.where);
         const Vec2 placed = WorldMessagePopUp::InsideView(c.point, size, riseFrom, riseTo, view);
-        const Rect start = Rect::FromCenter(placed + Vec2{0, riseFrom}, size);
-        const Rect end = Rect::FromCenter(placed + Vec2{0, riseTo}, size);
+        const Rect start = Rect::FromCenter(placed + Vec2{0, riseFrom}, size * 1.1f);
+        const Rect end = Rect::FromCenter(placed + Vec2{0, riseTo}, size * 1.1f);
         for (const Rect text : {start, end}) {
-            EXPECT_GE(text.XMin(), view.XMin());
-            EXPECT_LE(text.XMax(), view.XMax());
-            EXPECT_GE(text.YMin(), view.YMin());
-            EXPECT_LE(text.YMax(), view.YMax());
+            EXPECT_GE(text.XMin(), view.XMin() + 0.99f);
+            EXPECT_LE(text.XMax(), view.XMax() - 0.99f);
+            EXPECT_GE(text.YMin(), view.YMin() + 0.99f);
+            EXPECT_LE(text.YMax(), view.YMax() - 0.99f);
         }
         // A text that fits where it is stays there.
         if (!c.moves) EXPECT_EQ(placed, c.point);
