@@ -20,6 +20,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/text/text_layout.h"
 #include "localization/localization_ids.h"
 #include "support/allocations.h"
 
@@ -68,6 +69,58 @@ TEST_F(HudTest, EitherTeamSeesItsShipNameStarsAndBlueOnTheRight) {
         const Ref<Object> unwon = Part("Hud/RightPlate/Panel/Stars/Third/Star");
         EXPECT_FALSE(unwon->GetComponent<Animator>()->GetBool("teamTwo"));
         EXPECT_FALSE(unwon->FindChild("Glint")->ActiveSelf());
+    }
+}
+
+/// Where the characters of a label are drawn, in the canvas.
+Rect InkOf(const UiText& label) {
+    const Rect box = label.GetRect().LocalRect();
+    const Rect drawn = label.GetRect().WorldRect();
+    const TextLayout& layout = label.LayoutIn(box);
+    Vec2 min{kInfinity, kInfinity};
+    Vec2 max{-kInfinity, -kInfinity};
+    for (const TextLayout::Character& character : layout.Characters()) {
+        if (character.code == U' ') continue;
+        min = Min(min, character.pen);
+        max = Max(max, character.pen + Vec2(character.advance, 0.7f * character.scale) * layout.FontSize());
+    }
+    const auto inCanvas = [&](Vec2 local) {
+        const Vec2 share = local - box.Min();
+        return drawn.Min() + Vec2(share.x / box.width * drawn.width, share.y / box.height * drawn.height);
+    };
+    return min.x > max.x ? Rect() : Rect::FromMinMax(inCanvas(min), inCanvas(max));
+}
+
+// The banners slide in from the sides and "VS" pops up between them, and later they slide away; the longest of the
+// computer's names and the widest name a player may choose stay clear of it all the way, where the banners overshot
+// their place on the way in and swung in before leaving.
+TEST_F(HudTest, TheNamesOnTheEntranceStayClearOfVersusAllThroughTheirSlide) {
+    Start();
+    const std::string widest(16, 'W');
+    PlayerOf(kLeft)->GetComponent<DisplayNames>()->SetNames(widest, false, "DE", "Commodore Thistle", false, "");
+    Wait(0.2f);
+    BecomeClientWithView(kLeft, FrameNumber());
+    const Ref<UiText> versus = Part("Hud/Entrance/Names/Band/Versus/Label")->GetComponent<UiText>();
+    const std::vector<Ref<UiText>> names{Part("Hud/Entrance/Names/Band/LeftName/Name")->GetComponent<UiText>(),
+                                         Part("Hud/Entrance/Names/Band/RightName/Name")->GetComponent<UiText>()};
+    const Ref<Animator> banners = Part("Hud/Entrance/Names")->GetComponent<Animator>();
+    for (const char* slide : {"Slide In", "Slide Out"}) {
+        banners->SetTrigger(slide);
+        for (int frame = 0; frame < 60; ++frame) {
+            Step();
+            const Rect vs = InkOf(*versus);
+            if (vs.IsEmpty()) continue;
+            ASSERT_TRUE(names[0]->Text().ends_with("Commodore Thistle") && names[1]->Text().ends_with(widest))
+                << names[0]->Text() << " and " << names[1]->Text();
+            // Ten pixels of the interface's own, at a scale of one.
+            const float margin = 10 * names[0]->GetRect().WorldRect().width / names[0]->GetRect().LocalRect().width;
+            for (const Ref<UiText>& name : names) {
+                const Rect ink = InkOf(*name);
+                EXPECT_FALSE(ink.Overlaps(vs.Expanded(margin)))
+                    << slide << ": " << name->Text() << " reaches " << (ink.Center().x < 0 ? ink.XMax() : ink.XMin())
+                    << " with VS " << vs.XMin() << " to " << vs.XMax() << " at frame " << frame;
+            }
+        }
     }
 }
 
