@@ -7,6 +7,7 @@
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/displays/tower_buttons.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_text.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/holdings.h"
 #include "journeys/client/reveal.h"
@@ -63,6 +64,15 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await Press("Content/BattleButton");
     // Until the battle fades in, its cover says what the mode is doing.
     co_await WaitFor("the cover's message", [] { return TextAt("Cover/Message") == "Searching for an opponent"; });
+    // The loading screen, which says the same, fades out over the cover: the two texts stand as one, not as two ghosts
+    // over the battle as it fades in.
+    const Rect cover = ScreenBox("Cover/Message");
+    const Rect title = ScreenBox("LoadingScreen/Title");
+    Expect(TextAt("LoadingScreen/Title") == TextAt("Cover/Message") && Distance(cover.Center(), title.Center()) < 2 &&
+               Find("Cover/Message")->GetComponent<UiText>()->FontSize() ==
+                   Find("LoadingScreen/Title")->GetComponent<UiText>()->FontSize(),
+           LogFormatter::Format("the cover's message where the loading screen's title is, not at % beside %",
+                                cover.Center(), title.Center()));
     co_await WaitFor("the loading screen to go",
                      [] { return Find("LoadingScreen")->GetComponent<CanvasGroup>()->Alpha() < 0.02f; });
     co_await Screenshot("cover", 0);
