@@ -141,6 +141,39 @@ TEST_F(InputTest, TheViewHoldsStillFromThePressOnATowerAtTheEdgeToTheRelease) {
     }
 }
 
+// A tap on a tower at the edge of the view opens its menu beside it, with every button on the screen.
+TEST_F(InputTest, TheMenuOfATowerAtTheEdgeStaysOnTheScreen) {
+    Start();
+    const OrderedMap<TeamID, std::uint32_t> towers{{kLeft, IdOf(Build(kLeft, kTurret, -54.0f))},
+                                                   {kRight, IdOf(Build(kRight, kTurret, 54.0f))}};
+    Wait(6);
+    const std::size_t end = FrameNumber();
+    for (const auto& [team, id] : towers) {
+        BecomeClientWithView(team, end);
+        Wait(3);
+        turret = Find(id);
+        PressAt(turret->Position().XY());
+        Release();
+        ASSERT_EQ(Local<UserMenuInput>()->CurrentSelected(), turret);
+        Wait(0.5f);
+        const Rect view = Camera::Main()->VisibleRect();
+        const Ref<Object> menu = Service<LocalUser>()->GetObject().FindChild("TowerMenu");
+        int buttons = 0;
+        for (const char* button : {"Salvage", "Refire"}) {
+            const Ref<Object> shown = menu->FindChild(button);
+            if (!shown->ActiveInHierarchy()) continue;
+            ++buttons;
+            const Rect drawn = UiRect::Of(*shown)->WorldRect();
+            EXPECT_GE(drawn.XMin(), view.XMin() + 0.99f) << button;
+            EXPECT_LE(drawn.XMax(), view.XMax() - 0.99f) << button;
+        }
+        EXPECT_EQ(buttons, 2);
+        EXPECT_LT(std::abs(menu->Position().x - turret->Position().x), 14) << "still beside the tower";
+        PressAt(turret->Position().XY() + Vec2(0, -20));
+        Release();
+    }
+}
+
 TEST_F(InputTest, OnAPhoneAFastSlideOffTheScreenEdgeCannotFireButAPauseThereCan) {
     WatchTurret();
     Engine::Flags().phone = true;

@@ -9,6 +9,8 @@
 #include "battle/towers/displays/tower_indicators.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_rect.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/net/networked.h"
 #include "foundation/zb_behaviour.h"
@@ -22,6 +24,8 @@ namespace tarnex {
 namespace {
 
 constexpr float kMenuSeconds = 0.25f;
+/// Between the tower's menu and the edge of the view, some ten pixels of a window 1280 wide.
+constexpr float kMenuViewMargin = 1;
 
 /// Keeps the tower's preview on, and its reminder off, while its menu is open.
 void NotifyTower(const Object& tower, bool open) {
@@ -152,6 +156,16 @@ void UserMenuInput::OpenMenu(const Ref<Object>& tower) {
     const Vec2 position = tower->Position().XY();
     menuGroup->SetAlpha(0);
     menuGroup->GetObject().SetPosition(position + popupOffset);
+    // Over a tower at the edge of the view the menu moves aside, so that none of its buttons runs off the screen.
+    if (const Ref<Camera> camera = Camera::Main()) {
+        const Rect view = camera->VisibleRect().Expanded(-kMenuViewMargin);
+        const Rect menu = UiRect::Of(menuGroup->GetObject())->WorldRect();
+        const float shift = menu.width > view.width     ? view.Center().x - menu.Center().x
+                            : menu.XMin() < view.XMin() ? view.XMin() - menu.XMin()
+                            : menu.XMax() > view.XMax() ? view.XMax() - menu.XMax()
+                                                        : 0;
+        menuGroup->GetObject().SetPosition(position + popupOffset + Vec2(shift, 0));
+    }
     starburst->GetObject().SetLocalScale(Vec3::Zero());
     starburst->GetObject().SetPosition(position);
     Animate(true);
