@@ -7,6 +7,8 @@
 #include "metagame_rules/actions/shop_actions.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/model/title_data.h"
+#include "metagame_ui/cards/stat_bars.h"
+#include "metagame_ui/leagues/league_viewer.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "metagame_ui/shell/menu_loader.h"
 #include "platform/offerwall.h"
@@ -101,6 +103,22 @@ void ExitGamePopup::Describe(Type<ExitGamePopup>& type) {
         "message");
 }
 
+/// A view with a back arrow of its own goes back, as its arrow would: a card's window over the planets first, then the
+/// planets' view.
+bool GoBackInAView() {
+    for (const Ref<EntityInfo>& card : Scenes::FindAll<EntityInfo>()) {
+        if (!card->IsShown()) continue;
+        card->SetActive(false);
+        return true;
+    }
+    for (const Ref<LeagueViewTransitioner>& planets : Scenes::FindAll<LeagueViewTransitioner>()) {
+        if (!planets->Active) continue;
+        planets->SetActive(false);
+        return true;
+    }
+    return false;
+}
+
 bool TakeBackPress(KeyCode key) {
     // A back press that closes the keyboard, or a developer's console, isn't one to leave by.
     if (!Input::KeyUp(key) || Input::PressedWhileTyping(key)) return false;
@@ -115,7 +133,7 @@ bool TakeBackPress(KeyCode key) {
         popups->BackAction();
         return false;
     }
-    return true;
+    return !GoBackInAView();
 }
 
 void ExitGamePopup::OnFrame() {

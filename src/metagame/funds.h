@@ -54,7 +54,8 @@ private:
 };
 
 /// True when `key` was released this frame as a back press that is the screen's to answer: not one that closes the
-/// keyboard or the console, nor one that closes the offerwall or the topmost popup, which it does here.
+/// keyboard or the console, nor one that closes the offerwall, the topmost popup or a view with a back arrow of its
+/// own, which it does here.
 bool TakeBackPress(KeyCode key);
 
 /// Asks whether to leave the game when a key is released.

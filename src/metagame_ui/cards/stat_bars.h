@@ -81,6 +81,7 @@ public:
 
     void Show(Ref<EntitySelectionEntry> entry);
     void SetActive(bool active) { root->SetActive(active); }
+    [[nodiscard]] bool IsShown() const { return root->ActiveInHierarchy(); }
 
 private:
     Ref<PlaceholderId> dynamicValue;

@@ -4,6 +4,7 @@
 #include "journeys/client/journey.h"
 #include "localization/localization_ids.h"
 #include "localization/localization_manager.h"
+#include "metagame_ui/leagues/league_viewer.h"
 #include "ui/popups/information_modal.h"
 #include "ui/popups/popup_manager.h"
 
@@ -77,7 +78,7 @@ JOURNEY(EveryDialogKindShowsWholeInBothLanguagesOnNarrowAndWideScreens) {
     }
 }
 
-// The back key takes back the topmost popup first, and asks to leave only over the bare menu.
+// The back key takes back the topmost popup or view first, and asks to leave only over the bare menu.
 JOURNEY(EscapeClosesTheTopPopupBeforeAskingToLeave) {
     co_await StartInMenu();
     const auto leaveAsked = [] { return ShowsText("Leave Tarnex?"); };
@@ -89,6 +90,21 @@ JOURNEY(EscapeClosesTheTopPopupBeforeAskingToLeave) {
     co_await WaitUntilGone("Settings/Music/Button");
     Expect(!leaveAsked(), "no question yet");
     co_await Screenshot("escape-closed-settings");
+
+    // So does a view with a back arrow of its own: a card's window over the planets first, then the planets.
+    const auto backArrow = [] { return Find("Leagues/Back")->LocalScale().x; };
+    co_await Press("Foreground/League");
+    co_await WaitFor("the planets", [=] { return backArrow() == 1; });
+    co_await Press("Leagues/Cards/basic-turret-building");
+    co_await WaitUntilShown("CardInfo/Window");
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitUntilGone("CardInfo/Window");
+    Expect(!leaveAsked() && backArrow() == 1, "the card's window closed, the planets still shown");
+    co_await PressKey(KeyCode::Escape);
+    Expect(!Scenes::FindFirst<LeagueViewTransitioner>()->Active, "the planets closed");
+    co_await WaitFor("the back arrow gone", [=] { return backArrow() == 0; });
+    Expect(!leaveAsked(), "no question over the planets");
+
     co_await PressKey(KeyCode::Escape);
     co_await WaitFor("the question", leaveAsked);
     co_await Skip(0.5f);
