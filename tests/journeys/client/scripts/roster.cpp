@@ -78,7 +78,7 @@ JOURNEY(DecksAreEditedByDragging) {
 }
 
 // Drop after drop, each card goes to the slot it was let go over, never to the one beside it, wherever on the card it
-// was taken up and wherever on the slot it was let go.
+// was taken up and wherever on the slot it was let go, and however quick the drag.
 JOURNEY(EachDropLandsOnTheSlotUnderIt) {
     co_await StartInMenu({.editNewAccount = [](Json& account) { SetCopies(account, kFlame, 4); }});
     co_await OpenRoster();
@@ -100,15 +100,25 @@ JOURNEY(EachDropLandsOnTheSlotUnderIt) {
         const Vec2 taken = offCentre[drop % offCentre.size()];
         const Vec2 letGo = offCentre[(drop + 2) % offCentre.size()] * Vec2(1, -1);
         ++drop;
-        co_await Drag(ScreenPointOf("Owned/" + owned) + taken * spacing,
-                      ScreenPointOf("Slots/" + DeckCard(0, position)) + letGo * spacing);
+        const Vec2 from = ScreenPointOf("Owned/" + owned) + taken * spacing;
+        const Vec2 to = ScreenPointOf("Slots/" + DeckCard(0, position)) + letGo * spacing;
+        if (drop < std::ssize(offCentre)) {
+            co_await Drag(from, to);
+        } else {
+            // A flick: its press, move and release all come in one frame, as on a slow frame.
+            Input::FeedPointerDown(from);
+            Input::FeedPointerMove(to);
+            Input::FeedPointerUp(to);
+            co_await NextFrame();
+        }
         co_await WaitUntilGone("DragGhost");
         Expect(DeckCard(0, position) == owned,
                "slot " + std::to_string(position) + " to hold " + owned + ", not " + DeckCard(0, position));
     }
 }
 
-// A card found while the menu is up counts in the collection's header at once, as it does in the profile.
+// A card found while the menu is up counts in the collection's header at once, as it does in the profile: both count
+// the lantern and every card listed, the locked ones too.
 JOURNEY(ACardFoundCountsInTheCollectionAtOnce) {
     co_await StartInMenu();
     co_await OpenRoster();
@@ -116,6 +126,10 @@ JOURNEY(ACardFoundCountsInTheCollectionAtOnce) {
     Me().GrantItem("frost-boomerang-building", 1, "Journey");
     co_await WaitFor("the new count", [before] { return TextAt("Collection/Found") != before; });
     Expect(TextAt("Collection/Found") == "Collection 8/16", "one more found than " + before);
+    co_await Press("TopBar/Player");
+    co_await WaitUntilShown("Profile/Details");
+    Expect(TextAt("Tiles/Found/Value") == "8/16",
+           "the profile to count as the collection does, not " + TextAt("Tiles/Found/Value"));
 }
 
 JOURNEY_PART(DecksWereKept) {
