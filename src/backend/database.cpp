@@ -125,6 +125,10 @@ Checkpoints::Checkpoints(Database& writer, Settings settings)
     if (writer.FindText("PRAGMA journal_mode") != "wal") {
         throw DatabaseError(writer.file.string() + ": The database keeps no write-ahead log");
     }
+    databaseFile = open(writer.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (databaseFile < 0) {
+        throw DatabaseError(writer.file.string() + ": The database file could not be opened: " + std::strerror(errno));
+    }
     // In place of SQLite's own hook, which would run a checkpoint inside the commit that fills the log.
     sqlite3_wal_hook(writer.connection, &Committed, this);
     thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
@@ -134,6 +138,7 @@ Checkpoints::~Checkpoints() {
     thread.request_stop();
     thread.join();
     sqlite3_wal_hook(writer.connection, nullptr, nullptr);
+    close(databaseFile);
 }
 
 Checkpoints::Writing Checkpoints::Write() {
@@ -171,8 +176,11 @@ void Checkpoints::Run(const std::stop_token& stop) {
     while (changed.wait(lock, stop, due)) {
         commitsSeen = commits;
         lock.unlock();
-        // Most of the log, beside the writer.
+        // Most of the log, beside the writer. SQLite syncs the database file only after a checkpoint that copied the
+        // whole log, the one below, so without this that sync would write every page copied here while the writer
+        // waits.
         Copy();
+        SyncDatabaseFile();
         lock.lock();
         finishing = true;
         // The writer always ends its transaction, also when asked to stop.
@@ -201,6 +209,13 @@ std::pair<int, int> Checkpoints::Copy() {
         EngineLog::Warning(copier.file.string() + ": A checkpoint failed: " + sqlite3_errmsg(copier.connection));
     }
     return result == SQLITE_OK ? std::pair(pages, copied) : std::pair(-1, -1);
+}
+
+void Checkpoints::SyncDatabaseFile() {
+    // Only sooner than SQLite's own sync, which still follows and whose failure SQLite sees.
+    if (fdatasync(databaseFile) != 0) {
+        EngineLog::Warning(writer.file.string() + ": The database file could not be synced: " + std::strerror(errno));
+    }
 }
 
 Transaction::Transaction(Database& database) : database(database) {

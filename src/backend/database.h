@@ -174,10 +174,12 @@ private:
 /// SQLite writes the log over from its start at the first write after a checkpoint has copied every frame, as long as
 /// no reader still reads an older state through the log. A checkpoint beside a writer that never pauses would always
 /// leave the frames of the commits made meanwhile, so the log would only grow: once it holds `restartPages`, a
-/// checkpoint copies what it can while the writer goes on, and then holds the writer between two transactions while it
-/// copies the rest. Should the checkpoints' thread fall behind all the same, the writer waits for a checkpoint before
-/// each transaction once the log holds `boundPages`. A reader of another process that keeps an old state open holds
-/// up the copying: the writer then waits only for each checkpoint to end, and the log grows until the reader lets go.
+/// checkpoint copies what it can while the writer goes on, the database file is synced beside the writer too, and then
+/// the checkpoint holds the writer between two transactions while it copies the rest, so that the hold copies and syncs
+/// only the pages written since. Should the checkpoints' thread fall behind all the same, the writer waits for a
+/// checkpoint before each transaction once the log holds `boundPages`. A reader of another process that keeps an old
+/// state open holds up the copying: the writer then waits only for each checkpoint to end, and the log grows until the
+/// reader lets go.
 class Checkpoints {
 public:
     struct Settings {
@@ -219,10 +221,15 @@ private:
     void Run(const std::stop_token& stop);
     /// Copies what it can of the log, and gives the pages that the log holds and how many of them are copied.
     std::pair<int, int> Copy();
+    /// Puts on disk the pages that a checkpoint wrote to the database file, which SQLite syncs only once it has
+    /// copied the whole log.
+    void SyncDatabaseFile();
 
     const Settings settings;
     Database copier;
     Database& writer;
+    /// The database file, for `SyncDatabaseFile`.
+    int databaseFile = -1;
     std::mutex mutex;
     std::condition_variable_any changed;
     /// The log's pages after the writer's last commit, as far as a checkpoint hasn't copied them all since.
