@@ -134,6 +134,7 @@ void BattleWorld::Join(TeamID team) {
     player->GetComponent<PlayerID>()->SetPlayerEntry(entry);
     player->GetComponent<PlayerID>()->SetPlayer(player);
     NetServer::Spawn(player);
+    entry->Spawn(player);
     entry->UserObject->GetComponent<PlayerReference>()->SetPlayer(player);
     Service<PlayerSpawner>()->OnPlayerSpawned.Fire(player);
     participants.Add(team, {entry, player, {frame, std::vector<Mailbox::Packet>()}});

@@ -503,17 +503,25 @@ INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
                                          "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
 
 // In the last training the player, on the right, is shown the middle island for the Frost Boomerang, and builds on the
-// islands between it and its ship: from each, the cannon and the machine gun reach the enemy ship at full power by some
-// elevation, so a shot that falls short was aimed short. (Behind the player's ship the cannon is out of reach.)
-TEST_F(ShootingTest, InTheLastTrainingTheGunsReachTheEnemyShipFromEveryIslandBeforeThePlayersShip) {
+// islands between it and its ship, or behind the ship: from each, the cannon reaches the enemy ship at full power by
+// some elevation, so a shot that falls short was aimed short. The training's cannon flies faster than a match's for
+// that, since the back of the ship's island lies farther from the enemy than a match's cannon carries; the machine gun
+// reaches from the ship's front on.
+TEST_F(ShootingTest, InTheLastTrainingTheCannonReachesTheEnemyShipFromAllThePlayersGround) {
     Start("CampaignFrost");
     // Where the enemy ship lands, and half the length of its hull low down (6.8 at the middle).
     constexpr float kShip = -43;
     constexpr float kHalfShip = 6;
-    // The middle island, the low one before the ship, the little one above it, and the ship's own up to its front.
-    for (const float x : {4.0f, 6.0f, 14.0f, 18.0f, 20.0f, 22.0f, 26.0f, 30.0f, 36.0f, 40.0f}) {
-        for (const char* card : {kTurret, kMachineGun}) {
-            const Ref<Object> gun = Build(kRight, card, x);
+    struct Range {
+        const char* card;
+        std::vector<float> from;
+    };
+    // The middle island, the low one before the ship, the little one above it, and the ship's own to its back edge.
+    const std::vector<float> everywhere{4, 6, 14, 18, 20, 22, 26, 30, 36, 40, 44, 48, 52, 54};
+    for (const Range& reach :
+         {Range{kTurret, everywhere}, Range{kMachineGun, {4, 6, 14, 18, 20, 22, 26, 30, 36, 40}}}) {
+        for (const float x : reach.from) {
+            const Ref<Object> gun = Build(kRight, reach.card, x);
             const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
             const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
             float nearest = 1000;
@@ -524,7 +532,7 @@ TEST_F(ShootingTest, InTheLastTrainingTheGunsReachTheEnemyShipFromEveryIslandBef
                 ASSERT_TRUE(flight);
                 nearest = std::min(nearest, std::abs(flight->EndPosition.x - kShip));
             }
-            EXPECT_LT(nearest, kHalfShip) << card << " at (" << x << ", " << PlaceOf(gun).y << ")";
+            EXPECT_LT(nearest, kHalfShip) << reach.card << " at (" << x << ", " << PlaceOf(gun).y << ")";
             Destroy(gun, 0);
             Step();
         }
