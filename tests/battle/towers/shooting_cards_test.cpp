@@ -502,6 +502,27 @@ INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
                          testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
                                          "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
 
+// On Cinder the pillar's head hangs over its stump: a straight shot from a ledge, level or a little raised, passes
+// between them to the other side, where a wall from the ledges' foot up to the head stopped every one.
+TEST_F(ShootingTest, OnCinderAStraightShotFromALedgeCrossesUnderThePillar) {
+    Start("Cinder");
+    for (const char* card : {kLaser, kMachineGun}) {
+        const Ref<Object> gun = Build(kRight, card, 27);
+        const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
+        const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+        for (const float degrees : {180.0f, 178.0f, 176.0f}) {
+            const Vec2 direction = Vec2::FromAngle(degrees);
+            aimer->UpdateAim(direction, aimer->Velocity(), false, false, true, Channel::Reliable);
+            const auto flight = arc->SimulateShot(2000, Time::kFixedStep, {}, direction, aimer->Power());
+            ASSERT_TRUE(flight);
+            EXPECT_LT(flight->EndPosition.x, -20) << card << " at " << degrees << " degrees ends at ("
+                                                  << flight->EndPosition.x << ", " << flight->EndPosition.y << ")";
+        }
+        Destroy(gun, 0);
+        Step();
+    }
+}
+
 // In the last training the player, on the right, is shown the middle island for the Frost Boomerang, and builds on the
 // islands between it and its ship, or behind the ship: from each, the cannon reaches the enemy ship at full power by
 // some elevation, so a shot that falls short was aimed short. The training's cannon flies faster than a match's for
