@@ -6,6 +6,7 @@
 #include "base/preferences.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/input/input.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/funds.h"
 #include "utilities/scene_elements.h"
@@ -33,6 +34,14 @@ Sequence ScrollThroughShop::Pan() {
     if (Tweens::IsTweening(rect)) co_return;
     rect->SetHorizontalPosition(1);
     Tweens::ScrollX(rect, 0, panTime).SetEase(Ease::InOutSine);
+    // A player who presses while it pans means what is under the pointer, which would slide away before the release.
+    while (Tweens::IsTweening(rect)) {
+        if (Input::PointerDown()) {
+            Tweens::Kill(rect);
+            co_return;
+        }
+        co_await NextFrame();
+    }
 }
 
 TARNEX_REGISTER(ShopRectScroller);

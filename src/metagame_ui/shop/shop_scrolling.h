@@ -10,7 +10,7 @@ class LocalizedTextSetter;
 class MenuLauncher;
 class SceneElementReference;
 
-/// Pans across the whole shop on the player's first visit.
+/// Pans across the whole shop on the player's first visit, and stops where a press catches it.
 class ScrollThroughShop final : public ZBBehaviour {
 public:
     static constexpr std::string_view kVisitedKey = "PlayerPrefs.Visited.Store";

@@ -1,7 +1,9 @@
 #include "base/files.h"
 #include "base/http_client.h"
 #include "base/json_record.h"
+#include "engine/animation/tween.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/scroll_view.h"
 #include "engine/graphics/camera.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/reveal.h"
@@ -118,6 +120,22 @@ JOURNEY(ARefusedDealIsNotMarkedAsBought) {
     co_await Press("Deal/Buy");
     co_await WaitFor("the refusal", [] { return !TimesLogged("There was an error purchasing item").empty(); });
     Expect(!IsShown("Deal5/Bought") && Gold() == 5000, "nothing to change");
+}
+
+// On the first visit the shop pans across once. A press that catches a card on the way stops it there, so that the
+// release lands on the same card and opens it.
+JOURNEY(APressStopsTheShopsFirstPanOnTheCardUnderIt) {
+    co_await StartInMenu({.gems = 500});
+    co_await Press("ShopButton");
+    const auto middle = [] {
+        const float x = ScreenPointOf("Offers/SilverCrate").x;
+        return x > 0.3f * Screen::Width() && x < 0.7f * Screen::Width();
+    };
+    co_await WaitFor("the pan to bring the silver crate by", middle);
+    Expect(Tweens::IsTweening(Find("Content/Shelf")->GetComponent<ScrollView>()), "the shop still panning");
+    co_await Tap(ScreenPointOf("Offers/SilverCrate"), 0.2f);
+    co_await WaitUntilShown("CratePurchase/Buy");
+    Expect(middle(), "the shop to stay where the press caught it");
 }
 
 JOURNEY(GemsBuyGoldAndCrates) {
