@@ -1,7 +1,11 @@
 #include "tutorial/scene/pointer_manager.h"
+#include "battle/entities/entity_db.h"
 #include "battle/entities/input/user_input_state.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/presentation/hotbar.h"
+#include "battle/view_test.h"
 #include "engine/animation/world_skeleton.h"
+#include "engine/canvas/ui_rect.h"
 #include "support/scene_test.h"
 
 namespace tarnex {
@@ -168,6 +172,71 @@ TEST_F(PointerManagerTest, ACallerPointsWhereItsObjectsWereWhenItWasCalled) {
     state->FindChild("Spot")->SetPosition({-6, 2, 0});
     ASSERT_TRUE(RunUntil([&] { return Playing() == "PRESS_UP"; }, 4));
     EXPECT_NEAR(Distance(Where(), Vec2(6, 2)), 0, 0.05f);
+}
+
+class PointerOverTheHandTest : public ViewTest {
+protected:
+    static EntityPtr Card(const std::string& id) { return Service<EntityDB>()->All().At(id + "-building"); }
+    static Rect BoxOf(Object& object) { return UiRect::Of(object)->WorldRect(); }
+    /// Where the hand's fingertip is drawn: its sprite's pivot, on the joint of its slot.
+    static Vec2 Fingertip(Object& hand) {
+        return Affine2::From(hand.LocalToWorld())(hand.GetComponent<WorldSkeleton>()->BoneTransform("hand").origin);
+    }
+};
+
+// The way from a card straight to a drop low across the field crossed the cards beside it, slowly enough to read as
+// pointing at them, and the rest that keeps a tower's aim handle in view put the palm over the next card.
+TEST_F(PointerOverTheHandTest, ADragFromACardPointsAtThatCardFromItsFadeInUntilItHasLeftTheHand) {
+    Start();
+    Watch(kLeft);
+    const Ref<HotbarManager> hotbar = Service<HotbarManager>();
+    hotbar->OnNewHand({Card("lantern"), Card("basic-turret"), Card("machine-gun"), Card("shield"), Card("laser")}, {},
+                      Card("heal"));
+    const Ref<PointerManager> manager = Service<PointerManager>();
+    Object& hand = manager->GetObject();
+    std::vector<std::string> faults;
+    int outOfTheHand = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {960, 540}, {2560, 1080}}) {
+        Screen::Set(width, height);
+        Wait(1);  // dealt, and fitted to the screen
+        const auto& cards = hotbar->Entries();
+        ASSERT_EQ(cards.size(), 5u);
+        for (std::size_t pointed = 0; pointed < cards.size(); ++pointed) {
+            // Low on either side, where the way out of the hand is flattest.
+            for (const float side : {0.05f, 0.95f}) {
+                const Vec2 drop = Camera::Main()->VisibleRect().PointAt({side, 0.4f});
+                manager->ShowPointer(PointerType::Drag, {cards[pointed]->Container, drop});
+                const Rect mine = BoxOf(cards[pointed]->GetObject());
+                bool left = false;
+                std::string fault;
+                // Once out of the hand, a second more for a way that comes back among the cards.
+                float out = 0;
+                for (float seconds = 0; seconds < 10 && out < 1; seconds += Time::Delta()) {
+                    Step();
+                    const Vec2 tip = Fingertip(hand);
+                    left = left || !mine.Contains(hand.Position().XY());
+                    const bool among = tip.y < mine.YMax() + mine.height / 4 && Distance(tip, drop) > mine.height;
+                    if (left && !among) out += Time::Delta();
+                    if (manager->Alpha() == 0 || !among || !fault.empty()) continue;
+                    for (const Ref<HotbarEntry>& other : cards) {
+                        const Rect theirs = BoxOf(other->GetObject());
+                        if (other == cards[pointed] ||
+                            Distance(theirs.ClosestPoint(tip), tip) > Distance(mine.ClosestPoint(tip), tip))
+                            continue;
+                        fault = LogFormatter::Format(
+                            "%x%: from the card at % to %, at % s its fingertip at % is nearer "
+                            "the card at %",
+                            width, height, mine.Center(), drop, seconds, tip, theirs.Center());
+                    }
+                }
+                if (!fault.empty()) faults.push_back(fault);
+                outOfTheHand += out > 0 ? 1 : 0;
+            }
+        }
+    }
+    Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_EQ(outOfTheHand, 30) << "every way seen out of the hand";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "battle/entities/players/local_player.h"
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/presentation/hotbar.h"
 #include "engine/animation/ui_skeleton.h"
 #include "engine/animation/world_skeleton.h"
+#include "engine/canvas/ui_rect.h"
 #include "services/animation/spine_components.h"
 #include "tutorial/evaluators.h"
 #include "utilities/timers.h"
@@ -16,6 +18,9 @@ namespace tarnex {
 namespace {
 
 constexpr float kCloseEnoughSquared = 0.001f;
+/// How far over the top of its card, in card heights, a drag from the hand lifts the fingertip before it heads for the
+/// drop.
+constexpr float kCardLift = 0.35f;
 
 }  // namespace
 
@@ -110,17 +115,21 @@ Sequence PointerManager::FadeIn(bool doWaitForAnimation, Vec3 rest) {
         PutOn(0, rest);
         co_await NextFrame();
     }
-    while (rest != Vec3{}) {
-        const Vec3 target = PositionOf(0);
-        const Vec3 here = GetObject().Position();
-        if ((here - target).LengthSquared() <= kCloseEnoughSquared) break;
-        GetObject().SetPosition(MoveTowards(here, target, pointerSpeed * Time::Delta()));
-        co_await NextFrame();
-    }
+    if (rest != Vec3{}) co_await MoveOnto([this] { return PositionOf(0); });
     anim->timeScale = 1;
     if (!doWaitForAnimation) co_return;
     for (float held = 0; held < freezeTime; held += Time::Delta()) {
         PutOn(0);
+        co_await NextFrame();
+    }
+}
+
+Sequence PointerManager::MoveOnto(std::function<Vec3()> point) {
+    while (true) {
+        const Vec3 target = point();
+        const Vec3 here = GetObject().Position();
+        if ((here - target).LengthSquared() <= kCloseEnoughSquared) break;
+        GetObject().SetPosition(MoveTowards(here, target, pointerSpeed * Time::Delta()));
         co_await NextFrame();
     }
 }
@@ -145,16 +154,18 @@ Sequence PointerManager::ShowSequence() {
 Sequence PointerManager::Drag() {
     while (true) {
         Play(pointerDown);
-        co_await FadeIn(true, {restOffset.x, restOffset.y, 0});
-        for (std::size_t index = 0; index < targetObjects.size(); ++index) {
-            while (true) {
-                // Read anew each frame: the target may move, and the list may be replaced.
-                const Vec3 target = PositionOf(index);
-                const Vec3 here = GetObject().Position();
-                if ((here - target).LengthSquared() <= kCloseEnoughSquared) break;
-                GetObject().SetPosition(MoveTowards(here, target, pointerSpeed * Time::Delta()));
-                co_await NextFrame();
-            }
+        // Beside a card in the hand, `restOffset` lies on the next card, and the way from a card to a drop across the
+        // field crosses its neighbours: there the hand rests on its card and leaves the hand straight up.
+        const Vec3 start = PositionOf(0);
+        const std::optional<Rect> card = CardUnder(start);
+        // Measured from the card, which moves on with the hand of cards while it slides in.
+        const Vec3 lift{0, card ? card->YMax() - start.y + card->height * kCardLift : 0, 0};
+        co_await FadeIn(true, card ? Vec3{} : Vec3{restOffset.x, restOffset.y, 0});
+        const bool lifts = card && targetObjects.size() > 1;
+        if (lifts) co_await MoveOnto([this, lift] { return PositionOf(0) + lift; });
+        for (std::size_t index = lifts ? 1 : 0; index < targetObjects.size(); ++index) {
+            // Read anew each frame: the target may move, and the list may be replaced.
+            co_await MoveOnto([this, index] { return PositionOf(index); });
         }
         Play(pointerUp);
         co_await FadeOut();
@@ -183,6 +194,18 @@ Vec3 PointerManager::PositionOf(std::size_t target) {
         lastSeen.at(target) = {position.x, position.y, 0};
     }
     return lastSeen.at(target);
+}
+
+std::optional<Rect> PointerManager::CardUnder(Vec3 point) {
+    const Ref<HotbarManager> hotbar = Singletons().TryGet<HotbarManager>();
+    if (!hotbar) return std::nullopt;
+    // The card's slot, rather than the card itself, which flies in and slides up and back.
+    for (const Ref<HotbarEntry>& entry : hotbar->Entries()) {
+        const Ref<UiRect> slot = entry && entry->Container ? UiRect::Of(*entry->Container) : nullptr;
+        if (slot && entry->Container->ActiveInHierarchy() && slot->WorldRect().Contains(point.XY()))
+            return slot->WorldRect();
+    }
+    return std::nullopt;
 }
 
 void PointerCaller::Describe(Type<PointerCaller>& type) {

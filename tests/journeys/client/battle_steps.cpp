@@ -11,6 +11,7 @@
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/placement_rules.h"
 #include "battle/entities/input/user_aim_input.h"
+#include "battle/entities/input/user_input_state.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/game_grid.h"
@@ -22,6 +23,7 @@
 #include "battle/towers/aiming/arc_drawer.h"
 #include "battle/towers/building/build_timer.h"
 #include "engine/animation/tween.h"
+#include "engine/animation/world_skeleton.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/event_system.h"
 #include "engine/canvas/ui_rect.h"
@@ -30,6 +32,7 @@
 #include "engine/physics/collider.h"
 #include "journeys/client/journey_run.h"
 #include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/scene/pointer_manager.h"
 #include "tutorial/scene/tutorial_character.h"
 
 namespace tarnex::journey {
@@ -100,14 +103,99 @@ Ref<Object> FindCard(const std::string& cardId) {
     return nullptr;
 }
 
-Rect ScreenBox(const std::string& path) {
-    const Ref<Object> object = Find(path);
-    Check(object, "There is no " + path);
-    const Rect rect = object->GetComponent<UiRect>()->WorldRect();
-    const Ref<Camera> camera = object->GetComponent<Canvas>(Reach::Parents)->GetCamera();
+namespace {
+
+Rect ScreenBoxOfRect(const Object& object) {
+    const Rect rect = object.GetComponent<UiRect>()->WorldRect();
+    const Ref<Camera> camera = object.GetComponent<Canvas>(Reach::Parents)->GetCamera();
     const Vec2 a = camera->WorldToScreen(Vec3(rect.Min().x, rect.Min().y, 0)).XY();
     const Vec2 b = camera->WorldToScreen(Vec3(rect.Max().x, rect.Max().y, 0)).XY();
     return Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
+}
+
+}  // namespace
+
+Vec2 HandFingertipOnScreen() {
+    const Object& hand = Service<PointerManager>()->GetObject();
+    // The hand's sprite has its pivot at the fingertip, on the joint of its slot.
+    const Vec2 tip = hand.GetComponent<WorldSkeleton>()->BoneTransform("hand").origin;
+    return ScreenPointOf(Vec3(Affine2::From(hand.LocalToWorld())(tip), 0));
+}
+
+Sequence ExpectTheHandToPointAtTheCard(std::string cardId, std::string shot, Where where) {
+    const auto firstTarget = [](const PointerManager& hand) {
+        const PointerTarget& first = hand.Targets().front();
+        if (const Vec2* point = std::get_if<Vec2>(&first)) return *point;
+        const Ref<Object>& object = std::get<Ref<Object>>(first);
+        return object ? object->Position().XY() : Vec2();
+    };
+    // From the first frame of a fade-in, when its pose stands still, on a show that starts on the card.
+    const auto fadingInOnTheCard = [&] {
+        const Ref<PointerManager> hand = Service<PointerManager>();
+        const Ref<Object> card = FindCard(cardId);
+        if (MatchEnded() || !hand || !card || !hand->IsShowing() || hand->CurrentPointerType() != PointerType::Drag)
+            return false;
+        return hand->GetObject().GetComponent<WorldSkeleton>()->timeScale == 0 && hand->Alpha() < 1 &&
+               ScreenBoxOfRect(*card).Contains(ScreenPointOf(Vec3(firstTarget(*hand), 0)));
+    };
+    co_await WaitFor("the hand to fade in to drag the card " + cardId, fadingInOnTheCard, kPatienceSeconds, where);
+    if (MatchEnded()) co_return;
+    const Ref<PointerManager> hand = Service<PointerManager>();
+    const Ref<Object> card = FindCard(cardId);
+    const std::vector<PointerTarget> shown = hand->Targets();
+    const auto distance = [](const Rect& box, Vec2 point) { return (box.ClosestPoint(point) - point).Length(); };
+    const auto lastTarget = [&] {
+        const PointerTarget& last = shown.back();
+        if (const Vec2* point = std::get_if<Vec2>(&last)) return *point;
+        return std::get<Ref<Object>>(last) ? std::get<Ref<Object>>(last)->Position().XY() : Vec2();
+    };
+    std::string fault;
+    bool onTheCard = false;
+    bool leftIt = false;
+    bool outOfTheHand = false;
+    std::vector<std::string> shots{"-fading", "-resting", "-leaving"};
+    // The fade and the hold take under a second, and the way out of the hand a few more.
+    for (double seconds = 0; seconds < 10 && !outOfTheHand; seconds += Time::Delta()) {
+        if (MatchEnded() || !card || !hand->IsShowing() || hand->Targets() != shown || UserInputState::IsHolding())
+            break;
+        const Vec2 tip = HandFingertipOnScreen();
+        const Rect mine = ScreenBoxOfRect(*card);
+        const Vec2 at = hand->GetObject().Position().XY();
+        const bool there = mine.Contains(ScreenPointOf(Vec3(at, 0)));
+        onTheCard = onTheCard || there;
+        leftIt = leftIt || (onTheCard && !there);
+        const float toTheDrop = (ScreenPointOf(Vec3(lastTarget(), 0)) - ScreenPointOf(Vec3(at, 0))).Length();
+        // Among the cards, up to a quarter of one over their top, and short of the drop, it points at a card.
+        const bool amongTheCards = tip.y < mine.YMax() + mine.height / 4 && toTheDrop > mine.height;
+        outOfTheHand = outOfTheHand || (leftIt && !amongTheCards);
+        if (hand->Alpha() > 0 && amongTheCards && fault.empty()) {
+            for (const Ref<HotbarEntry>& other : Service<HotbarManager>()->Entries()) {
+                const float theirs = distance(ScreenBoxOfRect(other->GetObject()), tip);
+                if (&other->GetObject() == card.Get() || theirs > distance(mine, tip)) continue;
+                fault = LogFormatter::Format("its fingertip at (%, %), at alpha %, % the card and % px from %", tip.x,
+                                             tip.y, hand->Alpha(), leftIt ? "on its way from" : "resting on or beside",
+                                             theirs, other->Data()->ID());
+            }
+        }
+        const bool due = shots.size() == 3   ? hand->Alpha() > 0.3f
+                         : shots.size() == 2 ? hand->Alpha() >= 1
+                         : shots.size() == 1 ? leftIt && tip.y > mine.YMax() - mine.height / 4
+                                             : false;
+        if (due) {
+            co_await Screenshot(shot + shots.front(), 0);
+            shots.erase(shots.begin());
+        } else {
+            co_await NextFrame();
+        }
+    }
+    Expect(outOfTheHand, "the hand seen from its fade-in over the card " + cardId + " until it left the hand", where);
+    Expect(fault.empty(), "the hand pointing at the card it drags, " + cardId + ", not " + fault, where);
+}
+
+Rect ScreenBox(const std::string& path) {
+    const Ref<Object> object = Find(path);
+    Check(object, "There is no " + path);
+    return ScreenBoxOfRect(*object);
 }
 
 Rect ScreenBoxOf(const Ref<Object>& entity) {

@@ -42,6 +42,12 @@ template <class T>
 Sequence ExpectTheAimInView(Ref<Object> tower, std::string shot);
 /// The card's object in the hotbar, if it can be picked up.
 [[nodiscard]] Ref<Object> FindCard(const std::string& cardId);
+/// Where the pointing hand's fingertip is drawn now, in pixels.
+[[nodiscard]] Vec2 HandFingertipOnScreen();
+/// From the first frame of the pointing hand's next fade-in to drag the card `cardId` until it leaves the hand for the
+/// drop, expects its fingertip, as drawn, nearer that card than any other card of the hand, so that it reads as
+/// pointing at it. `shot` names the looks at it fading in, at rest, and on its way out.
+Sequence ExpectTheHandToPointAtTheCard(std::string cardId, std::string shot, Where where = Where::current());
 
 /// Presses Battle in the menu, and waits until the ship can be placed.
 Sequence EnterBattle(Where where = Where::current());

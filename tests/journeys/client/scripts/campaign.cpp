@@ -39,9 +39,9 @@ Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to, std::string shot = {}) {
     co_await LetGo();
 }
 
-/// Does once what the hand shows now.
+/// Does once what the hand shows now; `restShot` names the looks at a hand that drags from a card before it moves off.
 Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>& lastTower, Vec2& lastPull,
-                std::string aimShot) {
+                std::string aimShot, std::string restShot) {
     if (type == PointerType::Tap) {
         co_await Tap(ScreenPointOf(Vec3(WorldPointOf(shown.front()), 0)));
         co_return;
@@ -50,7 +50,9 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
     const Vec2 to = WorldPointOf(shown.back());
     // Dropped where the hand shows, not on the node nearest it: a player drops on what the guide marks.
     if (const Ref<HotbarEntry> card = from ? from->GetComponent<HotbarEntry>(Reach::Children) : nullptr) {
-        co_await DropCardExactlyOn(card->Data()->ID(), to);
+        const std::string cardId = card->Data()->ID();
+        co_await ExpectTheHandToPointAtTheCard(cardId, restShot);
+        co_await DropCardExactlyOn(cardId, to);
         co_return;
     }
     lastTower = from;
@@ -122,6 +124,7 @@ Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
     Vec2 lastPull;
     std::vector<PointerTarget> done;
     int aims = 0;
+    int shows = 0;
     while (!Ended()) {
         const Ref<PointerManager> hand = Service<PointerManager>();
         const Ref<TutorialBase> tutorial = Scenes::FindAll<TutorialBase>().at(0);
@@ -138,7 +141,7 @@ Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
         if (hand && hand->IsShowing() && hand->Targets() != done) {
             done = hand->Targets();
             co_await Follow(done, hand->CurrentPointerType(), lastTower, lastPull,
-                            shots + "-aim-" + std::to_string(++aims));
+                            shots + "-aim-" + std::to_string(++aims), shots + "-hand-" + std::to_string(++shows));
             const auto movedOn = [&] { return Ended() || !hand->IsShowing() || hand->Targets() != done; };
             // A hand that stays where it was asks again.
             for (int frame = 0; frame < 600 && !movedOn(); ++frame) co_await NextFrame();
@@ -256,7 +259,8 @@ JOURNEY(TheOpponentBattleHoldsTheComputerBackUntilTheFirstLantern) {
         };
         co_await WaitFor(std::string("the hand on the card ") + card, pointsFromTheCard);
         co_await Screenshot(std::string("opponent-") + card, 0.3f);
-        co_await Follow(Service<PointerManager>()->Targets(), PointerType::Drag, lastTower, lastPull, {});
+        co_await Follow(Service<PointerManager>()->Targets(), PointerType::Drag, lastTower, lastPull, {},
+                        std::string("opponent-hand-") + card);
         Expect(!ComputerPlayed(), "the computer waits for the player");
         if (std::string_view(card) == "ship-building") {
             // The guide asks for a lantern only once there is one in the hand to drag.

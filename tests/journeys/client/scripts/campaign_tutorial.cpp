@@ -154,6 +154,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
 
     // As a mouse does: the lantern goes into the ring itself, where the hand shows it too.
     co_await WaitForState(3);
+    co_await ExpectTheHandToPointAtTheCard(kLantern, "guide-lantern-hand");
     co_await WaitForPointer();
     co_await Screenshot("guide-lantern");
     ExpectTheGuideClearOfTheMatch();
@@ -172,6 +173,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await WaitForText("Drop it here!");
     const Ref<Object> frostRing = Ring();
     Expect(frostRing != nullptr, "a ring where the Frost Boomerang goes, as the guide says \"here\"");
+    co_await ExpectTheHandToPointAtTheCard(kFrost, "guide-frost-hand");
     co_await WaitForPointer();
     co_await Screenshot("guide-frost");
     ExpectTheGuideClearOfTheMatch();
@@ -204,6 +206,7 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
 
     // The hand shows a shield dropped where the rules take it nearest the tower's front; a drop there is taken.
     co_await WaitForState(8);
+    co_await ExpectTheHandToPointAtTheCard("shield-building", "guide-defend-hand");
     co_await WaitForPointer();
     co_await Screenshot("guide-defend", 1);
     ExpectTheGuideClearOfTheMatch();
