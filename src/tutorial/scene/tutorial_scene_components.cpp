@@ -1,8 +1,11 @@
 #include "tutorial/scene/tutorial_scene_components.h"
 
 #include "battle/entities/entity_id.h"
+#include "battle/entities/entity_reference.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/local_player.h"
+#include "battle/entities/players/player_ship.h"
+#include "battle/entities/team.h"
 #include "battle/presentation/hotbar.h"
 #include "tutorial/evaluators.h"
 #include "ui/popups/information_modal.h"
@@ -65,7 +68,8 @@ void TutorialPrefabSpawner::Describe(Type<TutorialPrefabSpawner>& type) {
     type.Field<&TutorialPrefabSpawner::prefab>("prefab")
         .Field<&TutorialPrefabSpawner::spawnTransform>("spawnTransform")
         .Method<&TutorialPrefabSpawner::Spawn>("Spawn")
-        .Method<&TutorialPrefabSpawner::Despawn>("Despawn");
+        .Method<&TutorialPrefabSpawner::Despawn>("Despawn")
+        .Method<&TutorialPrefabSpawner::Follow>("Follow");
 }
 
 void TutorialPrefabSpawner::Spawn() {
@@ -82,9 +86,16 @@ void TutorialPrefabSpawner::Despawn() {
     if (instance) Destroy(instance);
 }
 
+void TutorialPrefabSpawner::Follow() {
+    if (instance) TransformEvaluator::VEvaluate(spawnTransform).Write(*instance);
+}
+
 void MoveToAcceptedSpot::Describe(Type<MoveToAcceptedSpot>& type) {
     type.Field<&MoveToAcceptedSpot::target>("target")
         .Field<&MoveToAcceptedSpot::entityId>("entityId")
+        .Field<&MoveToAcceptedSpot::aheadOfShip>("aheadOfShip")
+        .Field<&MoveToAcceptedSpot::keepAccepted>("keepAccepted")
+        .Field<&MoveToAcceptedSpot::onMoved>("onMoved")
         .Method<&MoveToAcceptedSpot::Move>("Move");
 }
 
@@ -94,8 +105,50 @@ void MoveToAcceptedSpot::Move() {
     const auto hand = player ? player->GetComponent<EntityHandManager>() : nullptr;
     if (!hand) return;
     const Vec3 here = target->Position();
-    if (const std::optional<Vec2> spot = hand->NearestAcceptedSpot(entityId->Name(), here.XY()))
+    if (!authored) authored = here.XY();
+    // Ahead of the ship, on the authored spot's side of it: a tower there throws at the enemy over none of the
+    // player's own.
+    std::function<bool(Vec2)> ahead;
+    const Ref<PlayerShip> ships = player->GetComponent<PlayerShip>();
+    if (const Ref<Object> ship = aheadOfShip && ships ? ships->Ship() : nullptr) {
+        const float shipX = ship->Position().x;
+        const float forward = authored->x < shipX ? -1.f : 1.f;
+        ahead = [shipX, forward](Vec2 spot) { return (spot.x - shipX) * forward > 0; };
+    }
+    if (const std::optional<Vec2> spot = hand->NearestAcceptedSpot(entityId->Name(), *authored, ahead))
         target->SetPosition({spot->x, spot->y, here.z});
+}
+
+bool MoveToAcceptedSpot::StillAccepted() const {
+    constexpr float kOnTheSpot = 0.1f;
+    // Where a drop snaps to its node: the card's own tower there has taken the spot as it should.
+    constexpr float kDroppedThere = 2;
+    const auto player = Singletons().TryGet<LocalPlayer>();
+    const auto hand = player ? player->GetComponent<EntityHandManager>() : nullptr;
+    if (!hand) return true;
+    const Vec2 here = target->Position().XY();
+    const TeamID side = player->GetComponent<Team>()->TeamIdentifier();
+    for (const Ref<EntityReference>& entity : Scenes::FindAll<EntityReference>()) {
+        const Object& object = entity->GetObject();
+        const Ref<Team> team = object.GetComponent<Team>();
+        if (EntityReference::IsKind(object, entityId) && team && team->TeamIdentifier() == side &&
+            (object.Position().XY() - here).LengthSquared() < kDroppedThere * kDroppedThere) {
+            return true;
+        }
+    }
+    const std::optional<Vec2> nearest = hand->NearestAcceptedSpot(entityId->Name(), here);
+    return nearest && (*nearest - here).LengthSquared() < kOnTheSpot * kOnTheSpot;
+}
+
+void MoveToAcceptedSpot::OnFrame() {
+    // Often enough that the ring has moved before a player's hand gets there.
+    constexpr float kCheckEvery = 0.25f;
+    if (!keepAccepted || !target || !entityId || Time::Now() < nextCheck) return;
+    nextCheck = Time::Now() + kCheckEvery;
+    if (StillAccepted()) return;
+    const Vec2 before = target->Position().XY();
+    Move();
+    if ((target->Position().XY() - before).LengthSquared() > 0) onMoved.Invoke();
 }
 
 void TutorialEnergyBarArrowActivator::Describe(Type<TutorialEnergyBarArrowActivator>& type) {

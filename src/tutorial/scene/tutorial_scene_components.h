@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "events/serializable_event.h"
 #include "tutorial/scene/tutorial_manager.h"
 
@@ -56,6 +59,8 @@ public:
 
     void Spawn();
     void Despawn();
+    /// Puts the live copy where the reference stands now, such as on a spot that has moved.
+    void Follow();
     [[nodiscard]] const Ref<Object>& Instance() const { return instance; }
 
 private:
@@ -66,7 +71,12 @@ private:
 
 /// Moves a marked spot to the nearest one where the rules accept the card for the local player now, so that the ring
 /// and the hand that show it, and a drop there, agree with what the ghost accepts: a tower keeps its width clear of
-/// the ship, wherever the player landed it. A spot that nothing near accepts stays where it was put.
+/// the ship, wherever the player landed it. With `aheadOfShip` a spot ahead of the ship, on the side of the place first
+/// authored, comes before one behind it. A spot that nothing accepts stays where it was put.
+///
+/// With `keepAccepted`, while it is switched on it takes the spot again whenever the one taken stops taking the card
+/// (a tower of the player's built on it, the ground dug away), and then calls `onMoved`, so that the ring and the
+/// hand go with it.
 class MoveToAcceptedSpot : public ZBBehaviour {
 public:
     static void Describe(Type<MoveToAcceptedSpot>& type);
@@ -74,8 +84,18 @@ public:
     void Move();
 
 private:
+    void OnFrame() override;
+    /// Whether the card may be dropped on the spot as it stands.
+    [[nodiscard]] bool StillAccepted() const;
+
     Ref<Object> target;
     Ref<EntityId> entityId;
+    bool aheadOfShip = false;
+    bool keepAccepted = false;
+    EmptyEvent onMoved;
+    /// Where the spot was authored, from which every later search starts.
+    std::optional<Vec2> authored;
+    float nextCheck = 0;
 };
 
 /// Points the HUD's arrow at the energy bar.

@@ -197,14 +197,20 @@ DropperResult EntityHandManager::NoRoomReason(const Ref<Object>& prefab, Vec2 po
     return ship ? DropperResult::TooNearShip : DropperResult::TooNearTower;
 }
 
-std::optional<Vec2> EntityHandManager::NearestAcceptedSpot(const std::string& cardId, Vec2 wanted) const {
+std::optional<Vec2> EntityHandManager::NearestAcceptedSpot(const std::string& cardId, Vec2 wanted,
+                                                           const std::function<bool(Vec2)>& suits) const {
     constexpr float kAnywhere = 1000;
     const EntityPtr card = spawner->GetEntityForId(cardId);
     if (!card) return std::nullopt;
     const Ref<Object> prefab = card->LoadPrefabIntoMemory();
+    // The ghost of a card being dragged works from the grid made for it.
+    const EntityPtr dragged = grid->CurrentEntity();
     grid->Generate(card);
     Vec2 spot = wanted;
-    if (!grid->GetClosestPlaceableNode(prefab, wanted, spot, restrictor, kAnywhere)) return std::nullopt;
+    const bool found = (suits && grid->GetClosestPlaceableNode(prefab, wanted, spot, restrictor, kAnywhere, suits)) ||
+                       grid->GetClosestPlaceableNode(prefab, wanted, spot, restrictor, kAnywhere);
+    if (dragged && dragged != card) grid->Generate(dragged);
+    if (!found) return std::nullopt;
     return spot;
 }
 

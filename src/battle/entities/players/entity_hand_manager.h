@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "battle/entities/entity_fwd.h"
@@ -66,8 +67,10 @@ public:
     [[nodiscard]] DropperResult CanSpawnEntity(int index, Vec2& position, float buffer,
                                                const Ref<EntityId>& expectedEntity);
     /// The node nearest `wanted` where the rules accept the card for this player now, such as a tower kept clear of
-    /// the ship, or nothing when the card goes nowhere.
-    [[nodiscard]] std::optional<Vec2> NearestAcceptedSpot(const std::string& cardId, Vec2 wanted) const;
+    /// the ship, or nothing when the card goes nowhere. Nodes that `suits` turns down count only when no other is
+    /// accepted. The grid is left as it was for the card being dragged.
+    [[nodiscard]] std::optional<Vec2> NearestAcceptedSpot(const std::string& cardId, Vec2 wanted,
+                                                          const std::function<bool(Vec2)>& suits = {}) const;
     void SetCardLock(int index, bool locked);
     void ClearCardLocks();
     void QueueNextCard(const std::string& id);

@@ -209,13 +209,14 @@ bool GameGrid::PositionIsInBounds(Vec2 position) const {
 }
 
 bool GameGrid::GetClosestPlaceableNode(const Ref<Object>& entity, Vec2 sourcePosition, Vec2& closest,
-                                       const Ref<PlacementLocationRestrictor>& restrictor, float buffer) const {
+                                       const Ref<PlacementLocationRestrictor>& restrictor, float buffer,
+                                       const std::function<bool(Vec2)>& suits) const {
     const bool air = static_cast<bool>(entity->GetComponent<TagPlaceableInAir>());
     const Ref<PlacableLocationSelector> selector = entity->GetComponent<PlacableLocationSelector>();
     float best = buffer * buffer;
     for (const GridNode& node : nodes) {
         const float distance = (node.Position - sourcePosition).LengthSquared();
-        if (distance < best && CanPlace(node, air, selector, restrictor)) {
+        if (distance < best && CanPlace(node, air, selector, restrictor) && (!suits || suits(node.Position))) {
             closest = node.Position;
             best = distance;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,7 +78,10 @@ public:
 
     /// Writes `closest` only when a node that suits `entity`, a template or an instance, is nearer than `buffer`.
     bool GetClosestPlaceableNode(const Ref<Object>& entity, Vec2 sourcePosition, Vec2& closest,
-                                 const Ref<PlacementLocationRestrictor>& restrictor, float buffer) const;
+                                 const Ref<PlacementLocationRestrictor>& restrictor, float buffer,
+                                 const std::function<bool(Vec2)>& suits = {}) const;
+    /// The card that the nodes were last made for.
+    [[nodiscard]] const EntityPtr& CurrentEntity() const { return currentEntity; }
     /// The tower or ship whose room takes the nearest spot within `buffer` that would otherwise suit `entity`, or none.
     [[nodiscard]] Ref<Object> GetCrowdingEntity(const Ref<Object>& entity, Vec2 sourcePosition,
                                                 const Ref<PlacementLocationRestrictor>& restrictor, float buffer) const;

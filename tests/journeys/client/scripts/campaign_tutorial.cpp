@@ -1,8 +1,10 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <variant>
 
+#include "battle/entities/players/entity_hand_manager.h"
 #include "battle/presentation/local_side.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/arc_drawer.h"
@@ -218,6 +220,48 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     SetSpeed(6);
     co_await WaitFor("the end of the tutorial", [] { return State() == -1; }, 120);
     Expect(Recorded("Tutorial:Start:Tutorial4"), "the battle's start in analytics");
+}
+
+/// Whether the Frost Boomerang may be dropped on the point itself as the rules stand now.
+bool TheFrostBoomerangMayStandOn(Vec2 point) {
+    const std::optional<Vec2> nearest = Mine<EntityHandManager>()->NearestAcceptedSpot(kFrost, point);
+    return nearest && (*nearest - point).Length() < 0.1f;
+}
+
+// A player who builds a tower of their own where the lesson rings the Frost Boomerang's spot is shown another, where it
+// can be built, ahead of the ship; the ring and the hand go there, and a drop there is taken.
+JOURNEY(TheLastTrainingRingsTheFrostBoomerangAgainWhereATowerTookItsSpot) {
+    co_await StartInMenu({.campaignLevel = 3});
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    co_await LandShip(OnMySide(20, 0));
+    co_await WaitForState(3);
+    co_await WaitForPointer();
+    const Ref<Object> lanternRing = Ring();
+    Expect(lanternRing != nullptr, "a ring where the lantern goes");
+    if (!lanternRing) co_return;
+    co_await DropCardExactlyOn(kLantern, lanternRing->Position().XY());
+
+    co_await WaitForState(5);
+    co_await WaitForText("Drop it here!");
+    const Ref<Object> ring = Ring();
+    Expect(ring != nullptr, "a ring where the Frost Boomerang goes");
+    if (!ring) co_return;
+    const Vec2 taken = ring->Position().XY();
+    co_await DropCardExactlyOn("basic-turret-building", taken);
+    co_await Screenshot("frost-spot-taken-by-a-cannon");
+    co_await WaitFor("the ring on a spot where the Frost Boomerang can stand",
+                     [&] { return Ring() && TheFrostBoomerangMayStandOn(Ring()->Position().XY()); });
+    co_await WaitForPointer();
+    const Vec2 spot = Ring()->Position().XY();
+    Expect((spot - HandDrop()).Length() < 0.01f,
+           "the hand's drop in the moved ring at " + Text(spot) + ", not at " + Text(HandDrop()));
+    const Vec2 ship = FindEntity("ship-building")->Position().XY();
+    const Vec2 enemy = FindEntity("ship-building", false)->Position().XY();
+    Expect((spot.x - ship.x) * (enemy.x - ship.x) > 0, "the new spot " + Text(spot) + " ahead of the ship");
+    co_await Screenshot("frost-spot-moved");
+    co_await DropCardExactlyOn(kFrost, HandDrop());
+    co_await WaitForState(7);
 }
 
 }  // namespace
