@@ -184,6 +184,28 @@ TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
     EXPECT_EQ(shown, "100");
 }
 
+// The roll over a grenade reads as an amount, with no leading zeros.
+class GrenadeRollTest : public ShootingTest, public testing::WithParamInterface<std::pair<float, std::string>> {};
+
+TEST_P(GrenadeRollTest, ShowsTheDamageItDealsAsANumber) {
+    const auto& [damage, expected] = GetParam();
+    Tune(kGrenade, "Damage", damage);
+    Tune(kGrenade, "MinimumRoll", 1);
+    Tune(kGrenade, "MaximumRoll", 1);
+    Duel(kGrenade);
+    const Ref<Object> grenade = Fire(tower, Vec2::FromAngle(60) * 24);
+    const std::uint32_t grenadeId = IdOf(grenade);
+    ASSERT_TRUE(WaitFor([&] { return !grenade->ActiveSelf(); }));
+    BecomeClient(kRight, FrameNumber());
+    std::string shown;
+    Find(grenadeId)->ForEachComponent<WorldText>([&](WorldText& digit) { shown += digit.Text(); }, Reach::Children);
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GrenadeRollTest,
+                         testing::Values(std::pair{67.f, std::string("67")}, std::pair{5.f, std::string("5")},
+                                         std::pair{240.f, std::string("240")}));
+
 // The preview ends where the grenade splits, at the top of its arc, and the bomblets drop from there: they come down
 // close under the end of the preview, a little to either side, whatever the aim.
 TEST_F(ShootingTest, AGrenadesBombletsComeDownUnderWhereItsPreviewEnds) {

@@ -75,17 +75,21 @@ Sequence GamblerBombDisplay::Display() {
     // Hidden until now, or the aiming preview's copy would show it.
     uiRoot->SetActive(true);
     hologramSpinePlayer->SetAnimation(hologramStartState);
-    StartSequence(Slot(onesSpinePlayer, onesText, damage % 10, delayBetweenNumbers));
-    StartSequence(Slot(tensSpinePlayer, tensText, damage % 100 / 10, 2 * delayBetweenNumbers));
-    co_await Slot(hundredsSpinePlayer, hundredsText, damage / 100, 3 * delayBetweenNumbers);
+    // 67 reads as an amount; 067 as a code or a count.
+    const auto digit = [damage](int value, int place) {
+        return damage >= place || place == 1 ? std::to_string(value) : std::string();
+    };
+    StartSequence(Slot(onesSpinePlayer, onesText, digit(damage % 10, 1), delayBetweenNumbers));
+    StartSequence(Slot(tensSpinePlayer, tensText, digit(damage % 100 / 10, 10), 2 * delayBetweenNumbers));
+    co_await Slot(hundredsSpinePlayer, hundredsText, digit(damage / 100, 100), 3 * delayBetweenNumbers);
     hologramSpinePlayer->SetAnimation(hologramStopState);
 }
 
-Sequence GamblerBombDisplay::Slot(Ref<SpinePlayer> player, Ref<WorldText> text, int finalValue, float delay) {
+Sequence GamblerBombDisplay::Slot(Ref<SpinePlayer> player, Ref<WorldText> text, std::string digits, float delay) {
     player->SetAnimation(slotStartState);
     co_await Seconds(delay);
     player->SetAnimation(slotStopState);
-    text->SetText(std::to_string(finalValue));
+    text->SetText(digits);
     for (float scale = pulseScale; scale > 1; scale -= Time::Delta()) {
         text->GetObject().SetLocalScale({scale, scale, 1});
         co_await NextFrame();

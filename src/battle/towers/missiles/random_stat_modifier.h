@@ -49,7 +49,8 @@ private:
     void OnLateFrame() override;
     void RpcOnDone() { OnDone(); }
     Sequence Display();
-    Sequence Slot(Ref<SpinePlayer> player, Ref<WorldText> text, int finalValue, float delay);
+    /// A reel that stops on `digits`: one digit, or none for a leading zero.
+    Sequence Slot(Ref<SpinePlayer> player, Ref<WorldText> text, std::string digits, float delay);
 
     float delayBetweenNumbers = 0.33f;
     Ref<Object> uiRoot;
