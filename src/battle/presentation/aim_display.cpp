@@ -55,7 +55,8 @@ void AimDisplay::AnimateAimer() {
     lineMeshColor->SetColor(currentColor);
 
     const Vec2 tower = state->CurrentAimer->GetObject().Position().XY();
-    const Vec2 pull = ClampLength(PlayerInput::MousePosition() - tower, aimInput->MaxPowerDistance());
+    const Vec2 pointer = PlayerInput::MousePosition() - tower;
+    const Vec2 pull = ClampLength(pointer, aimInput->FullPowerPull(tower, pointer));
     lineRoot->SetLocalScale(lineRoot->LocalScale().WithY(std::max(pull.Length() - lineRoot->LocalPosition().y, 0.0f)));
     GetObject().SetPosition(tower + pull);
     GetObject().SetUp(-pull);

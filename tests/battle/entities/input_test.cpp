@@ -174,6 +174,76 @@ TEST_F(InputTest, TheMenuOfATowerAtTheEdgeStaysOnTheScreen) {
     }
 }
 
+struct Window {
+    int width, height;
+    /// Whether the window's edge comes nearer a tower at the back of the zone than a full-power pull.
+    bool edgeTowerLacksRoom;
+};
+
+void PrintTo(const Window& window, std::ostream* out) { *out << window.width << "x" << window.height; }
+
+class EdgePullTest : public InputTest, public testing::WithParamInterface<Window> {
+protected:
+    void SetUp() override {
+        Screen::Set(GetParam().width, GetParam().height);
+        InputTest::SetUp();
+    }
+    void TearDown() override {
+        InputTest::TearDown();
+        Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    }
+};
+
+// The pointer can't leave the window, so a tower nearer its edge than a full-power pull reaches full power at the edge,
+// and a share of it that share of the way; a tower with room keeps the pull that it has everywhere, whatever the
+// window's shape.
+TEST_P(EdgePullTest, ATowerNearTheWindowsEdgeReachesFullPowerByAPullToTheEdge) {
+    Start();
+    const std::uint32_t edge = IdOf(Build(kLeft, kTurret, -54.0f));
+    const std::uint32_t roomy = IdOf(Build(kLeft, kTurret, -25.0f));
+    Wait(6);
+    Watch(kLeft);
+    Wait(3);
+    const float full = Local<UserAimInput>()->MaxPowerDistance();
+    const Ref<Object> handle = Service<LocalUser>()->GetObject().FindChild("Sling/Handle");
+    for (const std::uint32_t id : {edge, roomy}) {
+        turret = Find(id);
+        pivot = turret->Position().XY();
+        const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+        const auto power = [&] { return aimer->InputPower() / aimer->VelocityWhenStartedAiming(); };
+        for (const Vec2 back : {Vec2{-0.8f, -0.6f}, Vec2{-1, 0}, Vec2{-0.6f, -0.8f}}) {
+            const std::string what = "from x " + std::to_string(pivot.x) + " along " + std::to_string(back.x) + ", " +
+                                     std::to_string(back.y);
+            // How far along the pull the pointer can go before it meets the window's edge, in world units.
+            const Vec2 from = OnScreen(pivot);
+            const Vec2 step = OnScreen(pivot + back) - from;
+            float toEdge = std::numeric_limits<float>::infinity();
+            for (const int axis : {0, 1}) {
+                if (step[axis] < 0) toEdge = std::min(toEdge, (0.5f - from[axis]) / step[axis]);
+                if (step[axis] > 0) toEdge = std::min(toEdge, (Screen::Size()[axis] - 0.5f - from[axis]) / step[axis]);
+            }
+            if (id == edge && back.y > -0.7f) EXPECT_EQ(toEdge < full, GetParam().edgeTowerLacksRoom) << what;
+            if (id == roomy) EXPECT_GT(toEdge, full) << what;
+            const float reach = std::min(toEdge, full);
+
+            PressAt(pivot);
+            for (const float share : {0.6f, 0.9f}) {
+                MoveTo(pivot + back * reach * share);
+                EXPECT_NEAR(power(), share, 0.01f) << what;
+            }
+            Input::FeedPointerMove(from + step * toEdge);
+            Step();
+            EXPECT_NEAR(power(), 1, 1e-4f) << what;
+            EXPECT_NEAR(Distance(handle->Position().XY(), pivot), reach, 0.05f) << what;
+            Release();
+            Wait(3);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EdgePullTest,
+                         testing::Values(Window{1280, 720, true}, Window{960, 720, true}, Window{1680, 720, false}));
+
 TEST_F(InputTest, OnAPhoneAFastSlideOffTheScreenEdgeCannotFireButAPauseThereCan) {
     WatchTurret();
     Engine::Flags().phone = true;

@@ -345,7 +345,9 @@ Sequence BuildTower(std::string cardId, Vec2 point, Where where) {
     co_await WaitFor(cardId + " to be built", built, kPatienceSeconds, where);
 }
 
-float FullPull() { return Service<LocalUser>()->GetComponent<UserAimInput>()->MaxPowerDistance(); }
+float FullPull(const Object& tower, Vec2 pull) {
+    return Service<LocalUser>()->GetComponent<UserAimInput>()->FullPowerPull(tower.Position().XY(), pull);
+}
 
 Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power) {
     // Without a direction the pull is a tap, which opens the tower's menu instead.
@@ -356,7 +358,8 @@ Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power) {
     const Vec2 pivot = tower->Position().XY();
     Input::FeedPointerDown(ScreenPointOf(*tower));
     co_await NextFrame();
-    co_await MovePointerTo(pivot - direction.Normalized() * (power * FullPull() * (power < 1 ? 1 : 1.05f)));
+    const float full = FullPull(*tower, -direction);
+    co_await MovePointerTo(pivot - direction.Normalized() * (power * full * (power < 1 ? 1 : 1.05f)));
 }
 
 Vec2 DirectionToHit(const Object& tower, Vec2 target, bool high) {

@@ -68,8 +68,8 @@ Sequence DropCardExactlyOn(std::string cardId, Vec2 point, Where where = Where::
 Sequence DrawCard(std::string cardId);
 /// `PlayCard`, and waits until the tower is built. `FindEntity` then gives it.
 Sequence BuildTower(std::string cardId, Vec2 point, Where where = Where::current());
-/// The pull, in world units, that fires at full power.
-[[nodiscard]] float FullPull();
+/// The pull from `tower` along `pull`, in world units, that fires at full power.
+[[nodiscard]] float FullPull(const Object& tower, Vec2 pull);
 /// Presses a tower and pulls until it aims along `direction`, with `power` from 0.25 to 1. The pointer stays down. It
 /// does nothing once the match has ended.
 Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power = 1);

@@ -76,7 +76,7 @@ protected:
     /// Aims as a drag by `drag` from the tower does, fires, and waits until the shots have landed. Gives where the last
     /// one was seen.
     Vec2 FireAsDragged(const Ref<Object>& tower, Vec2 drag) {
-        const float fullPowerDrag = Scenes::FindAll<UserAimInput>().at(0)->MaxPowerDistance();
+        const float fullPowerDrag = Scenes::FindAll<UserAimInput>().at(0)->FullPowerPull(tower->Position().XY(), drag);
         const Ref<Aimer> aimer = tower->GetComponent<Aimer>();
         const float fraction = std::min(drag.Length() / fullPowerDrag, 1.0f);
         aimer->UpdateAim((-drag).Normalized(), fraction * aimer->Velocity(), true, false, false, Channel::Reliable);

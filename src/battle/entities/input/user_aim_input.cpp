@@ -145,10 +145,28 @@ void UserAimInput::LetGo() {
 void UserAimInput::FollowPointer(Aimer& aimer) {
     const Vec2 direction = (aimer.GetObject().Position().XY() - PlayerInput::MousePosition()).Normalized();
     if (direction == Vec2{}) return;
-    const float fraction = Clamp01(towerInfo->WorldDistance() / maxPowerDistance);
+    const float fraction =
+        Clamp01(towerInfo->WorldDistance() / FullPowerPull(aimer.GetObject().Position().XY(), -direction));
     curSyncCooldown -= Time::Delta();
     UpdateAim(aimer, direction, fraction * aimer.VelocityWhenStartedAiming(), false, false, Channel::Unreliable);
     if (cameraZoom) cameraZoom->SetZoomAroundTransform(fraction, aimer.GetObject());
+}
+
+float UserAimInput::FullPowerPull(Vec2 tower, Vec2 direction) const {
+    const Ref<CameraManager> rig = Singletons::MainInstance().TryGet<CameraManager>();
+    direction = direction.Normalized();
+    if (!rig || direction == Vec2{}) return maxPowerDistance;
+    // The pointer stops within half a pixel of the window's edge.
+    const Ref<Camera> camera = rig->Camera();
+    const Rect reach = camera->VisibleRect().Expanded(-camera->size / Screen::Size().y);
+    float room = maxPowerDistance;
+    for (const int axis : {0, 1}) {
+        if (std::abs(direction[axis]) < 1e-6f) continue;
+        const float edge = direction[axis] > 0 ? reach.Max()[axis] : reach.Min()[axis];
+        room = std::min(room, (edge - tower[axis]) / direction[axis]);
+    }
+    // Nearer the edge than a pull that aims, the pointer can't aim that way at all.
+    return std::max(room, towerInfo->WorldCancelRadius());
 }
 
 void UserAimInput::RepeatAim(Aimer& aimer) {

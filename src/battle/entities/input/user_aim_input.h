@@ -58,8 +58,11 @@ public:
     /// Ends the gesture with a shot or a cancel.
     void StopAiming(bool unlockCamera);
     void UnlockCamera();
-    /// The pull, in world units, that gives full power.
+    /// The pull, in world units, that gives full power where there is room for it.
     [[nodiscard]] float MaxPowerDistance() const { return maxPowerDistance; }
+    /// The pull from `tower` along `direction` (towards the pointer) that gives full power: `MaxPowerDistance`, or
+    /// where the window's edge comes first, the pull to that edge, so that a tower near it still reaches full power.
+    [[nodiscard]] float FullPowerPull(Vec2 tower, Vec2 direction) const;
 
     void CmdUpdateAimUnreliable(const Ref<Object>& tower, Vec2 newDirection, float newPower, bool canceling,
                                 Channel channel);

@@ -118,6 +118,8 @@ public:
     /// From the press, in pixels.
     [[nodiscard]] float ScreenDistance() const;
     [[nodiscard]] bool WorldSpaceMoved() const { return WorldDistance() > worldCancelRadius; }
+    /// How far from the tower a pull has to go before it aims.
+    [[nodiscard]] float WorldCancelRadius() const { return worldCancelRadius; }
     [[nodiscard]] bool ScreenSpaceMoved() const;
     /// The press has lasted too long for a tap.
     [[nodiscard]] bool AllowedToCancel() const { return Time::Now() > cancelableTime; }

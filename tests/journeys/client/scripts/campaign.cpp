@@ -34,7 +34,7 @@ Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to, std::string shot = {}) {
                      [&] { return Ended() || !tower || tower->GetComponent<AbilityManager>()->Ready(); });
     if (Ended() || !tower) co_return;
     const Vec2 pull = to - tower->Position().XY();
-    co_await HoldAim(tower, -pull, std::min(pull.Length() / FullPull(), 1.0f));
+    co_await HoldAim(tower, -pull, std::min(pull.Length() / FullPull(*tower, pull), 1.0f));
     if (!shot.empty()) co_await ExpectTheAimInView(tower, shot);
     co_await LetGo();
 }

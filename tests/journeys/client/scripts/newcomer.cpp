@@ -57,7 +57,7 @@ Sequence FollowTheHand(const std::vector<PointerTarget>& shown, bool& followed, 
     co_await WaitFor("the tower to be ready",
                      [&] { return MatchOver() || !tower || tower->GetComponent<AbilityManager>()->Ready(); });
     if (MatchOver() || !tower) co_return;
-    co_await HoldAim(tower, -pull, std::min(pull.Length() / FullPull(), 1.0f));
+    co_await HoldAim(tower, -pull, std::min(pull.Length() / FullPull(*tower, pull), 1.0f));
     co_await LetGo();
 }
 
@@ -115,7 +115,7 @@ Sequence PlayTheCampaignBattle(bool againstTheComputer) {
         if (againstTheComputer && FindEntity("ship-building")) {
             co_await PlayARound(mine);
         } else if (pulled && pulled->GetComponent<AbilityManager>()->Ready() && Newcomer::Get().Aims()) {
-            co_await HoldAim(pulled, -pull, std::min(pull.Length() / FullPull(), 1.0f));
+            co_await HoldAim(pulled, -pull, std::min(pull.Length() / FullPull(*pulled, pull), 1.0f));
             co_await LetGo();
         }
         co_await NextFrame();
