@@ -2,6 +2,8 @@
 #include "battle/entities/entity_reference.h"
 #include "battle/entities/health.h"
 #include "battle/entities/input/entity_ghost.h"
+#include "battle/entities/input/user_aim_input.h"
+#include "battle/entities/players/local_player.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
@@ -11,6 +13,8 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/build_timer.h"
+#include "engine/graphics/camera.h"
+#include "engine/input/input.h"
 #include "engine/text/world_text.h"
 #include "journeys/client/battle_steps.h"
 #include "localization/localization_manager.h"
@@ -105,6 +109,61 @@ JOURNEY(EachCardStandsWhereItsGhostWasLetGo) {
     co_await Screenshot("refused-too-close", 0.5f);
     co_await WaitForEndScreen(300);
     co_await LeaveBattle();
+}
+
+// A gun at the back of the zone stands nearer the window's edge than a full-power pull; pulled out to the edge, as far
+// as a mouse goes in a full-screen window, it fires at full power.
+JOURNEY(AGunAtTheWindowsEdgeFiresAtFullPowerByAPullToTheEdge) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}, .map = "Verdance"});
+    StartCompanion("StandBy");
+    SetSpeed(2);
+    co_await EnterBattle();
+    co_await LandShip(OnMySide(40, -6));
+    // A cannon or a machine gun; until one is dealt, the other cards go to the front, so that none stands at the back.
+    const auto dealt = [] {
+        for (const char* gun : {"basic-turret-building", "machine-gun-building"}) {
+            if (FindCard(gun)) return std::string(gun);
+        }
+        return std::string();
+    };
+    for (float x = 26; dealt().empty(); x -= 6) {
+        const Ref<HotbarEntry> slot = Service<HotbarManager>()->Entries().back();
+        co_await PlayCard(slot->Data()->ID(), OnMySide(x, -9));
+        co_await WaitFor("the next card", [&] { return slot->Interactable(); });
+    }
+    const std::string gun = dealt();
+    co_await BuildTower(gun, OnMySide(52, -3));
+    const Ref<Object> tower = FindEntity(gun);
+    const auto ready = [&] { return tower->GetComponent<AbilityManager>()->Ready(); };
+    co_await WaitFor(gun + " to be ready", ready);
+    // Its preview marks the enemy ship that it would hit.
+    co_await HoldAim(tower, AimAt(*tower, FindEntity("ship-building", false)->Position().XY()));
+    co_await Screenshot("preview-on-the-enemy-ship", 0.3f);
+    co_await LetGo();
+    co_await WaitFor(gun + " to be ready again", ready);
+
+    // Back and down, away from the field, to the last pixel of the window.
+    const Vec2 from = ScreenPointOf(*tower);
+    const Vec2 way = ScreenPointOf(Vec3(tower->Position().XY() + OnMySide(0.8f, -0.6f), 0)) - from;
+    float toEdge = std::numeric_limits<float>::infinity();
+    for (const int axis : {0, 1}) {
+        if (way[axis] < 0) toEdge = std::min(toEdge, (0.5f - from[axis]) / way[axis]);
+        if (way[axis] > 0) toEdge = std::min(toEdge, (Screen::Size()[axis] - 0.5f - from[axis]) / way[axis]);
+    }
+    const Ref<UserAimInput> aim = Service<LocalUser>()->GetComponent<UserAimInput>();
+    Expect(toEdge < aim->MaxPowerDistance(), gun + " nearer the window's edge than a full-power pull");
+    Input::FeedPointerDown(from);
+    co_await NextFrame();
+    for (int step = 1; step <= 12; ++step) {
+        Input::FeedPointerMove(from + way * (toEdge * step / 12));
+        co_await NextFrame();
+    }
+    co_await Screenshot("full-pull-at-the-edge", 0.3f);
+    const Ref<Aimer> aimer = tower->GetComponent<Aimer>();
+    const float power = aimer->InputPower() / aimer->VelocityWhenStartedAiming();
+    Expect(power > 0.999f, "full power at the window's edge, not " + LogFormatter::Format("%", power));
+    co_await LetGo();
+    co_await Screenshot("the-full-power-shot", 1.5f);
 }
 
 // A newcomer drops a card on the opponent's half: the ghost shows the refusal while over it, and the reason is
