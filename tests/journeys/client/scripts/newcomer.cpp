@@ -159,8 +159,12 @@ MEASUREMENT(ANewcomerPlaysACampaignBattle) {
     }
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
     // The first two battles are played by a script; the others by the computer.
+    const double began = Clock::Monotonic();
     co_await PlayTheCampaignBattle(level >= 2);
     std::cout << "Campaign battle " << level + 1 << ": " << Outcome() << std::endl;
+    // At the journeys' doubled clock, so the game's own seconds are twice these.
+    std::cout << "Campaign battle " << level + 1 << " took " << static_cast<int>(Clock::Monotonic() - began) << " s"
+              << std::endl;
     co_await WaitForEndScreen(300);
     co_await Screenshot("end");
 }
