@@ -217,5 +217,25 @@ TEST_F(ShipLandingTest, AShipLandedByItselfStandsForwardOnItsOwnSide) {
     }
 }
 
+// Before the ship stands there are no dashed circles to build in: a ship let go where it can't land says where it
+// may, on the client's check and in the server's answer alike, and not to build inside a circle.
+TEST_F(ShipLandingTest, AShipLetGoWhereItCantLandSaysWhereItMay) {
+    BattleWorld world;
+    world.Start("Vale");
+    const Ref<EntityHandManager> hand = world.PlayerOf(BattleWorld::kLeft)->GetComponent<EntityHandManager>();
+    ASSERT_EQ(hand->GetHandIndex(EntityDB::ShipId()), 0) << "the ship's card is dealt first";
+    const auto ask = [&](Vec2 point, float reach) { return hand->CanSpawnEntity(0, point, reach, EntityDB::ShipId()); };
+    ASSERT_EQ(ask(BattleWorld::OnGround(-30), 6), DropperResult::CanPlace) << "open ground on its own half";
+
+    const std::vector<std::pair<const char*, Vec2>> refused{
+        {"deep in the rock of its half", BattleWorld::OnGround(-30, -15)},
+        {"high in the sky over its half", BattleWorld::OnGround(-30, 25)},
+        {"on the enemy's half", BattleWorld::OnGround(30)}};
+    for (const auto& [where, point] : refused) {
+        SCOPED_TRACE(where);
+        for (const float reach : {6.0f, 2.0f}) EXPECT_EQ(ask(point, reach), DropperResult::ShipOffLanding) << reach;
+    }
+}
+
 }  // namespace
 }  // namespace tarnex

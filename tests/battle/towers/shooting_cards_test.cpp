@@ -1,9 +1,12 @@
+#include <iostream>
+
 #include "battle/entities/entity.h"
 #include "battle/entities/health.h"
 #include "battle/entities/movement.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
+#include "battle/entities/players/player_ship.h"
 #include "battle/match/sync_earners.h"
 #include "battle/match/terrain/carve_manager.h"
 #include "battle/towers/abilities/ability_manager.h"
@@ -654,6 +657,48 @@ INSTANTIATE_TEST_SUITE_P(
                     Course{"Gate", kLaser, {}, "gate-building", TeamID::TeamOne, -12, {}, 1, true, 12},
                     Course{"Bounce", kLaser, {}, "shield-building", TeamID::TeamTwo, 5, {-1000, 100}, 1, true}),
     testing::PrintToStringParamName());
+
+// Not a test but the tool behind the reach table in docs/towers.md: for each match map and gun, the spots on the right
+// side's ground from which a full-power shot at some elevation comes down on the left ship at its default point.
+class ReachTable : public ShootingTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ReachTable, DISABLED_Print) {
+    {
+        const std::string& map = GetParam();
+        Start(map);
+        for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+        Step();
+        const Ref<Object> enemy = PlayerOf(kLeft)->GetComponent<PlayerShip>()->Ship();
+        const Ref<Object> own = PlayerOf(kRight)->GetComponent<PlayerShip>()->Ship();
+        const float target = enemy->Position().x;
+        std::cout << map << ": enemy ship at " << target << ", own ship at " << own->Position().x << " with zone "
+                  << StatOf(own, "AoiRadius") << "\n";
+        for (const char* card : {kTurret, kMachineGun, kFrost, "grenade-launcher-building", kLaser}) {
+            std::string reaches;
+            for (float x = 2; x <= 58; x += 2) {
+                std::array<CastHit, 1> ground;
+                if (Physics::CircleCast({x, 40}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground) == 0)
+                    continue;
+                const Ref<Object> gun = Build(kRight, card, x);
+                const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
+                const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+                float nearest = 1000;
+                for (float degrees = 91; degrees <= 179; degrees += 1) {
+                    const Vec2 direction = Vec2::FromAngle(degrees);
+                    aimer->UpdateAim(direction, aimer->Velocity(), false, false, true, Channel::Reliable);
+                    const auto flight = arc->SimulateShot(2000, Time::kFixedStep, {}, direction, aimer->Power());
+                    if (flight) nearest = std::min(nearest, std::abs(flight->EndPosition.x - target));
+                }
+                reaches += " " + std::to_string(static_cast<int>(x)) + (nearest < 6 ? "+" : "-");
+                Destroy(gun, 0);
+                Step();
+            }
+            std::cout << "  " << card << ":" << reaches << "\n";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ReachTable, testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra"));
 
 }  // namespace
 }  // namespace tarnex

@@ -63,6 +63,7 @@ void EntityHandManager::Describe(Type<EntityHandManager>& type) {
         .Field<&Self::tooNearShipId>("tooNearShipId")
         .Field<&Self::tooNearTowerId>("tooNearTowerId")
         .Field<&Self::lanternOffEdgeId>("lanternOffEdgeId")
+        .Field<&Self::shipOffLandingId>("shipOffLandingId")
         .SingletonRef<&Self::grid>("grid")
         .ComponentRef<&Self::spawner>("spawner")
         .ComponentRef<&Self::restrictor>("restrictor")
@@ -185,6 +186,8 @@ DropperResult EntityHandManager::CheckSlot(int slot, Vec2& position, float buffe
 }
 
 DropperResult EntityHandManager::NoRoomReason(const Ref<Object>& prefab, Vec2 position, float buffer) const {
+    // Before the ship stands there are no zones to build in yet: the ship's drop is bound to open ground on its half.
+    if (EntityReference::IsKind(*prefab, EntityDB::ShipId())) return DropperResult::ShipOffLanding;
     const Ref<Object> crowding = grid->GetCrowdingEntity(prefab, position, restrictor, buffer);
     const bool ship = crowding && EntityReference::IsKind(*crowding, EntityDB::ShipId());
     // A lantern hangs only on the edge of a zone. Inside the side's own zone every spot is the ship's or a lantern's,
@@ -384,6 +387,7 @@ Ref<ContentId> EntityHandManager::MessageFor(DropperResult error) const {
         case DropperResult::TooNearShip: return tooNearShipId;
         case DropperResult::TooNearTower: return tooNearTowerId;
         case DropperResult::LanternOffEdge: return lanternOffEdgeId;
+        case DropperResult::ShipOffLanding: return shipOffLandingId;
         case DropperResult::CanPlace: break;
     }
     Fail("The argument \"error\" is out of range.");

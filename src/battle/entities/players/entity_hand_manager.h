@@ -22,6 +22,7 @@ class PlayerID;
 /// `TooNearShip` and `TooNearTower`: a spot near the point would take the card, but for the room that a ship or
 /// another tower, built or on its way, keeps clear around itself. `LanternOffEdge`: a lantern let go inside the side's
 /// own zone, where lanterns never hang: only on the edge of a zone, clear of the ship and of other lanterns.
+/// `ShipOffLanding`: the ship let go where it can't land, away from open ground on the side's own half.
 enum class DropperResult {
     CanPlace,
     PlaceOnWrench,
@@ -31,10 +32,11 @@ enum class DropperResult {
     EnemyTerritory,
     TooNearShip,
     TooNearTower,
-    LanternOffEdge
+    LanternOffEdge,
+    ShipOffLanding
 };
 TARNEX_ENUM(DropperResult, CanPlace, PlaceOnWrench, NotEnoughMoney, CardNotInHand, CardLocked, EnemyTerritory,
-            TooNearShip, TooNearTower, LanternOffEdge);
+            TooNearShip, TooNearTower, LanternOffEdge, ShipOffLanding);
 
 /// A participant's hand of cards. The server deals it, checks and carries out each drop, and refills a slot when the
 /// drone has placed its card; the owner's client mirrors it in the hotbar.
@@ -134,6 +136,7 @@ private:
     Ref<ContentId> tooNearShipId;
     Ref<ContentId> tooNearTowerId;
     Ref<ContentId> lanternOffEdgeId;
+    Ref<ContentId> shipOffLandingId;
     Cards currentDeck;
     Cards currentHand;
     Ref<EntitySpawner> spawner;

@@ -8,6 +8,8 @@
 #include "battle/towers/displays/tower_buttons.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_text.h"
+#include "engine/input/input.h"
+#include "engine/text/world_text.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/holdings.h"
 #include "journeys/client/reveal.h"
@@ -120,6 +122,31 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await WaitFor("the upgrade's experience beside its bar",
                      [] { return IsShown("Experience/Gain") && TextAt("Experience/Gain").starts_with("+"); });
     co_await Screenshot("experience-gained", 0.25f);
+}
+
+// Before the ship stands there are no dashed circles: the ship's card let go in the rock under the player's half says
+// where a ship may land, and lands where it is then dropped on the ground.
+JOURNEY(AShipLetGoInTheRockSaysWhereItMayLand) {
+    co_await StartInMenu({.map = "Vale"});
+    co_await EnterBattle();
+    Input::FeedPointerDown(ScreenPointOf(*FindCard(kShip)));
+    co_await NextFrame();
+    co_await NextFrame();
+    co_await MovePointerTo(OnMySide(43, -17));
+    co_await LetGo();
+    // A refusal's text stands in the world, where it was let go.
+    std::string told;
+    co_await WaitFor("a word on the refused landing", [&] {
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (text->GetObject().ActiveInHierarchy() && !text->Text().empty()) told = text->Text();
+        }
+        return !told.empty();
+    });
+    Expect(told == "Land your ship on open ground on your half!", "where a ship may land, not '" + told + "'");
+    Expect(!FindEntity(kShip), "no ship landed in the rock");
+    co_await Screenshot("ship-refused-in-the-rock", 0.3f);
+    co_await LandShip(OnMySide(30, 0));
+    co_await Screenshot("ship-landed");
 }
 
 JOURNEY_PART(StandStillAndLose) {
