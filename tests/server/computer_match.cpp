@@ -130,4 +130,8 @@ Ref<Object> ComputerMatch::UserOf(TeamID team) const {
     return players->GetPlayer(team == TeamID::TeamOne ? "LEFT" : "RIGHT")->UserObject;
 }
 
+Ref<Object> ComputerMatch::PlayerOf(TeamID team) const {
+    return players->GetPlayer(team == TeamID::TeamOne ? "LEFT" : "RIGHT")->PlayerObject();
+}
+
 }  // namespace tarnex

@@ -49,6 +49,8 @@ public:
     MatchResult PlayOut();
 
     [[nodiscard]] Ref<Object> UserOf(TeamID team) const;
+    /// The side's player object in the battle, with its hand.
+    [[nodiscard]] Ref<Object> PlayerOf(TeamID team) const;
     [[nodiscard]] const Tally& TallyOf(TeamID team) { return tallies[team]; }
 
 private:

@@ -5,7 +5,10 @@
 #include <set>
 
 #include "base/files.h"
+#include "battle/entities/entity.h"
+#include "battle/entities/health.h"
 #include "battle/entities/players/ai_definitions.h"
+#include "battle/entities/players/entity_hand_manager.h"
 #include "battle/match/game_life_cycle.h"
 #include "server/computer_match.h"
 #include "support/scene_test.h"
@@ -56,6 +59,32 @@ TEST_F(ComputerOpponentTest, APausedOneOnlyPlacesItsShipAndLosesEvenToTheEasiest
         if (card != "ship-building" && card != "lantern-building") turrets += count;
     }
     EXPECT_EQ(turrets, ComputerMatch::AtRating(kEasiest).MaxActiveTurrets);
+}
+
+// Counted from each drop on, so that a tower on its way or just placed counts too.
+TEST_F(ComputerOpponentTest, KeepsNoMoreTowersStandingThanItsBandAllows) {
+    constexpr int kNewcomers = 100;
+    const int limit = ComputerMatch::AtRating(kNewcomers).MaxActiveTurrets;
+    for (int seed = 0; seed < std::ssize(kMaps); ++seed) {
+        ComputerMatch match(kMaps[seed], Playing(0, kEasiest), Playing(1, kNewcomers), seed);
+        std::vector<Ref<Object>> towers;
+        const Referable watching;
+        match.PlayerOf(kRight)->GetComponent<EntityHandManager>()->OnEntityDropped.Add(
+            &watching, [&](const Ref<Object>& entity, const EntityPtr& card) {
+                if (card->ID() != "ship-building" && card->ID() != "lantern-building") towers.push_back(entity);
+            });
+        int most = 0;
+        match.RunUntil(
+            [&] {
+                const auto standing = std::ranges::count_if(
+                    towers, [](const Ref<Object>& tower) { return tower && tower->GetComponent<Health>()->Alive(); });
+                most = std::max(most, static_cast<int>(standing));
+                return Singletons::MainInstance().Get<GameLifeCycle>()->OnMatchEnd.Fired();
+            },
+            300);
+
+        EXPECT_EQ(most, limit) << kMaps[seed];
+    }
 }
 
 // What only a client's eyes and ears use: sounds, fonts, the string table, the pages of the interface's art, and the
@@ -128,7 +157,7 @@ TEST_F(ComputerOpponentTest, DISABLED_Tournament) {
                               ComputerMatch::AtRating(Setting(rating, 600))};
         };
         const std::array sides{enter("LEFT"), enter("RIGHT")};
-        const std::string& map = kMaps[seed % kMaps.size()];
+        const std::string& map = kMaps[seed];
         ComputerMatch match(map, sides[0], sides[1], seed);
         const MatchResult result = match.PlayOut();
 
