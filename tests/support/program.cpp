@@ -51,14 +51,21 @@ bool Program::WaitForOutput(const std::string& text, double seconds) {
     return WaitUntil([&] { return process.ExitCode() || printed(); }, seconds) && printed();
 }
 
-BackendProgram::BackendProgram(std::vector<std::string> extraOptions)
-    : extraOptions(std::move(extraOptions)), port(FindFreePort()) {
-    Restart();
+BackendProgram::BackendProgram(std::vector<std::string> extraOptions) : extraOptions(std::move(extraOptions)) {
+    // A port found free can be taken by another test before the backend binds it; then another one is tried.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        port = FindFreePort();
+        if (Start()) return;
+        if (attempt == kAttempts || program->Output().find("in use") == std::string::npos) {
+            Fail("The backend didn't start:\n" + program->Output());
+        }
+    }
 }
 
 std::string BackendProgram::Url() const { return HttpOrigin("127.0.0.1", port); }
 
-void BackendProgram::Restart() {
+bool BackendProgram::Start() {
     // Every player of a test searches from this machine's address.
     std::vector<std::string> options = {"waiting_seats_per_address=100"};
     options.insert(options.end(), extraOptions.begin(), extraOptions.end());
@@ -66,7 +73,11 @@ void BackendProgram::Restart() {
     options.push_back("data_dir=" + DataDir().string());
     program.reset();
     program = std::make_unique<Program>("tarnex-backend", options);
-    if (!program->WaitForOutput("Listening on")) Fail("The backend didn't start:\n" + program->Output());
+    return program->WaitForOutput("Listening on");
+}
+
+void BackendProgram::Restart() {
+    if (!Start()) Fail("The backend didn't start again:\n" + program->Output());
 }
 
 int BackendProgram::Admin(std::vector<std::string> words) const {

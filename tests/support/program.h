@@ -55,9 +55,12 @@ public:
     int Admin(std::vector<std::string> words) const;
 
 private:
+    /// False when it ended, or didn't say it listens in time.
+    bool Start();
+
     TempDir data;
     std::vector<std::string> extraOptions;
-    int port;
+    int port = 0;
     std::unique_ptr<Program> program;
 };
 
