@@ -30,7 +30,9 @@
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/text/world_text.h"
 #include "journeys/client/journey_run.h"
+#include "localization/localization_manager.h"
 #include "tutorial/battle/tutorial_dialog.h"
 #include "tutorial/scene/pointer_manager.h"
 #include "tutorial/scene/tutorial_character.h"
@@ -92,6 +94,26 @@ Ref<Object> FindEntity(const std::string& cardId, bool mine) {
         if (entity->UnityID()->Id() == cardId && isMine == mine) newest = entity->GetObject();
     }
     return newest;
+}
+
+std::vector<FieldText> FieldTexts() {
+    std::vector<FieldText> texts;
+    for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+        if (text->GetObject().ActiveInHierarchy() && !text->Text().empty())
+            texts.push_back({&text->GetObject(), text->Text(), text->GetObject().Position().XY()});
+    }
+    return texts;
+}
+
+std::vector<std::string> NewFieldTexts(const std::vector<FieldText>& before, const std::vector<FieldText>& now) {
+    std::vector<std::string> come;
+    for (const FieldText& text : now) {
+        const auto was = std::ranges::find(before, text.object, &FieldText::object);
+        if (was == before.end() || was->text != text.text || was->at.y > text.at.y + 0.001f ||
+            std::abs(was->at.x - text.at.x) > 0.001f)
+            come.push_back(text.text);
+    }
+    return come;
 }
 
 Ref<Object> FindCard(const std::string& cardId) {
@@ -312,19 +334,32 @@ Sequence DropCardExactlyOn(std::string cardId, Vec2 point, Where where) {
     co_await NextFrame();
     co_await NextFrame();
     co_await MovePointerTo(point);
-    co_await LetGo();
-    for (const char* refusal : {"Build inside one of your dashed circles!", "Too close to another tower!",
-                                "Too close to the ship!", "Lanterns go on the edge of your zone!"}) {
-        Expect(!ShowsText(refusal), cardId + " dropped at " + LogFormatter::Format("%", point) + " refused: " + refusal,
-               where);
+    // A refusal says why in a text on the field, over the pointer: the client's own check at once, the server's a
+    // moment later.
+    const auto texts = Singletons::MainInstance().Get<LocalizationManager>();
+    std::vector<std::string> refusals;
+    for (const char* key :
+         {"DropPlaceOnWrench", "DropNotEnoughEnergy", "DropCardNotInHand", "DropCardLocked", "DropEnemyTerritory",
+          "DropTooNearShip", "DropTooNearTower", "DropLanternOffEdge", "DropShipOffLanding"}) {
+        refusals.push_back(texts->GetLocalizedTextString(texts->GetContentId(key)));
     }
+    std::vector<FieldText> shown = FieldTexts();
+    std::string refused;
+    co_await LetGo();
+    const std::string drop = cardId + " dropped at " + LogFormatter::Format("%", point);
     co_await WaitFor(
-        cardId + " dropped at " + LogFormatter::Format("%", point) + " to be taken",
+        drop + " to be taken or refused",
         [&] {
+            const std::vector<FieldText> now = FieldTexts();
+            for (const std::string& told : NewFieldTexts(shown, now)) {
+                if (std::ranges::find(refusals, told) != refusals.end()) refused = told;
+            }
+            shown = now;
             const Ref<Object> tower = FindEntity(cardId);
-            return MatchEnded() || (tower && tower != older);
+            return MatchEnded() || !refused.empty() || (tower && tower != older);
         },
         kPatienceSeconds, where);
+    Expect(refused.empty(), drop + " refused: " + refused, where);
 }
 
 Sequence DrawCard(std::string cardId) {

@@ -40,6 +40,18 @@ template <class T>
 /// Looks at a pull held on a tower (`shot` names the screenshot) and expects the guide to leave the preview's every dot
 /// and the target that the preview watches for in view.
 Sequence ExpectTheAimInView(Ref<Object> tower, std::string shot);
+/// A text standing on the field, in the world: a refused drop's reason, a reloading tower's word.
+struct FieldText {
+    const Object* object;
+    std::string text;
+    Vec2 at;
+};
+/// The texts on the field now. They come from a pool, so one object may show the next text too.
+[[nodiscard]] std::vector<FieldText> FieldTexts();
+/// The texts of `now` that have come since `before`: each not shown then, or started its rise again elsewhere (a text
+/// only rises).
+[[nodiscard]] std::vector<std::string> NewFieldTexts(const std::vector<FieldText>& before,
+                                                     const std::vector<FieldText>& now);
 /// The card's object in the hotbar, if it can be picked up.
 [[nodiscard]] Ref<Object> FindCard(const std::string& cardId);
 /// Where the pointing hand's fingertip is drawn now, in pixels.
@@ -62,7 +74,8 @@ Sequence MovePointerTo(Vec2 point);
 Sequence LetGo();
 Sequence PlayCard(std::string cardId, Vec2 point, Where where = Where::current());
 /// As a mouse does: picks the card up and lets go over `point` itself, with no help in finding a node, such as where a
-/// lesson's ring or hand shows. Expects the drop to be taken and the card built there, not refused.
+/// lesson's ring or hand shows. Expects the drop to be taken and the card built there: a refusal's text on the field
+/// fails the step at once.
 Sequence DropCardExactlyOn(std::string cardId, Vec2 point, Where where = Where::current());
 /// The deck is shuffled: plays other cards, beside the ship, until this one is in the hand.
 Sequence DrawCard(std::string cardId);

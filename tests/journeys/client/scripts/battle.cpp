@@ -9,7 +9,6 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/input/input.h"
-#include "engine/text/world_text.h"
 #include "journeys/client/battle_steps.h"
 #include "journeys/client/holdings.h"
 #include "journeys/client/reveal.h"
@@ -137,9 +136,7 @@ JOURNEY(AShipLetGoInTheRockSaysWhereItMayLand) {
     // A refusal's text stands in the world, where it was let go.
     std::string told;
     co_await WaitFor("a word on the refused landing", [&] {
-        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
-            if (text->GetObject().ActiveInHierarchy() && !text->Text().empty()) told = text->Text();
-        }
+        for (const FieldText& text : FieldTexts()) told = text.text;
         return !told.empty();
     });
     Expect(told == "Land your ship on open ground on your half!", "where a ship may land, not '" + told + "'");

@@ -9,7 +9,6 @@
 #include "engine/animation/tween.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
-#include "engine/text/world_text.h"
 #include "journeys/client/battle_steps.h"
 #include "tutorial/scene/pointer_manager.h"
 
@@ -23,21 +22,6 @@ constexpr const char* kLantern = "lantern-building";
 constexpr const char* kOffEdge = "Lanterns go on the edge of your zone!";
 
 bool Over() { return Service<GameLifeCycle>() && Service<GameLifeCycle>()->OnMatchEnd.Fired(); }
-
-struct Shown {
-    const Object* object;
-    Vec2 at;
-};
-
-/// The refusals and other notices in the world. They come from a pool, so one object may show the next text too.
-std::vector<Shown> ShownTexts() {
-    std::vector<Shown> texts;
-    for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
-        if (text->GetObject().ActiveInHierarchy() && text->Text().find('!') != std::string::npos)
-            texts.push_back({&text->GetObject(), text->GetObject().Position().XY()});
-    }
-    return texts;
-}
 
 std::vector<Ref<Object>> MyLanterns() {
     std::vector<Ref<Object>> all;
@@ -72,16 +56,14 @@ Sequence DropLikeAMouse(Vec2 point, Outcome& outcome) {
         co_await NextFrame();
     }
     Input::FeedPointerUp(to);
-    std::vector<Shown> last = ShownTexts();
+    std::vector<FieldText> last = FieldTexts();
     outcome = {};
     Ref<Object> dropped;
     co_await WaitFor("the drop at " + LogFormatter::Format("%", point) + " to be built or refused with a word", [&] {
-        const std::vector<Shown> now = ShownTexts();
-        for (const Shown& text : now) {
-            // A new text, or one that started its rise again elsewhere: a text only rises.
-            const auto was = std::ranges::find(last, text.object, &Shown::object);
-            if (was == last.end() || was->at.y > text.at.y + 0.001f || std::abs(was->at.x - text.at.x) > 0.001f)
-                outcome.told = text.object->GetComponent<WorldText>()->Text();
+        const std::vector<FieldText> now = FieldTexts();
+        // The refusals and other notices, not the numbers of hits.
+        for (const std::string& text : NewFieldTexts(last, now)) {
+            if (text.find('!') != std::string::npos) outcome.told = text;
         }
         last = now;
         for (const Ref<Object>& lantern : MyLanterns()) {
