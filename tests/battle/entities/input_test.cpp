@@ -57,6 +57,24 @@ protected:
         pivot = turret->Position().XY();
     }
 
+    /// A turret of each side at the edge of the view, watched in turn by its owner's client: `check` runs once for
+    /// each, with `turret` and `pivot` set to it.
+    void ForEachTurretAtTheEdge(const std::function<void()>& check) {
+        Start();
+        const OrderedMap<TeamID, std::uint32_t> towers{{kLeft, IdOf(Build(kLeft, kTurret, -54.0f))},
+                                                       {kRight, IdOf(Build(kRight, kTurret, 54.0f))}};
+        Wait(6);
+        const std::size_t end = FrameNumber();
+        for (const auto& [team, id] : towers) {
+            BecomeClientWithView(team, end);
+            Wait(3);
+            turret = Find(id);
+            pivot = turret->Position().XY();
+            check();
+            if (HasFatalFailure()) return;
+        }
+    }
+
     /// The packets that the client has sent on a channel since the last call.
     int Sent(Channel channel) {
         return static_cast<int>(std::ranges::count(TakeSent(), channel, &Mailbox::Packet::channel));
@@ -113,16 +131,7 @@ TEST_F(InputTest, TheHandleFollowsThePullUpToFullPowerAndStopsThere) {
 // A view that moves under a held pointer changes the aim without the hand moving, so it holds still for a whole pull,
 // even for a tower at the edge of the screen.
 TEST_F(InputTest, TheViewHoldsStillFromThePressOnATowerAtTheEdgeToTheRelease) {
-    Start();
-    const OrderedMap<TeamID, std::uint32_t> towers{{kLeft, IdOf(Build(kLeft, kTurret, -54.0f))},
-                                                   {kRight, IdOf(Build(kRight, kTurret, 54.0f))}};
-    Wait(6);
-    const std::size_t end = FrameNumber();
-    for (const auto& [team, id] : towers) {
-        BecomeClientWithView(team, end);
-        Wait(3);
-        turret = Find(id);
-        pivot = turret->Position().XY();
+    ForEachTurretAtTheEdge([&] {
         const Vec3 place = Camera::Main()->GetObject().Position();
         const float size = Camera::Main()->size;
         const float full = Local<UserAimInput>()->MaxPowerDistance();
@@ -138,21 +147,13 @@ TEST_F(InputTest, TheViewHoldsStillFromThePressOnATowerAtTheEdgeToTheRelease) {
         }
         EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Aiming);
         Release();
-    }
+    });
 }
 
 // A tap on a tower at the edge of the view opens its menu beside it, with every button on the screen.
 TEST_F(InputTest, TheMenuOfATowerAtTheEdgeStaysOnTheScreen) {
-    Start();
-    const OrderedMap<TeamID, std::uint32_t> towers{{kLeft, IdOf(Build(kLeft, kTurret, -54.0f))},
-                                                   {kRight, IdOf(Build(kRight, kTurret, 54.0f))}};
-    Wait(6);
-    const std::size_t end = FrameNumber();
-    for (const auto& [team, id] : towers) {
-        BecomeClientWithView(team, end);
-        Wait(3);
-        turret = Find(id);
-        PressAt(turret->Position().XY());
+    ForEachTurretAtTheEdge([&] {
+        PressAt(pivot);
         Release();
         ASSERT_EQ(Local<UserMenuInput>()->CurrentSelected(), turret);
         Wait(0.5f);
@@ -169,9 +170,9 @@ TEST_F(InputTest, TheMenuOfATowerAtTheEdgeStaysOnTheScreen) {
         }
         EXPECT_EQ(buttons, 2);
         EXPECT_LT(std::abs(menu->Position().x - turret->Position().x), 14) << "still beside the tower";
-        PressAt(turret->Position().XY() + Vec2(0, -20));
+        PressAt(pivot + Vec2(0, -20));
         Release();
-    }
+    });
 }
 
 struct Window {
