@@ -11,6 +11,7 @@
 #include "battle/entities/players/player_ship.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/map/map_selector.h"
+#include "battle/match/terrain/carve_manager.h"
 #include "battle/towers/building/build_timer.h"
 #include "engine/graphics/texture.h"
 #include "engine/net/net_server.h"
@@ -76,6 +77,34 @@ TEST_F(DropRoomTest, ATowerOnItsWayKeepsItsRoomAndEachRefusalNamesItsReason) {
     const auto [beside, besideNode] = Ask(kMachineGun, spot, 6);
     EXPECT_EQ(beside, DropperResult::CanPlace) << "a spot a tower's width away is still free";
     EXPECT_GE(std::abs(besideNode.x - node.x), 3.8f);
+}
+
+// A destroyed tower leaves its spot free at once. A spot is lost only on the drone's way, as when a shell digs its
+// ground out deeper than a drone sets a tower down from where it was dropped: the card's energy comes back.
+TEST_F(DropRoomTest, ADestroyedTowerFreesItsSpotAtOnceAndOnlyGroundDugOutOnTheWayLosesIt) {
+    const auto [free, node] = Ask(kTurret, OnGround(-28), 6);
+    ASSERT_EQ(free, DropperResult::CanPlace);
+    const Ref<Object> first = Drop(kTurret, node);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(WaitFor([&] { return first->GetComponent<BuildTimer>()->FinishedBuilding(); }));
+    ASSERT_EQ(Ask(kMachineGun, node).first, DropperResult::TooNearTower);
+    first->GetComponent<Health>()->Kill();
+    Step();
+    const auto [again, spot] = Ask(kMachineGun, node);
+    EXPECT_EQ(again, DropperResult::CanPlace) << "the frame after its death";
+    EXPECT_LT(Distance(spot, node), 0.1f);
+
+    const Ref<PlayerCurrency> energy = PlayerOf(kLeft)->GetComponent<PlayerCurrency>();
+    energy->SetCurrency(6);
+    const Ref<Object> second = Drop(kMachineGun, spot);
+    ASSERT_TRUE(second);
+    Step(5);
+    ASSERT_FALSE(second->GetComponent<BuildTimer>()->FinishedPlacing()) << "the drone is still on its way";
+    // A cannon's shell on the spot itself.
+    Singletons::MainInstance().Get<CarveManager>()->Stamp(OnGround(spot.x, 0), 5.5f, "Test");
+    ASSERT_TRUE(WaitFor([&] { return !second || second->GetComponent<BuildTimer>()->FinishedPlacing(); }));
+    EXPECT_FALSE(second) << "set down " << (second ? ToString(second->Position().XY()) : std::string());
+    EXPECT_GE(energy->Currency(), 6 - 0.01f) << "its energy back";
 }
 
 // The hull is widest well above the ground, where a tower's base never reaches: the room checked is the tower's whole
