@@ -1,4 +1,5 @@
 #include "battle/entities/entity.h"
+#include "battle/entities/freezeable.h"
 #include "battle/entities/health.h"
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/user_aim_input.h"
@@ -463,6 +464,39 @@ TEST_P(QuickFlickTest, AQuickPullFiresHoweverItsEventsFallIntoFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, QuickFlickTest, testing::Range(0, 16));
+
+class FrozenTowerTest : public InputTest, public testing::WithParamInterface<std::pair<float, bool>> {};
+
+// A frozen tower only reloads for longer: a quick pull out of its cancel zone aims it as it would any tower, and one
+// let go inside the zone within a tap's time is a tap, which opens its menu and leaves the aim as it was.
+TEST_P(FrozenTowerTest, AQuickPullAimsAFrozenTowerAndOneInsideItsCancelZoneIsATap) {
+    const auto [pulled, tap] = GetParam();
+    Start();
+    const Ref<Object> server = Build(kLeft, kTurret, -25.0f);
+    const std::uint32_t id = IdOf(server);
+    Wait(6);
+    server->GetComponent<Freezeable>()->Freeze(10);
+    Watch(kLeft);
+    turret = Find(id);
+    pivot = turret->Position().XY();
+    ASSERT_GT(turret->GetComponent<AbilityManager>()->CurCooldown(), 5) << "frozen";
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const Vec2 before = aimer->Direction();
+    const Vec2 away = Vec2{4, -3}.Normalized();
+    PressAt(pivot);
+    for (int step = 1; step <= 4; ++step) MoveTo(pivot + away * pulled * static_cast<float>(step) / 4);
+    Release();
+    EXPECT_EQ(Local<UserMenuInput>()->CurrentSelected() == turret, tap);
+    if (tap) {
+        EXPECT_LT(Distance(aimer->Direction(), before), 0.001f);
+    } else {
+        EXPECT_NEAR(Dot(aimer->Direction(), -away), 1, 0.001f);
+        EXPECT_TRUE(turret->GetComponent<ShotQueueing>()->IsQueued) << "it fires once it thaws";
+    }
+}
+
+// The cancel zone reaches 3 units from the tower.
+INSTANTIATE_TEST_SUITE_P(Pulls, FrozenTowerTest, testing::Values(std::pair{2.5f, true}, std::pair{5.0f, false}));
 
 // Towers keep their width clear of each other and of the ship; a drop that only such room refuses says so, where the
 // rising text passes over the health bars.
