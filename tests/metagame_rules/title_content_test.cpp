@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "base/strings.h"
@@ -12,6 +13,22 @@ using testing::HasSubstr;
 TEST(TitleContentTest, TheRealContentIsSound) {
     const std::string campaignCrates[] = {"TutorialCrate"};
     EXPECT_THAT(ValidateTitleContent(RealContent(), campaignCrates), testing::IsEmpty());
+}
+
+// Each training ends with a crate of its own variant; a player who opens four of them in a row meets new cards in each.
+TEST(TitleContentTest, EachTrainingsCrateHoldsOtherCardsThanTheOneBefore) {
+    const auto cards = [](int variant) {
+        std::map<std::string, int> held;
+        const auto& crate =
+            RealContent().title.Crates.At(CrateDefinition::CreateKey("TutorialCrate", std::to_string(variant)));
+        for (const LootEntryDefinition& entry : crate.Contents) {
+            if (entry.Type == LootType::Item) held[entry.Entry] = entry.Min;
+        }
+        return held;
+    };
+    for (int variant = 2; variant <= 4; ++variant) {
+        EXPECT_NE(cards(variant), cards(variant - 1)) << "TutorialCrate " << variant;
+    }
 }
 
 TEST(TitleContentTest, BrokenAssumptionsAreNamed) {
