@@ -46,10 +46,16 @@ Sequence AITutorial::StartTutorial() {
     StackHand(player, {}, {}, 1);
     co_await WaitForCards();
 
+    // A ship landed nearer the middle than the hand showed puts the zone's edge nearest the lantern's spot high up,
+    // under the guide's bubble, where its mark can't be seen: the spot stays no higher over the ship than it was meant
+    // to stand over the ship's own spot.
+    const Ref<Object> ship = player->GetComponent<PlayerShip>()->Ship();
+    const float highest = (ship ? ship->Position().y : shipSpot.y) + playerLanternPlacement->Position().y - shipSpot.y;
     co_await TeachCard({.cardId = "lantern-building",
                         .spot = playerLanternPlacement->Position().XY(),
                         .buildIconId = LanternBuildIconId,
-                        .anyCard = true});
+                        .anyCard = true,
+                        .suits = [highest](Vec2 node) { return node.y <= highest + 1; }});
 
     for (int slot = 1; slot < 5; ++slot) SetCardLock(player, slot, false);
     computer->DisabledAfterShipPlaced = false;

@@ -433,7 +433,7 @@ Sequence TutorialBase::TeachCard(CardLesson lesson, std::function<void(const Ref
     const Ref<EntityHandManager> hand = player->GetComponent<EntityHandManager>();
     std::optional<Vec2> accepted;
     co_await Until([&] {
-        accepted = hand->NearestAcceptedSpot(lesson.cardId, lesson.spot);
+        accepted = hand->NearestAcceptedSpot(lesson.cardId, lesson.spot, lesson.suits);
         return accepted.has_value();
     });
     lesson.spot = *accepted;

@@ -139,6 +139,8 @@ protected:
         bool anyCard = false;
         /// Once the card is dropped, the lesson also waits for this before it clears up.
         SequenceHandle alsoAwait;
+        /// Of the accepted nodes, those that the spot may move to; none takes the nearest of all.
+        std::function<bool(Vec2)> suits;
     };
 
     // Steps that the scripts share.

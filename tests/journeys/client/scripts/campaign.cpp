@@ -4,8 +4,10 @@
 #include "battle/presentation/hotbar.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/abilities/shield_ability.h"
+#include "engine/animation/tween.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
+#include "engine/graphics/camera.h"
 #include "journeys/client/battle_steps.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
@@ -240,6 +242,37 @@ JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
 bool ComputerPlayed() {
     return std::ranges::any_of(std::array{"lantern-building", "basic-turret-building", "machine-gun-building"},
                                [](const char* card) { return FindEntity(card, false) != nullptr; });
+}
+
+// A ship may land anywhere on its half, though the hand shows a spot at the back. Landed near the middle, the zone's
+// edge nearest the lantern's spot lies high up, under the guide's bubble: the lesson's mark moves to where it can be
+// seen, and a lantern dropped on it is taken.
+JOURNEY(TheLanternsMarkStaysClearOfTheGuideWhereverTheShipLanded) {
+    co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = 2});
+    if (!Draws()) Screen::Set(1280, 720);
+    SetSpeed(2);
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    co_await LandShip(OnMySide(14, -6));
+    co_await WaitFor("the hand on the lantern's card, and the guide's bubble at its full size", [] {
+        const Ref<PointerManager> hand = Service<PointerManager>();
+        const auto guide = Service<TutorialCharacterManager>();
+        const Ref<Object> bubble = Find("Guide/Bubble");
+        return hand && hand->IsShowing() && guide && guide->BubbleShown() && FindCard("lantern-building") && bubble &&
+               bubble->LocalScale().x >= 1 && !Tweens::IsTweening(bubble);
+    });
+    const PointerTarget to = Service<PointerManager>()->Targets().back();
+    const Vec2 spot =
+        std::holds_alternative<Vec2>(to) ? std::get<Vec2>(to) : std::get<Ref<Object>>(to)->Position().XY();
+    co_await Screenshot("lantern-mark-with-the-ship-forward", 0.5f);
+    // The mark is drawn some 30 pixels wide and 40 high round the spot.
+    const Vec2 pixel = ScreenPointOf(Vec3(spot, 0));
+    const Rect mark = Rect::FromMinMax(pixel - Vec2(15, 20), pixel + Vec2(15, 20));
+    for (const auto& [part, box] : GuideOnScreen()) {
+        Expect(!box.Overlaps(mark), "the lantern's mark at " + LogFormatter::Format("(%, %)", pixel.x, pixel.y) +
+                                        " clear of the guide's " + part);
+    }
+    co_await DropCardExactlyOn("lantern-building", spot);
 }
 
 // Against a computer that plays for itself, the hand shows only where the ship and the first lantern go.
