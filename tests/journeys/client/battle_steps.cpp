@@ -282,6 +282,23 @@ Sequence ExpectTheAimInView(Ref<Object> tower, std::string shot) {
     }
 }
 
+void ExpectTheDropInView(Vec2 spot, const std::string& what, Where where) {
+    // About the reach of a lesson's mark, a ring or a build icon, round the spot.
+    constexpr float kMark = 1.5f;
+    const Ref<Camera> camera = Camera::Main();
+    const Vec2 a = camera->WorldToScreen(Vec3(spot - Vec2(kMark, kMark), 0)).XY();
+    const Vec2 b = camera->WorldToScreen(Vec3(spot + Vec2(kMark, kMark), 0)).XY();
+    const Rect mark =
+        Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
+    const Rect window = Rect::FromMinMax(Vec2(), Screen::Size());
+    Expect(window.Contains(mark.Min()) && window.Contains(mark.Max()),
+           what + " at " + Text(mark) + " inside the window " + Text(window), where);
+    for (const auto& [part, box] : GuideOnScreen()) {
+        Expect(!box.Overlaps(mark), what + " at " + Text(mark) + " clear of the guide's " + part + " at " + Text(box),
+               where);
+    }
+}
+
 Sequence EnterBattle(Where where) {
     co_await Press("Content/BattleButton", where);
     co_await WaitFor("the ship's card", [] { return CanPickUp(kShip); }, kPatienceSeconds, where);

@@ -40,6 +40,9 @@ template <class T>
 /// Looks at a pull held on a tower (`shot` names the screenshot) and expects the guide to leave the preview's every dot
 /// and the target that the preview watches for in view.
 Sequence ExpectTheAimInView(Ref<Object> tower, std::string shot);
+/// Expects the spot where a lesson has the player drop a card, with room for its mark round it, inside the window and
+/// clear of the guide, so that the hand that shows it ends in view on a mark that can be seen. `what` names it.
+void ExpectTheDropInView(Vec2 spot, const std::string& what, Where where = Where::current());
 /// A text standing on the field, in the world: a refused drop's reason, a reloading tower's word.
 struct FieldText {
     const Object* object;

@@ -54,6 +54,7 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
     if (const Ref<HotbarEntry> card = from ? from->GetComponent<HotbarEntry>(Reach::Children) : nullptr) {
         const std::string cardId = card->Data()->ID();
         co_await ExpectTheHandToPointAtTheCard(cardId, restShot);
+        ExpectTheDropInView(to, "the drop of " + cardId + " that the hand shows");
         co_await DropCardExactlyOn(cardId, to);
         co_return;
     }
