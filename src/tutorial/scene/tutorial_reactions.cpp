@@ -70,6 +70,7 @@ TARNEX_REGISTER(OnSpawnedEntity);
 TARNEX_REGISTER(OnEntityDropped);
 TARNEX_REGISTER(OnEntityDamaged);
 TARNEX_REGISTER(OnEntityDestroyed);
+TARNEX_REGISTER(OnEntityLost);
 TARNEX_REGISTER(OnHandChanged);
 TARNEX_REGISTER(OnActivateAnyTower);
 TARNEX_REGISTER(OnShieldDeflection);
@@ -169,6 +170,44 @@ void OnEntityDestroyed::Died() {
     if (Done) return;
     Done = true;
     onEntityDestroyed.Invoke();
+}
+
+void OnEntityLost::Describe(Type<OnEntityLost>& type) {
+    type.Field<&OnEntityLost::entityId>("entityId")
+        .Field<&OnEntityLost::id>("id")
+        .Field<&OnEntityLost::onLost>("onLost")
+        .Field<&OnEntityLost::onReplaced>("onReplaced");
+}
+
+void OnEntityLost::OnEnable() {
+    Check(Tutorial && entityId && id, "OnEntityLost needs a tutorial, a key and the kind that replaces its entity.");
+    watched = Tutorial->IsRegistered(entityId) ? Tutorial->Registered(entityId) : nullptr;
+    lost = false;
+    WithLocalSpawner<OnEntityLost>(this, Singletons(), [](OnEntityLost& self, EntitySpawner& spawner) {
+        spawner.OnEntityDropped += {&self, &OnEntityLost::Dropped};
+    });
+}
+
+void OnEntityLost::OnDisable() {
+    if (const auto spawner = LocalSpawner(Singletons())) spawner->OnEntityDropped -= {this, &OnEntityLost::Dropped};
+}
+
+// Looked at each frame, since a tower taken back goes without a death, and a killed one dies before it goes.
+void OnEntityLost::OnFrame() {
+    if (lost) return;
+    const auto proxy = watched ? watched->GetComponent<HealthProxy>(Reach::Children) : nullptr;
+    if (watched && !(proxy && proxy->Origin() && !proxy->Origin()->Alive())) return;
+    lost = true;
+    onLost.Invoke();
+}
+
+void OnEntityLost::Dropped(const Ref<Object>& entity) {
+    // Another dropped while the first still stands is left to the lesson's other reactions.
+    if (!lost || !entity || !IsKind(*entity, id)) return;
+    Tutorial->Register(entityId, entity);
+    watched = entity;
+    lost = false;
+    onReplaced.Invoke();
 }
 
 void OnHandChanged::Describe(Type<OnHandChanged>& type) { type.Field<&OnHandChanged::onHandChanged>("onHandChanged"); }

@@ -80,6 +80,28 @@ private:
     Ref<Health> health;
 };
 
+/// The registered entity died, or went without dying, such as a tower taken back while its drones built it. From
+/// then on the next card of the kind `id` that the local player drops takes its place under the key, and the watch
+/// goes on with that one. It has no latch, so that a lesson that waits on a tower says each time that it was lost and
+/// asks again, however often that happens while its state is current.
+class OnEntityLost : public TutorialReaction {
+public:
+    static void Describe(Type<OnEntityLost>& type);
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+    void Dropped(const Ref<Object>& entity);
+
+    Ref<TutorialRegistryId> entityId;
+    Ref<EntityId> id;
+    EmptyEvent onLost;
+    EmptyEvent onReplaced;
+    Ref<Object> watched;
+    bool lost = false;
+};
+
 /// A new hand with at least one card was laid out.
 class OnHandChanged : public TutorialReaction {
 public:

@@ -10,6 +10,7 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/arc_drawer.h"
 #include "battle/towers/building/build_timer.h"
+#include "battle/towers/displays/tower_buttons.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/camera.h"
@@ -271,6 +272,55 @@ JOURNEY(TheLastTrainingRingsTheFrostBoomerangAgainWhereATowerTookItsSpot) {
     Expect((spot.x - ship.x) * (enemy.x - ship.x) > 0, "the new spot " + Text(spot) + " ahead of the ship");
     co_await Screenshot("frost-spot-moved");
     co_await DropCardExactlyOn(kFrost, HandDrop());
+    co_await WaitForState(7);
+}
+
+// A Frost Boomerang lost before it stands, as the opponent's guns may shoot it down while its drones build it, here
+// taken back with the button over it: the guide says that it is gone, and the ring and the hand ask for another, which
+// the lesson goes on with. Each loss is told.
+JOURNEY(TheLastTrainingAsksForTheFrostBoomerangAgainWhenItIsLostBeforeItStands) {
+    co_await StartInMenu({.campaignLevel = 3});
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    co_await LandShip(OnMySide(20, 0));
+    co_await WaitForState(3);
+    co_await WaitForPointer();
+    const Ref<Object> lanternRing = Ring();
+    Expect(lanternRing != nullptr, "a ring where the lantern goes");
+    if (!lanternRing) co_return;
+    co_await DropCardExactlyOn(kLantern, lanternRing->Position().XY());
+    co_await WaitForState(5);
+    co_await WaitForText("Drop it here!");
+    co_await WaitForPointer();
+    const std::string gone = "Your Frost Boomerang is gone! Drop another one in the ring.";
+    const std::string building = "Your drones are on it…";
+    for (int loss = 1; loss <= 2; ++loss) {
+        co_await DropCardExactlyOn(kFrost, HandDrop());
+        co_await WaitForState(6);
+        co_await WaitFor("the ring and the hand to go",
+                         [] { return !Ring() && !Service<PointerManager>()->IsShowing(); });
+        const Ref<Object> lost = FindEntity(kFrost);
+        const Ref<CancelButton> cancel = lost ? lost->GetComponent<CancelButton>(Reach::Children) : nullptr;
+        Expect(cancel != nullptr, "the button that takes the Frost Boomerang back while it is being built");
+        if (!cancel) co_return;
+        co_await Tap(ScreenPointOf(cancel->GetObject()));
+        co_await WaitFor("the Frost Boomerang gone", [&] { return !lost; });
+        // The guide's lines keep their turns: after a quick second loss the line for the drop before it comes first.
+        if (loss > 1) co_await WaitForText(building);
+        co_await WaitForText(gone);
+        co_await WaitFor("the ring again", [] { return Ring() != nullptr; });
+        co_await ExpectTheHandToPointAtTheCard(kFrost, "frost-lost-" + std::to_string(loss) + "-hand");
+        co_await WaitForPointer();
+        co_await Screenshot("frost-lost-" + std::to_string(loss));
+        const Vec2 spot = Ring()->Position().XY();
+        Expect((spot - HandDrop()).Length() < 0.01f,
+               "the hand's drop in the ring at " + Text(spot) + ", not at " + Text(HandDrop()));
+        Expect(TheFrostBoomerangMayStandOn(spot), "the ring at " + Text(spot) + " where the Frost Boomerang may stand");
+        Expect(State() == 6, "the lesson still on the Frost Boomerang, not at " + std::to_string(State()));
+    }
+    co_await DropCardExactlyOn(kFrost, HandDrop());
+    co_await WaitFor("the ring and the hand to go", [] { return !Ring() && !Service<PointerManager>()->IsShowing(); });
+    co_await WaitForText(building);
     co_await WaitForState(7);
 }
 
