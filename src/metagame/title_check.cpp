@@ -23,7 +23,15 @@ std::vector<std::string> CheckCampaignCrates(const TitleData& title) {
         if (!battle->GrantsCrate()) continue;
         kinds.push_back(battle->crateName);
         const std::string key = TarnexMetagame::CrateDefinition::CreateKey(battle->crateName, battle->crateVarient);
-        if (!title.Crates.Contains(key)) Content::Report("title", battle->Name(), "there is no crate " + key);
+        const auto* crate = title.Crates.Find(key);
+        if (!crate) {
+            Content::Report("title", battle->Name(), "there is no crate " + key);
+        } else if (const std::string first = TarnexMetagame::CrateDefinition::LeagueTag(0); !crate->HasTag(first)) {
+            // The rules look the variant up among those of the player's league, which in the training is the first.
+            Content::Report(
+                "title", battle->Name(),
+                "the crate " + key + " is not tagged " + first + ", so a player in the training is given another");
+        }
     }
     return kinds;
 }

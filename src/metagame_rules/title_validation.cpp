@@ -192,14 +192,20 @@ private:
                 if (!tier.ChestReward.empty()) byLeague.insert(tier.ChestReward);
             }
         }
-        // Client and backend each pick a variant, so there must be no choice.
+        // Client and backend each pick a variant, so there must be no choice. A campaign battle names its variant,
+        // which a player in the training finds among those of the first league; elsewhere one is the fallback.
         for (const std::string& kind : byLeague) {
+            const bool named = std::ranges::count(campaignCrates, kind) > 0;
             for (int league = 0; league < leagueCount; ++league) {
                 const std::string tag = CrateDefinition::LeagueTag(league);
                 const auto variants = std::ranges::count_if(title.Crates, [&](const auto& entry) {
                     return entry.second.Type == kind && entry.second.HasTag(tag);
                 });
-                Expect(variants == 1, kind, "needs exactly one variant tagged " + tag);
+                if (named && league == 0) {
+                    Expect(variants >= 1, kind, "needs a variant tagged " + tag);
+                } else {
+                    Expect(variants == 1, kind, "needs exactly one variant tagged " + tag);
+                }
             }
         }
     }

@@ -15,22 +15,6 @@ TEST(TitleContentTest, TheRealContentIsSound) {
     EXPECT_THAT(ValidateTitleContent(RealContent(), campaignCrates), testing::IsEmpty());
 }
 
-// Each training ends with a crate of its own variant; a player who opens four of them in a row meets new cards in each.
-TEST(TitleContentTest, EachTrainingsCrateHoldsOtherCardsThanTheOneBefore) {
-    const auto cards = [](int variant) {
-        std::map<std::string, int> held;
-        const auto& crate =
-            RealContent().title.Crates.At(CrateDefinition::CreateKey("TutorialCrate", std::to_string(variant)));
-        for (const LootEntryDefinition& entry : crate.Contents) {
-            if (entry.Type == LootType::Item) held[entry.Entry] = entry.Min;
-        }
-        return held;
-    };
-    for (int variant = 2; variant <= 4; ++variant) {
-        EXPECT_NE(cards(variant), cards(variant - 1)) << "TutorialCrate " << variant;
-    }
-}
-
 TEST(TitleContentTest, BrokenAssumptionsAreNamed) {
     using Damage = void (*)(TitleData&, Json& account);
     const std::pair<const char*, Damage> cases[] = {
@@ -149,6 +133,25 @@ protected:
         }
     }
 };
+
+// Each training names a variant of its crate, which a player there, in the first league, is given; each holds other
+// cards than the one before.
+TEST_F(EconomyTest, EachTrainingGivesItsOwnCrateWithOtherCardsThanTheOneBefore) {
+    std::map<std::string, int> before;
+    for (const std::string variant : {"1", "2", "3", "4"}) {
+        Do(MatchRewardAction(true, false, 0, {}, {}, "TutorialCrate", variant, true));
+        const std::string key = Slot(0).Key();
+        EXPECT_EQ(key, "TutorialCrate_" + variant);
+        std::map<std::string, int> cards;
+        for (const LootEntryDefinition& entry : title->Crates.At(key).Contents) {
+            if (entry.Type == LootType::Item) cards[entry.Entry] = entry.Min;
+        }
+        EXPECT_NE(cards, before) << key;
+        before = cards;
+        EXPECT_EQ(Do(OpenCrateSlotAction(0)), "");
+    }
+    EXPECT_THAT(errors, testing::IsEmpty());
+}
 
 TEST_F(EconomyTest, ClientAndBackendStayEqualThroughThousandsOfRandomActions) {
     const ScopedRandom seed(7);

@@ -206,15 +206,15 @@ class CampaignTest : public MatchTest {
 protected:
     CampaignTest() {
         WriteContent("assets/TestBattle.json", R"({"type": "TutorialId", "Map": "Verdance",
-            "towers": ["frost-boomerang-building"], "crateName": "TutorialCrate", "crateVarient": "1"})");
+            "towers": ["frost-boomerang-building"], "crateName": "TutorialCrate", "crateVarient": "3"})");
         WriteContent("assets/Campaign.json", R"({"type": "TutorialCollection", "value": ["TestBattle"]})");
     }
 };
 
 TEST_F(CampaignTest, AWinBringsItsCrateAndTheNextLevelAndLeavesTheRatingsAlone) {
     const auto rated = std::make_shared<TarnexMetagame::MatchRewardAction>(
-        false, false, 0, TarnexMetagame::MatchOutcomeStatEffect{.Draw = 500},
-        TarnexMetagame::MatchOutcomeStatEffect{.Draw = 450});
+        false, false, 0, TarnexMetagame::MatchOutcomeStatEffect{.Draw = 100},
+        TarnexMetagame::MatchOutcomeStatEffect{.Draw = 90});
     const ReportMatchRequest earlier{.MatchId = "earlier", .PlayFabId = ada.id, .Reward = rated->ToJson()};
     ASSERT_TRUE(SendAndWait(ServerBackend::MakeCall(earlier.kCall, json_record::Write(earlier))).Succeeded());
 
@@ -228,9 +228,10 @@ TEST_F(CampaignTest, AWinBringsItsCrateAndTheNextLevelAndLeavesTheRatingsAlone) 
 
     ASSERT_TRUE(Await([&] { return Stored(ada)->UserReadOnlyData.CampaignLevel.Value.Value() == 1; }));
     const auto player = Stored(ada);
-    EXPECT_EQ(player->Statistic("Skill Rating").Value(), 500);
-    EXPECT_EQ(player->Statistic("MMR").Value(), 450);
-    EXPECT_EQ(player->UserReadOnlyData.CrateSlots.Value.Slots.Get(0).CrateType.Value(), "TutorialCrate");
+    EXPECT_EQ(player->Statistic("Skill Rating").Value(), 100);
+    EXPECT_EQ(player->Statistic("MMR").Value(), 90);
+    // The battle's own variant, which a player still in the first league is given.
+    EXPECT_EQ(player->UserReadOnlyData.CrateSlots.Value.Slots.Get(0).Key(), "TutorialCrate_3");
     EXPECT_EQ(player->FindItem("frost-boomerang-building"), nullptr);
 }
 
