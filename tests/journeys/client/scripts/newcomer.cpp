@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/program_options.h"
 #include "battle/entities/entity.h"
+#include "battle/entities/health.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/map_selector.h"
@@ -162,6 +163,11 @@ MEASUREMENT(ANewcomerPlaysACampaignBattle) {
     const double began = Clock::Monotonic();
     co_await PlayTheCampaignBattle(level >= 2);
     std::cout << "Campaign battle " << level + 1 << ": " << Outcome() << std::endl;
+    const Ref<Object> ship = FindEntity("ship-building");
+    const Ref<Health> hull = ship ? ship->GetComponent<Health>() : nullptr;
+    std::cout << "Campaign battle " << level + 1 << " left the ship "
+              << (hull ? static_cast<int>(std::lround(hull->CurrentHealth())) : 0) << " of "
+              << (hull ? static_cast<int>(std::lround(hull->MaxHealth())) : 0) << std::endl;
     // At the journeys' doubled clock, so the game's own seconds are twice these.
     std::cout << "Campaign battle " << level + 1 << " took " << static_cast<int>(Clock::Monotonic() - began) << " s"
               << std::endl;
