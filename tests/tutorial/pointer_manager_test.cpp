@@ -6,6 +6,7 @@
 #include "battle/view_test.h"
 #include "engine/animation/world_skeleton.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/physics/collider.h"
 #include "support/scene_test.h"
 
 namespace tarnex {
@@ -61,7 +62,8 @@ TEST_F(PointerManagerTest, ADragFadesInFrozenOnItsStartFollowsAMovingTargetEvenO
     EXPECT_EQ(Where(), Vec2(0, 1));
 }
 
-TEST_F(PointerManagerTest, ADragRestsBesideItsFirstTargetThenMovesOntoItBeforeThePress) {
+// On the tower the hand hid what the player must press; beside it, within a press's reach, it leaves it in view.
+TEST_F(PointerManagerTest, ADragFromTheFieldPressesBesideItsFirstTargetAndPullsFromThere) {
     DestroyNow(hand);
     const Ref<Object> rested = Spawn(R"({"components": {"WorldSkeleton": {"skeletonData": "skeletons/menu/hand"},
         "SpineColouring": {}, "PointerManager": {"fadeTime": 0.5, "pointerSpeed": 5, "freezeTime": 0.25,
@@ -69,18 +71,23 @@ TEST_F(PointerManagerTest, ADragRestsBesideItsFirstTargetThenMovesOntoItBeforeTh
     const auto resting = rested->GetComponent<PointerManager>();
     const auto pose = rested->GetComponent<WorldSkeleton>();
     RunFrames();
-    resting->ShowPointer(PointerType::Drag, {Vec2{0, 1}, Vec2{5, 1}});
+    resting->ShowPointer(PointerType::Drag, {Vec2{0, 1}, Vec2{8, -3}});
     Tenths(3);
     EXPECT_EQ(rested->Position().XY(), Vec2(3, -3)) << "beside the tower while it fades in";
+    EXPECT_FLOAT_EQ(pose->timeScale, 0);
     Tenths(3);
     EXPECT_FLOAT_EQ(resting->Alpha(), 1);
-    EXPECT_LT(Distance(rested->Position().XY(), Vec2(0, 1)), 5) << "on its way to the tower";
-    EXPECT_GT(Distance(rested->Position().XY(), Vec2(0, 1)), 3);
-    EXPECT_FLOAT_EQ(pose->timeScale, 0) << "no press before it is there";
-    Tenths(10);  // five units at five a second
-    EXPECT_EQ(rested->Position().XY(), Vec2(0, 1));
-    EXPECT_FLOAT_EQ(pose->timeScale, 1) << "pressing";
-    ASSERT_TRUE(RunUntil([&] { return rested->Position().x > 4.9f; }, 3)) << "then the drag";
+    EXPECT_EQ(rested->Position().XY(), Vec2(3, -3)) << "pressing where it rests";
+    EXPECT_FLOAT_EQ(pose->timeScale, 1);
+    float nearest = kInfinity;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            nearest = std::min(nearest, Distance(rested->Position().XY(), Vec2(0, 1)));
+            return Distance(rested->Position().XY(), Vec2(8, -3)) < 0.01f;
+        },
+        3))
+        << "then the pull to where the drag ends";
+    EXPECT_GT(nearest, 4.9f) << "never on the tower";
 }
 
 TEST_F(PointerManagerTest, ATapStaysOnItsPointAndPressesEveryQuarterSecond) {
@@ -237,6 +244,91 @@ TEST_F(PointerOverTheHandTest, ADragFromACardPointsAtThatCardFromItsFadeInUntilI
     Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
     EXPECT_THAT(faults, testing::IsEmpty());
     EXPECT_EQ(outOfTheHand, 30) << "every way seen out of the hand";
+}
+
+// On the tower the hand hid what the player must press. From either side, and whichever way it pulls, it rests and
+// presses beside the tower, where a press still takes that tower, and pulls from there to where the aim ends.
+TEST_F(PointerOverTheHandTest, ADragFromATowerPressesWithinReachOfItAndBesideIt) {
+    Start();
+    const OrderedMap<TeamID, std::uint32_t> towers{{kLeft, IdOf(Build(kLeft, "shield-building", -25.0f))},
+                                                   {kRight, IdOf(Build(kRight, "shield-building", 25.0f))}};
+    Wait(6);
+    const std::size_t end = FrameNumber();
+    std::vector<std::string> faults;
+    for (const auto& [team, id] : towers) {
+        BecomeClientWithView(team, end);
+        Wait(1);
+        const Ref<Object> tower = Find(id);
+        ASSERT_TRUE(tower);
+        const Ref<PointerManager> manager = Service<PointerManager>();
+        Object& hand = manager->GetObject();
+        const Rect body = tower->GetComponent<Collider>()->WorldBounds().XY();
+        const float away = team == kLeft ? -1.0f : 1.0f;
+        // The trainings' pulls: a laser's, a cannon's and a shield's turned towards a laser up ahead.
+        for (const Vec2 pull : {Vec2{5 * away, -3}, Vec2{5 * away, 0}, Vec2{4.3f * away, -2.5f}}) {
+            const Vec2 aim = tower->Position().XY() + pull;
+            manager->ShowPointer(PointerType::Drag, {tower, aim});
+            std::optional<Vec2> press;
+            std::optional<Vec2> rest;
+            bool reached = false;
+            for (float seconds = 0; seconds < 4 && !reached; seconds += Time::Delta()) {
+                Step();
+                reached = Distance(hand.Position().XY(), aim) < 0.01f;
+                if (manager->Alpha() == 0) continue;
+                if (!rest) rest = hand.Position().XY();
+                // Until it sets off with the pull.
+                if (Distance(hand.Position().XY(), *rest) > 0.001f) continue;
+                const Vec2 tip = Fingertip(hand);
+                if (!press && hand.GetComponent<WorldSkeleton>()->timeScale == 1) press = tip;
+                if (body.Contains(tip)) {
+                    faults.push_back(LogFormatter::Format("pulling % at % s: the fingertip at % on the tower at %",
+                                                          pull, seconds, tip, body.Center()));
+                }
+            }
+            ASSERT_TRUE(press) << "the hand pressed";
+            EXPECT_TRUE(reached) << "and pulled to where the aim ends";
+            const auto picker = Service<LocalUser>()->GetComponent<UserTowerInput>();
+            EXPECT_EQ(picker->PickTower(OnScreen(*press)), tower) << LogFormatter::Format(
+                "a press where the hand presses, at %, takes the tower at %", *press, body.Center());
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// In the shield battle the laser stands in a pit low in the field, where below it lies the hand of cards: the hand
+// presses beside it without covering a card, and still within a press's reach of the laser.
+TEST_F(PointerOverTheHandTest, ADragFromATowerLowInTheFieldKeepsClearOfTheCards) {
+    Start("TutorialShield");
+    const std::uint32_t id = IdOf(Build(kLeft, "laser-building", Vec2{-14, -15.1f}));
+    Wait(6);
+    Watch(kLeft);
+    const Ref<HotbarManager> hotbar = Service<HotbarManager>();
+    hotbar->OnNewHand({Card("lantern"), Card("basic-turret"), Card("machine-gun"), Card("shield"), Card("laser")}, {},
+                      Card("heal"));
+    Wait(1);
+    const Ref<Object> tower = Find(id);
+    ASSERT_TRUE(tower);
+    const Ref<PointerManager> manager = Service<PointerManager>();
+    Object& hand = manager->GetObject();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1080}}) {
+        Screen::Set(width, height);
+        Wait(1);
+        manager->ShowPointer(PointerType::Drag, {tower, tower->Position().XY() + Vec2{-5, -3}});
+        ASSERT_TRUE(RunUntil([&] { return hand.GetComponent<WorldSkeleton>()->timeScale == 1; }, 2)) << "pressing";
+        const Vec2 tip = Fingertip(hand);
+        for (const Ref<HotbarEntry>& card : hotbar->Entries()) {
+            const Rect box = BoxOf(card->GetObject());
+            // The palm reaches down and to the right of the fingertip.
+            const bool over = std::ranges::any_of(std::array{Vec2{0, 0}, Vec2{0, -1.5f}, Vec2{1, -2.5f}, Vec2{2, -3}},
+                                                  [&](Vec2 part) { return box.Contains(tip + part); });
+            EXPECT_FALSE(over) << LogFormatter::Format("%x%: the hand at % over the card at %", width, height, tip,
+                                                       box.Center());
+        }
+        EXPECT_FALSE(tower->GetComponent<Collider>()->WorldBounds().XY().Contains(tip));
+        EXPECT_EQ(Service<LocalUser>()->GetComponent<UserTowerInput>()->PickTower(OnScreen(tip)), tower)
+            << width << "x" << height;
+    }
+    Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 }  // namespace

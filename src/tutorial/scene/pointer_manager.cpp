@@ -21,6 +21,8 @@ constexpr float kCloseEnoughSquared = 0.001f;
 /// How far over the top of its card, in card heights, a drag from the hand lifts the fingertip before it heads for the
 /// drop.
 constexpr float kCardLift = 0.35f;
+/// How far below its fingertip the hand's palm reaches, in world units.
+constexpr float kPalmBelow = -3;
 
 }  // namespace
 
@@ -108,18 +110,17 @@ void PointerManager::FadeAlpha(float target) {
         fadeTime);
 }
 
-Sequence PointerManager::FadeIn(bool doWaitForAnimation, Vec3 rest) {
+Sequence PointerManager::FadeIn(bool doWaitForAnimation, Vec3 beside) {
     anim->timeScale = 0;
     FadeAlpha(1);
     while (alphaTweener.IsActive()) {
-        PutOn(0, rest);
+        PutOn(0, beside);
         co_await NextFrame();
     }
-    if (rest != Vec3{}) co_await MoveOnto([this] { return PositionOf(0); });
     anim->timeScale = 1;
     if (!doWaitForAnimation) co_return;
     for (float held = 0; held < freezeTime; held += Time::Delta()) {
-        PutOn(0);
+        PutOn(0, beside);
         co_await NextFrame();
     }
 }
@@ -155,15 +156,22 @@ Sequence PointerManager::Drag() {
     while (true) {
         Play(pointerDown);
         // Beside a card in the hand, `restOffset` lies on the next card, and the way from a card to a drop across the
-        // field crosses its neighbours: there the hand rests on its card and leaves the hand straight up.
+        // field crosses its neighbours: there the hand rests on its card and leaves the hand straight up. A tower it
+        // presses `restOffset` from its origin, where a press still takes the tower, and pulls from there: on the
+        // tower itself the hand hid what the player must press.
         const Vec3 start = PositionOf(0);
         const std::optional<Rect> card = CardUnder(start);
         // Measured from the card, which moves on with the hand of cards while it slides in.
         const Vec3 lift{0, card ? card->YMax() - start.y + card->height * kCardLift : 0, 0};
-        co_await FadeIn(true, card ? Vec3{} : Vec3{restOffset.x, restOffset.y, 0});
+        Vec3 beside = card ? Vec3{} : Vec3{restOffset.x, restOffset.y, 0};
+        // Low in the field, below a tower lies the hand of cards, where the palm would cover them and seem to point
+        // at one: there the hand presses level with the tower, a little further out.
+        if (const std::optional<float> top = CardsTop(); !card && top && start.y + beside.y + kPalmBelow < *top)
+            beside = {restOffset.x + 0.25f, 0, 0};
+        co_await FadeIn(true, beside);
         const bool lifts = card && targetObjects.size() > 1;
         if (lifts) co_await MoveOnto([this, lift] { return PositionOf(0) + lift; });
-        for (std::size_t index = lifts ? 1 : 0; index < targetObjects.size(); ++index) {
+        for (std::size_t index = card && !lifts ? 0 : 1; index < targetObjects.size(); ++index) {
             // Read anew each frame: the target may move, and the list may be replaced.
             co_await MoveOnto([this, index] { return PositionOf(index); });
         }
@@ -206,6 +214,18 @@ std::optional<Rect> PointerManager::CardUnder(Vec3 point) {
             return slot->WorldRect();
     }
     return std::nullopt;
+}
+
+std::optional<float> PointerManager::CardsTop() {
+    const Ref<HotbarManager> hotbar = Singletons().TryGet<HotbarManager>();
+    if (!hotbar) return std::nullopt;
+    std::optional<float> top;
+    for (const Ref<HotbarEntry>& entry : hotbar->Entries()) {
+        const Ref<UiRect> slot = entry && entry->Container ? UiRect::Of(*entry->Container) : nullptr;
+        if (slot && entry->Container->ActiveInHierarchy())
+            top = std::max(top.value_or(-kInfinity), slot->WorldRect().YMax());
+    }
+    return top;
 }
 
 void PointerCaller::Describe(Type<PointerCaller>& type) {

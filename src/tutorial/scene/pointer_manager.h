@@ -24,11 +24,12 @@ using PointerTarget = std::variant<Vec2, Ref<Object>>;
 
 /// The animated hand in the battle world that shows the player what to do: it drags from target to target, or taps
 /// the first one, over and over until it is hidden or shown anew. A drag from the field fades in beside its first
-/// target, `restOffset` away from it, so that the resting hand leaves the tower's aim handle in view, then moves onto
-/// it and presses. A drag from a card of the player's hand fades in on that card and lifts it straight up out of the
-/// hand before it heads for the drop, so that its fingertip never lies on the card beside it. While the player holds
-/// a tower or a card it steps aside, so that it never lies over the aim handle or the card that the player drags, and
-/// starts again on release.
+/// target, `restOffset` away from it, presses there and pulls from there, so that the hand leaves the tower and its aim
+/// handle in view: `restOffset` lies within the reach of a press on the tower, below and right of its outline, with
+/// the palm clear of it. A drag from a card of the player's hand fades in on that card and lifts it straight up out of
+/// the hand before it heads for the drop, so that its fingertip never lies on the card beside it. While the player
+/// holds a tower or a card it steps aside, so that it never lies over the aim handle or the card that the player drags,
+/// and starts again on release.
 class PointerManager : public ZBBehaviour, public Singleton {
 public:
     static void Describe(Type<PointerManager>& type);
@@ -50,8 +51,8 @@ private:
     void MatchEnded() { HidePointer(); }
 
     void FadeAlpha(float target);
-    /// Fades in at `rest` from the first target and, for a drag, moves onto it before the press.
-    Sequence FadeIn(bool doWaitForAnimation, Vec3 rest = {});
+    /// Fades in `beside` the first target and, for a drag, holds there for the press.
+    Sequence FadeIn(bool doWaitForAnimation, Vec3 beside = {});
     /// Moves at `pointerSpeed` until it is on the point, read anew each frame.
     Sequence MoveOnto(std::function<Vec3()> point);
     Sequence FadeOut();
@@ -64,6 +65,8 @@ private:
     [[nodiscard]] Vec3 PositionOf(std::size_t target);
     /// The world rectangle of the card in the local player's hand that `point` lies on; none off the hand.
     [[nodiscard]] std::optional<Rect> CardUnder(Vec3 point);
+    /// The top of the cards in the local player's hand, in the world; none without a hand.
+    [[nodiscard]] std::optional<float> CardsTop();
 
     float fadeTime = 0.5f;
     float pointerSpeed = 5;
