@@ -4,6 +4,7 @@
 #include "battle/entities/input/placement_rules.h"
 #include "battle/entities/input/user_aim_input.h"
 #include "battle/entities/players/ai_definitions.h"
+#include "battle/entities/players/entity_hand_manager.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/match/stats/stat.h"
@@ -163,39 +164,61 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CampaignDragTest,
                                     info.param.field.back().spot;
                          });
 
-// The shield lesson, for a player who lands the ship a few units off the hand's spot either way: the shield built
-// where the hand drops it and turned as the hand pulls stands in the opponent's laser, which glances off it instead of
-// reaching the ship, and the laser then built where the hand drops it fires at the opponent's with its own ship behind.
-class ShieldLessonTest : public CampaignMapTest, public testing::WithParamInterface<float> {};
+// The shield lesson, wherever the player lets the ship's card go on their half. A drop lands the ship on the nearest
+// node that the rules take within reach of the pointer, or is refused as off the landing ground. Wherever it lands, the
+// shield built where the hand shows and turned as the hand pulls stands in the opponent's laser, which glances off it
+// instead of reaching the ship, and the laser then built where the hand shows fires at the opponent's with its own ship
+// behind. Landed too far forward, the ship left the shield only the pit under the beam and the laser a spot behind it.
+class ShieldLessonTest : public CampaignMapTest, public testing::WithParamInterface<float> {
+protected:
+    /// Where the hand shows a card: the spot that the rules take nearest the authored one, as the script finds it.
+    Vec2 Shown(const std::string& card, const std::string& spot) const {
+        const auto hand = PlayerOf(kPlayer)->GetComponent<EntityHandManager>();
+        const std::optional<Vec2> shown = hand->NearestAcceptedSpot(card, Spot(spot));
+        EXPECT_TRUE(shown.has_value()) << card << " has no spot";
+        return shown.value_or(Spot(spot));
+    }
+};
 
 TEST_P(ShieldLessonTest, TheShieldTakesTheOpponentsLaserAndTheLaserFiresClearOfTheShip) {
     StartCampaignMap("TutorialShield");
-    const Ref<Object> ship =
-        Build(kPlayer, "ship-building", Node({kPlayer, "ship-building", "PlayerShip"}) + Vec2(GetParam(), 0));
+    const EntityPtr card = Singletons::MainInstance().Get<EntityDB>()->PlayerEntities().At("LEFT").Get("ship-building");
+    const Ref<Object> prefab = card->LoadPrefabIntoMemory();
+    const Ref<GameGrid> grid = Singletons::MainInstance().Get<GameGrid>();
+    grid->Generate(card);
+    const auto restrictor = PlayerOf(kPlayer)->GetComponent<PlacementLocationRestrictor>(Reach::Children);
+    const Vec2 drop = OnGround(GetParam());
+    Vec2 landing = drop;
+    if (!grid->GetClosestPlaceableNode(prefab, drop, landing, restrictor, GameGrid::DraggingNodeDistance)) {
+        // The player is told where the ship may land instead; only a drop ahead of the hand's spot may be refused.
+        EXPECT_GT(drop.x, Spot("PlayerShip").x) << "a drop at " << Text(drop) << " refused";
+        return;
+    }
+    const Ref<Object> ship = Build(kPlayer, "ship-building", landing);
     Build(kComputer, "ship-building", Node({kComputer, "ship-building", "AiShip"}));
     Build(kComputer, "lantern-building", Node({kComputer, "lantern-building", "AiLantern"}));
     const Ref<Object> laser = Build(kComputer, "laser-building", Node({kComputer, "laser-building", "AiLaser"}));
-    const Ref<Object> shield = Build(kPlayer, "shield-building", Node({kPlayer, "shield-building", "PlayerShield"}));
+    const Ref<Object> shield = Build(kPlayer, "shield-building", Shown("shield-building", "PlayerShield"));
     const Vec2 towardsLaser = (laser->Position().XY() - shield->Position().XY()).Normalized();
     FireAsDragged(shield, towardsLaser * -5);
     const float before = HealthOf(ship);
     FireAsDragged(laser, {5 * kLaserPull, kLaserPull});
-    const std::string where =
-        "the shield at " + Text(shield->Position().XY()) + ", the ship at " + Text(ship->Position().XY());
+    const std::string where = "dropped at " + Text(drop) + ", the shield at " + Text(shield->Position().XY()) +
+                              ", the ship at " + Text(ship->Position().XY());
     EXPECT_GT(shield->GetComponent<ShieldAbility>()->ShieldDamageTaken(), 0) << where;
     EXPECT_EQ(HealthOf(ship), before) << where;
 
-    const Ref<Object> own = Build(kPlayer, "laser-building", Node({kPlayer, "laser-building", "PlayerLaser"}));
+    const Ref<Object> own = Build(kPlayer, "laser-building", Shown("laser-building", "PlayerLaser"));
     // The hand pulls along (-5, -3): the beam goes right and up, so the ship must stand on the other side.
     EXPECT_LT(ship->Position().x + 4, own->Position().x)
         << "the laser at " << Text(own->Position().XY()) << ", " << where;
 }
 
-// Units ahead of the hand's spot, towards the opponent.
-INSTANTIATE_TEST_SUITE_P(Landings, ShieldLessonTest, testing::Values(-3.0f, 0.0f, 3.0f, 5.0f),
+// Where the card is let go, from the back of the player's ground to the middle of the field.
+INSTANTIATE_TEST_SUITE_P(Drops, ShieldLessonTest,
+                         testing::Values(-46.0f, -40.0f, -35.0f, -30.0f, -26.0f, -22.0f, -16.0f, -8.0f),
                          [](const testing::TestParamInfo<float>& info) {
-                             const int off = static_cast<int>(info.param);
-                             return std::string(off < 0 ? "Back" : "Ahead") + std::to_string(std::abs(off));
+                             return "At" + std::to_string(static_cast<int>(-info.param));
                          });
 
 // A hand always holds a lantern and deals the rest from what else the deck has, so a deck of lanterns alone can't be
