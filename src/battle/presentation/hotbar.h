@@ -35,6 +35,7 @@ public:
     /// `Default` stands for whatever the player's energy allows.
     void UpdateState(EntryState state);
     [[nodiscard]] EntryState GetAffordabilityState() const;
+    [[nodiscard]] bool Locked() const { return currentState == EntryState::Locked; }
     void ShowCostElement(bool show) { costElementContainer->SetActive(show); }
 
     [[nodiscard]] const EntityPtr& Data() const { return data; }

@@ -148,8 +148,12 @@ Sequence ShieldTutorial::StartTutorial() {
     co_await WaitForActivation(playerLaser);
 
     HidePointer();
-    NextDialog();
+    // Their laser may take more than one shot, and until it falls every card is locked: the line that says to fire
+    // until it falls stays up all that time, so that the player is never left with nothing to do and nothing said.
     co_await WaitForDead(aiLaser);
+    NextDialog();
+    // The next lines make a list of their own, once the client has closed this one.
+    co_await WaitForAllDialogsDone();
 
     PushDialog(buildLanternId);
     PushDialog(destroyShipId);

@@ -1,4 +1,5 @@
 #include "battle/entities/entity.h"
+#include "battle/entities/entity_reference.h"
 #include "battle/entities/health.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/hotbar.h"
@@ -41,9 +42,17 @@ Sequence PullLikeTheHand(Ref<Object> tower, Vec2 to, std::string shot = {}) {
     co_await LetGo();
 }
 
+/// Where a player strays from what the hand shows.
+struct Astray {
+    /// Where the ship's card is let go instead.
+    std::optional<Vec2> shipAt;
+    /// The first pull of the player's laser goes up into the sky.
+    bool missesWithTheLaser = false;
+};
+
 /// Does once what the hand shows now; `restShot` names the looks at a hand that drags from a card before it moves off.
 Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>& lastTower, Vec2& lastPull,
-                std::string aimShot, std::string restShot) {
+                std::string aimShot, std::string restShot, Astray* astray = nullptr) {
     if (type == PointerType::Tap) {
         co_await Tap(ScreenPointOf(Vec3(WorldPointOf(shown.front()), 0)));
         co_return;
@@ -55,11 +64,18 @@ Sequence Follow(std::vector<PointerTarget> shown, PointerType type, Ref<Object>&
         const std::string cardId = card->Data()->ID();
         co_await ExpectTheHandToPointAtTheCard(cardId, restShot);
         ExpectTheDropInView(to, "the drop of " + cardId + " that the hand shows");
-        co_await DropCardExactlyOn(cardId, to);
+        co_await DropCardExactlyOn(cardId,
+                                   cardId == "ship-building" && astray && astray->shipAt ? *astray->shipAt : to);
         co_return;
     }
     lastTower = from;
     lastPull = to - from->Position().XY();
+    const Ref<EntityReference> kind = from->GetComponent<EntityReference>();
+    if (astray && astray->missesWithTheLaser && kind && kind->UnityID()->Id() == "laser-building") {
+        astray->missesWithTheLaser = false;
+        co_await PullLikeTheHand(from, from->Position().XY() + Vec2{0, -5});
+        co_return;
+    }
     co_await PullLikeTheHand(from, to, aimShot);
 }
 
@@ -114,8 +130,16 @@ Sequence WatchTheGuidesLines(std::shared_ptr<LinesRead> read) {
     }
 }
 
+/// The guide shows a line that waits for the player's click.
+[[nodiscard]] bool WaitsForAClick() {
+    const Ref<TutorialDialog>& box = TutorialDialog::Instance;
+    if (!box || !box->ShowingDialog()) return false;
+    const auto& lines = box->CurrentMappings();
+    return box->CurrentIndex() < static_cast<int>(lines.size()) && lines[box->CurrentIndex()].PlayerCanSkip;
+}
+
 /// Once a campaign battle has been asked for, does whatever the hand shows until it is won, then goes back to the menu.
-Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
+Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}, Astray astray = {}) {
     co_await WaitFor("the tutorial",
                      [] { return !Scenes::FindAll<TutorialBase>().empty() && TutorialDialog::Instance; });
 
@@ -144,14 +168,15 @@ Sequence WinByTheHand(std::string shots, std::function<void()> atVictory = {}) {
         if (hand && hand->IsShowing() && hand->Targets() != done) {
             done = hand->Targets();
             co_await Follow(done, hand->CurrentPointerType(), lastTower, lastPull,
-                            shots + "-aim-" + std::to_string(++aims), shots + "-hand-" + std::to_string(++shows));
+                            shots + "-aim-" + std::to_string(++aims), shots + "-hand-" + std::to_string(++shows),
+                            &astray);
             const auto movedOn = [&] { return Ended() || !hand->IsShowing() || hand->Targets() != done; };
             // A hand that stays where it was asks again.
             for (int frame = 0; frame < 600 && !movedOn(); ++frame) co_await NextFrame();
             if (!movedOn()) done.clear();
-        } else if (!(hand && hand->IsShowing()) && lastTower && !TutorialDialog::Instance->ShowingDialog()) {
+        } else if (!(hand && hand->IsShowing()) && lastTower && !WaitsForAClick()) {
             // A lost tower is gone: the hand shows what comes next.
-            // The hand has shown how to hit the ship; now keep at it.
+            // The hand has shown how to hit its target; now keep at it, also while a line says to.
             co_await PullLikeTheHand(lastTower, lastTower->Position().XY() + lastPull);
         } else {
             co_await NextFrame();
@@ -196,8 +221,9 @@ Sequence ExpectTheTrainingBarAt(int won) {
     Expect(std::abs(fill - won / 4.0f) < 1e-4f, "the bar filled to " + std::to_string(fill));
 }
 
-/// From an account that has won `level` campaign battles, wins the next by the hand alone.
-Sequence WinTheNextByTheHand(int level, std::string shots, std::function<void()> inBattle = {}) {
+/// From an account that has won `level` campaign battles, wins the next by the hand alone, but for the ship's card
+/// where `astray` says.
+Sequence WinTheNextByTheHand(int level, std::string shots, std::function<void()> inBattle = {}, Astray astray = {}) {
     co_await StartInMenu({.backendOptions = kFastServer, .campaignLevel = level});
     co_await ExpectTheTrainingBarAt(level);
     co_await Screenshot(shots + "-training-bar");
@@ -209,35 +235,147 @@ Sequence WinTheNextByTheHand(int level, std::string shots, std::function<void()>
     SetSpeed(2);
     co_await Press("Content/BattleButton");
     if (inBattle) inBattle();
-    co_await WinByTheHand(shots, [&] {
-        Expect(won.Value() == level + 1 && *changes == 0, "the win counted quietly, not " +
-                                                              std::to_string(won.Value()) + " after " +
-                                                              std::to_string(*changes) + " change events");
-    });
+    co_await WinByTheHand(
+        shots,
+        [&] {
+            Expect(won.Value() == level + 1 && *changes == 0, "the win counted quietly, not " +
+                                                                  std::to_string(won.Value()) + " after " +
+                                                                  std::to_string(*changes) + " change events");
+        },
+        astray);
     co_await ExpectTheTrainingBarAt(level + 1);
     Expect(StoredCampaignLevel() == level + 1, "the next campaign level on the backend");
 }
 
-/// Whether a shield of the player's has ever taken a hit, as its barrier's health shows on this client.
-Sequence WatchTheShield(std::shared_ptr<bool> blocked) {
-    while (!*blocked && !Ended()) {
-        if (const Ref<Object> shield = FindEntity("shield-building")) {
-            const Ref<Object>& barrier = shield->GetComponent<ShieldAbility>()->LastSpawnedShield();
-            const Ref<Health> health = barrier ? barrier->GetComponent<Health>() : nullptr;
-            if (health && health->CurrentHealth() < health->MaxHealth()) {
-                *blocked = true;
-                co_await Screenshot("shield-blocked");
-            }
+/// What the shield battle showed the player, watched from its first frame to its end.
+struct ShieldLesson {
+    /// A shield of the player's took a hit.
+    bool blocked = false;
+    /// The longest stretch, in the game's seconds, with every card locked and neither the hand nor a line shown.
+    double longestUnsaid = 0;
+    /// The same from the first shot of the player's laser until the opponent's has fallen, which may take more shots.
+    double unsaidInTheDuel = 0;
+    /// The ship's health lost while a shield of the player's stood and the opponent's laser was still there.
+    float lostUnderTheShield = 0;
+    /// Every line that the guide wrote out, in the order shown.
+    std::vector<std::string> lines;
+    std::vector<std::string> faults;
+    bool stop = false;
+};
+
+[[nodiscard]] bool EveryCardLocked() {
+    const Ref<HotbarManager> hotbar = Service<HotbarManager>();
+    if (!hotbar) return false;
+    int cards = 0;
+    for (const Ref<HotbarEntry>& card : hotbar->Entries()) {
+        if (!card || card->Index() < 0) continue;
+        ++cards;
+        if (!card->Locked()) return false;
+    }
+    return cards > 0;
+}
+
+Sequence WatchTheShieldLesson(std::shared_ptr<ShieldLesson> seen) {
+    double unsaid = 0;
+    bool ownLaserReady = false;
+    bool ownLaserFired = false;
+    bool broken = false;
+    bool lanternSeen = false;
+    bool faded = false;
+    float shipBefore = -1;
+    // On past the end of the match, which the closing line comes with.
+    while (!seen->stop) {
+        const Ref<TutorialDialog> box = TutorialDialog::Instance;
+        const bool speaking = box && box->ShowingDialog();
+        std::string line;
+        if (speaking) {
+            line = box->GetObject().FindChild("Box/Panel/Line")->GetComponent<UiText>()->Text();
+            if (seen->lines.empty() || !line.starts_with(seen->lines.back())) seen->lines.push_back(line);
+            seen->lines.back() = line;
+        }
+        const Ref<PointerManager> hand = Service<PointerManager>();
+        unsaid =
+            !Ended() && EveryCardLocked() && !speaking && !(hand && hand->IsShowing()) ? unsaid + Time::Delta() : 0;
+        seen->longestUnsaid = std::max(seen->longestUnsaid, unsaid);
+        if (const Ref<Object> own = FindEntity("laser-building")) {
+            const bool ready = own->GetComponent<AbilityManager>()->Ready();
+            ownLaserFired = ownLaserFired || (ownLaserReady && !ready);
+            ownLaserReady = ready;
+        }
+        if (ownLaserFired && FindEntity("laser-building", false) && unsaid > 0) {
+            seen->unsaidInTheDuel += Time::Delta();
+        }
+
+        const Ref<Object> ship = FindEntity("ship-building");
+        const float health = ship ? ship->GetComponent<Health>()->CurrentHealth() : 0;
+        const Ref<Object> theirs = FindEntity("laser-building", false);
+        const Ref<Object> shield = FindEntity("shield-building");
+        const Ref<Object> barrier = shield ? shield->GetComponent<ShieldAbility>()->LastSpawnedShield() : nullptr;
+        const Ref<Health> barrierHealth = barrier ? barrier->GetComponent<Health>() : nullptr;
+        if (barrierHealth && barrierHealth->CurrentHealth() < barrierHealth->MaxHealth() && !seen->blocked) {
+            seen->blocked = true;
+            co_await Screenshot("shield-blocked");
+        }
+        // While a shield stands and the opponent's laser is there to fire.
+        const bool standing = barrierHealth && barrierHealth->CurrentHealth() > 0 && theirs;
+        if (standing && shipBefore >= 0) seen->lostUnderTheShield += std::max(0.0f, shipBefore - health);
+        shipBefore = standing ? health : -1;
+        if (barrierHealth && barrierHealth->CurrentHealth() <= 0 && !broken) {
+            broken = true;
+            const bool told = std::ranges::any_of(
+                seen->lines, [](const std::string& said) { return said.find("break") != std::string::npos; });
+            if (!told) seen->faults.push_back("the shield broke, and no line had said that hits break it");
+        }
+        // A lantern's light runs down by itself: the guide says so before the first goes out.
+        const Ref<Object> lantern = FindEntity("lantern-building");
+        lanternSeen = lanternSeen || lantern;
+        if (lanternSeen && !lantern && !Ended() && !faded) {
+            faded = true;
+            const bool told = std::ranges::any_of(
+                seen->lines, [](const std::string& said) { return said.find("fades") != std::string::npos; });
+            if (!told) seen->faults.push_back("the lantern went out, and no line had said that its light fades");
+        }
+        if (speaking && line.find("Perfect") != std::string::npos && ship &&
+            health < ship->GetComponent<Health>()->MaxHealth()) {
+            seen->faults.push_back(LogFormatter::Format("\"%\" with the ship at % of %", line, health,
+                                                        ship->GetComponent<Health>()->MaxHealth()));
+            seen->stop = true;
         }
         co_await NextFrame();
     }
 }
 
-// The lesson is that a shield turns the enemy's laser away: the one that the hand builds and turns must take its beam.
-JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) {
-    const auto blocked = std::make_shared<bool>(false);
-    co_await WinTheNextByTheHand(1, "shield", [blocked] { StartUnhosted(WatchTheShield(blocked)); });
-    Expect(*blocked, "the shield that the hand showed took the enemy's laser");
+/// The lesson is that a shield turns the enemy's laser away: the one that the hand builds and turns must take its
+/// beam, and the ship lose nothing while it stands and their laser fires. Every card stays locked until the last
+/// lesson, so the guide always says what comes while the hand shows nothing: at most a few seconds pass between
+/// the lines, as their laser fires and before the next is written out, and none while the player's laser duels
+/// theirs, which may take more than one shot; the shield's end is said before it comes, and the closing line claims
+/// nothing that the battle belies.
+Sequence WinTheShieldBattleByTheHand(std::string shots, Astray astray = {}) {
+    const auto seen = std::make_shared<ShieldLesson>();
+    co_await WinTheNextByTheHand(1, shots, [seen] { StartUnhosted(WatchTheShieldLesson(seen)); }, astray);
+    seen->stop = true;
+    Expect(seen->blocked, "the shield that the hand showed took the enemy's laser");
+    Expect(seen->lostUnderTheShield == 0, "the ship untouched while the shield stood against their laser, not " +
+                                              std::to_string(seen->lostUnderTheShield) + " lost");
+    Expect(seen->unsaidInTheDuel < 0.5, "a line up while their laser stands after the first shot at it, not " +
+                                            std::to_string(seen->unsaidInTheDuel) + " s without");
+    Expect(seen->longestUnsaid < 5,
+           "at most 5 s with every card locked and nothing said or shown, not " + std::to_string(seen->longestUnsaid));
+    Expect(seen->faults.empty(), seen->faults.empty() ? "" : seen->faults.front());
+}
+
+JOURNEY(FollowingTheHandThroughTheShieldBattleWinsItToo) { co_await WinTheShieldBattleByTheHand("shield"); }
+
+// Told that the nearer the middle the further its guns reach, a newcomer lets the ship go at the front of its ground,
+// ahead of where the hand shows: the ship lands where the lesson still holds.
+// A first shot that misses their laser leaves the player to fire again: the line says so until their laser falls.
+JOURNEY(AShieldBattleLaserThatMissesAtFirstIsToldToFireUntilTheirsFalls) {
+    co_await WinTheShieldBattleByTheHand("shield-miss", {.missesWithTheLaser = true});
+}
+
+JOURNEY(AShipLetGoAtTheFrontOfItsGroundStillGetsTheShieldLesson) {
+    co_await WinTheShieldBattleByTheHand("shield-front", {.shipAt = Vec2{-26, -9}});
 }
 
 bool ComputerPlayed() {
