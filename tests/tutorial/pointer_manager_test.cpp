@@ -83,10 +83,10 @@ TEST_F(PointerManagerTest, ADragFromTheFieldPressesBesideItsFirstTargetAndPullsF
     ASSERT_TRUE(RunUntil(
         [&] {
             nearest = std::min(nearest, Distance(rested->Position().XY(), Vec2(0, 1)));
-            return Distance(rested->Position().XY(), Vec2(8, -3)) < 0.01f;
+            return Distance(rested->Position().XY(), Vec2(11, -7)) < 0.01f;
         },
         3))
-        << "then the pull to where the drag ends";
+        << "then the drag's pull from there";
     EXPECT_GT(nearest, 4.9f) << "never on the tower";
 }
 
@@ -247,7 +247,7 @@ TEST_F(PointerOverTheHandTest, ADragFromACardPointsAtThatCardFromItsFadeInUntilI
 }
 
 // On the tower the hand hid what the player must press. From either side, and whichever way it pulls, it rests and
-// presses beside the tower, where a press still takes that tower, and pulls from there to where the aim ends.
+// presses beside the tower, where a press still takes that tower, and pulls from there as the aim is pulled.
 TEST_F(PointerOverTheHandTest, ADragFromATowerPressesWithinReachOfItAndBesideIt) {
     Start();
     const OrderedMap<TeamID, std::uint32_t> towers{{kLeft, IdOf(Build(kLeft, "shield-building", -25.0f))},
@@ -273,7 +273,7 @@ TEST_F(PointerOverTheHandTest, ADragFromATowerPressesWithinReachOfItAndBesideIt)
             bool reached = false;
             for (float seconds = 0; seconds < 4 && !reached; seconds += Time::Delta()) {
                 Step();
-                reached = Distance(hand.Position().XY(), aim) < 0.01f;
+                reached = rest && Distance(hand.Position().XY() - *rest, pull) < 0.01f;
                 if (manager->Alpha() == 0) continue;
                 if (!rest) rest = hand.Position().XY();
                 // Until it sets off with the pull.
@@ -286,7 +286,7 @@ TEST_F(PointerOverTheHandTest, ADragFromATowerPressesWithinReachOfItAndBesideIt)
                 }
             }
             ASSERT_TRUE(press) << "the hand pressed";
-            EXPECT_TRUE(reached) << "and pulled to where the aim ends";
+            EXPECT_TRUE(reached) << "and pulled from there as the aim is pulled";
             const auto picker = Service<LocalUser>()->GetComponent<UserTowerInput>();
             EXPECT_EQ(picker->PickTower(OnScreen(*press)), tower) << LogFormatter::Format(
                 "a press where the hand presses, at %, takes the tower at %", *press, body.Center());

@@ -54,11 +54,11 @@ void AimDisplay::AnimateAimer() {
     lineSprite->SetColor(currentColor);
     lineMeshColor->SetColor(currentColor);
 
-    const Vec2 tower = state->CurrentAimer->GetObject().Position().XY();
-    const Vec2 pointer = PlayerInput::MousePosition() - tower;
-    const Vec2 pull = ClampLength(pointer, aimInput->FullPowerPull(tower, pointer));
+    const Vec2 grip = aimInput->Grip();
+    const Vec2 pointer = PlayerInput::MousePosition() - grip;
+    const Vec2 pull = ClampLength(pointer, aimInput->FullPowerPull(grip, pointer));
     lineRoot->SetLocalScale(lineRoot->LocalScale().WithY(std::max(pull.Length() - lineRoot->LocalPosition().y, 0.0f)));
-    GetObject().SetPosition(tower + pull);
+    GetObject().SetPosition(grip + pull);
     GetObject().SetUp(-pull);
 }
 

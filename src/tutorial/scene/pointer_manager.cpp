@@ -137,7 +137,7 @@ Sequence PointerManager::MoveOnto(std::function<Vec3()> point) {
 
 Sequence PointerManager::FadeOut() {
     for (float held = 0; held < freezeTime; held += Time::Delta()) {
-        PutOn(targetObjects.size() - 1);
+        PutOn(targetObjects.size() - 1, pullOffset);
         co_await NextFrame();
     }
     FadeAlpha(0);
@@ -169,11 +169,14 @@ Sequence PointerManager::Drag() {
         if (const std::optional<float> top = CardsTop(); !card && top && start.y + beside.y + kPalmBelow < *top)
             beside = {restOffset.x + 0.25f, 0, 0};
         co_await FadeIn(true, beside);
+        pullOffset = beside;
         const bool lifts = card && targetObjects.size() > 1;
         if (lifts) co_await MoveOnto([this, lift] { return PositionOf(0) + lift; });
+        // A pull is measured from where the press took hold of the tower, so the hand's pull from beside it ends as
+        // far beside the aim's end.
         for (std::size_t index = card && !lifts ? 0 : 1; index < targetObjects.size(); ++index) {
             // Read anew each frame: the target may move, and the list may be replaced.
-            co_await MoveOnto([this, index] { return PositionOf(index); });
+            co_await MoveOnto([this, index] { return PositionOf(index) + pullOffset; });
         }
         Play(pointerUp);
         co_await FadeOut();
@@ -181,6 +184,7 @@ Sequence PointerManager::Drag() {
 }
 
 Sequence PointerManager::Tap() {
+    pullOffset = {};
     PutOn(0);
     co_await FadeIn(false);
     while (true) {

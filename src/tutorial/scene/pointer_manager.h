@@ -72,6 +72,8 @@ private:
     float pointerSpeed = 5;
     float freezeTime = 0.25f;
     Vec2 restOffset;
+    /// Of a drag's pull from a tower: where the hand pressed beside it.
+    Vec3 pullOffset;
     std::string pointerUp = "PRESS_UP";
     std::string pointerDown = "PRESS_DOWN";
     Ref<SpineColouring> spineColour;

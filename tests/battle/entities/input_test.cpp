@@ -289,6 +289,38 @@ TEST_F(InputTest, APressHeldOnTheTowerShowsTheCancelMarkUntilThePullLeavesIt) {
     EXPECT_FALSE(mark->ActiveSelf());
 }
 
+// The pick reaches beyond a tower's body, and its feet lie further from its middle than the cancelling zone reaches.
+// Wherever the press takes hold of the tower, holding still there long past a tap aims nothing and fires nothing, and
+// the shortest pull that aims, or one to full power, aims straight away from the pointer's way from there.
+TEST_F(InputTest, APullAimsAlongItselfWhereverThePressTookHoldOfTheTower) {
+    WatchTurret();
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const auto state = Local<UserInputState>();
+    const float full = Local<UserAimInput>()->MaxPowerDistance();
+    const float shortest = Local<UserTowerInputInfo>()->WorldCancelRadius() + 0.3f;
+    const Vec2 way = Vec2{-0.8f, -0.6f};
+    for (const Vec2 grip : {Vec2{0, 0}, Vec2{0, -4.2f}, Vec2{2.6f, -3.4f}, Vec2{-2.6f, -3.4f}, Vec2{3.2f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << "held at " << grip.x << ", " << grip.y << " from the middle");
+        const Vec2 before = aimer->Direction();
+        PressAt(pivot + grip);
+        ASSERT_EQ(state->CurrentAimer, aimer) << "the pick reaches there";
+        Wait(0.6f);
+        EXPECT_EQ(state->State(), UserInputState::Mode::Canceling);
+        EXPECT_FALSE(Local<UserAbilityInput>()->CanActivate());
+        EXPECT_LT(Distance(aimer->Direction(), before), 0.001f);
+        for (const float pull : {shortest, full}) {
+            MoveTo(pivot + grip + way * pull);
+            EXPECT_EQ(state->State(), UserInputState::Mode::Aiming) << "pulled " << pull;
+            EXPECT_NEAR(Dot(aimer->Direction(), -way), 1, 1e-4f) << "pulled " << pull;
+            EXPECT_NEAR(aimer->InputPower() / aimer->VelocityWhenStartedAiming(), pull / full, 0.01f);
+        }
+        MoveTo(pivot + grip);
+        Wait(0.1f);
+        Release();
+        EXPECT_LT(Distance(aimer->Direction(), before), 0.001f) << "back at the grip, the pull was taken back";
+    }
+}
+
 TEST_F(InputTest, TapsOpenTheMenuAndComingBackToTheTowerCancelsAndNeitherChangesTheAim) {
     WatchTurret();
     const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
@@ -495,8 +527,8 @@ TEST_P(FrozenTowerTest, AQuickPullAimsAFrozenTowerAndOneInsideItsCancelZoneIsATa
     }
 }
 
-// The cancel zone reaches 3 units from the tower.
-INSTANTIATE_TEST_SUITE_P(Pulls, FrozenTowerTest, testing::Values(std::pair{2.5f, true}, std::pair{5.0f, false}));
+// The cancel zone reaches 2 units from where the press took hold.
+INSTANTIATE_TEST_SUITE_P(Pulls, FrozenTowerTest, testing::Values(std::pair{1.5f, true}, std::pair{5.0f, false}));
 
 // Towers keep their width clear of each other and of the ship; a drop that only such room refuses says so, where the
 // rising text passes over the health bars.

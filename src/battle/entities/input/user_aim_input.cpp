@@ -143,16 +143,17 @@ void UserAimInput::LetGo() {
 }
 
 void UserAimInput::FollowPointer(Aimer& aimer) {
-    const Vec2 direction = (aimer.GetObject().Position().XY() - PlayerInput::MousePosition()).Normalized();
+    const Vec2 direction = (towerInfo->Grip() - PlayerInput::MousePosition()).Normalized();
     if (direction == Vec2{}) return;
-    const float fraction =
-        Clamp01(towerInfo->WorldDistance() / FullPowerPull(aimer.GetObject().Position().XY(), -direction));
+    const float fraction = Clamp01(towerInfo->WorldDistance() / FullPowerPull(towerInfo->Grip(), -direction));
     curSyncCooldown -= Time::Delta();
     UpdateAim(aimer, direction, fraction * aimer.VelocityWhenStartedAiming(), false, false, Channel::Unreliable);
     if (cameraZoom) cameraZoom->SetZoomAroundTransform(fraction, aimer.GetObject());
 }
 
-float UserAimInput::FullPowerPull(Vec2 tower, Vec2 direction) const {
+Vec2 UserAimInput::Grip() const { return towerInfo->Grip(); }
+
+float UserAimInput::FullPowerPull(Vec2 grip, Vec2 direction) const {
     const Ref<CameraManager> rig = Singletons::MainInstance().TryGet<CameraManager>();
     direction = direction.Normalized();
     if (!rig || direction == Vec2{}) return maxPowerDistance;
@@ -163,7 +164,7 @@ float UserAimInput::FullPowerPull(Vec2 tower, Vec2 direction) const {
     for (const int axis : {0, 1}) {
         if (std::abs(direction[axis]) < 1e-6f) continue;
         const float edge = direction[axis] > 0 ? reach.Max()[axis] : reach.Min()[axis];
-        room = std::min(room, (edge - tower[axis]) / direction[axis]);
+        room = std::min(room, (edge - grip[axis]) / direction[axis]);
     }
     // Nearer the edge than a pull that aims, the pointer can't aim that way at all.
     return std::max(room, towerInfo->WorldCancelRadius());

@@ -60,9 +60,11 @@ public:
     void UnlockCamera();
     /// The pull, in world units, that gives full power where there is room for it.
     [[nodiscard]] float MaxPowerDistance() const { return maxPowerDistance; }
-    /// The pull from `tower` along `direction` (towards the pointer) that gives full power: `MaxPowerDistance`, or
+    /// Where the held tower was taken hold of: its pull, and the aim away from the pointer, start there.
+    [[nodiscard]] Vec2 Grip() const;
+    /// The pull from `grip` along `direction` (towards the pointer) that gives full power: `MaxPowerDistance`, or
     /// where the window's edge comes first, the pull to that edge, so that a tower near it still reaches full power.
-    [[nodiscard]] float FullPowerPull(Vec2 tower, Vec2 direction) const;
+    [[nodiscard]] float FullPowerPull(Vec2 grip, Vec2 direction) const;
 
     void CmdUpdateAimUnreliable(const Ref<Object>& tower, Vec2 newDirection, float newPower, bool canceling,
                                 Channel channel);

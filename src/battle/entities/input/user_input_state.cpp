@@ -110,8 +110,8 @@ void UserTowerInputInfo::OnCreate() {
 
 void UserTowerInputInfo::TowerPressed(const Ref<Object>& tower) {
     cancelableTime = Time::Now() + timeBeforeCancelable;
-    worldSpacePosition = tower->Position().XY();
     screenSpacePosition = Input::PressPosition();
+    worldSpacePosition = PlayerInput::WorldPosition(screenSpacePosition);
 }
 
 float UserTowerInputInfo::ScreenDistance() const { return Distance(Input::PointerPosition(), screenSpacePosition); }

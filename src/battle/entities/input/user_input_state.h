@@ -113,12 +113,16 @@ class UserTowerInputInfo : public ZBBehaviour {
 public:
     static void Describe(Type<UserTowerInputInfo>& type);
 
-    /// From the tower.
+    /// Where the press took hold of the tower, in the world. A pull is measured from there rather than from the tower's
+    /// middle: a press on the tower's foot or its side, and the pick reaches beyond the body, would otherwise count
+    /// as a pull already, and the first few pixels of a real one would aim along that instead.
+    [[nodiscard]] Vec2 Grip() const { return worldSpacePosition; }
+    /// From the grip.
     [[nodiscard]] float WorldDistance() const { return Distance(PlayerInput::MousePosition(), worldSpacePosition); }
     /// From the press, in pixels.
     [[nodiscard]] float ScreenDistance() const;
     [[nodiscard]] bool WorldSpaceMoved() const { return WorldDistance() > worldCancelRadius; }
-    /// How far from the tower a pull has to go before it aims.
+    /// How far from the grip a pull has to go before it aims.
     [[nodiscard]] float WorldCancelRadius() const { return worldCancelRadius; }
     [[nodiscard]] bool ScreenSpaceMoved() const;
     /// The press has lasted too long for a tap.
