@@ -9,6 +9,7 @@
 #include "battle/entities/health.h"
 #include "battle/entities/players/ai_definitions.h"
 #include "battle/entities/players/entity_hand_manager.h"
+#include "battle/entities/players/player_ship.h"
 #include "battle/match/game_life_cycle.h"
 #include "server/computer_match.h"
 #include "support/scene_test.h"
@@ -176,6 +177,48 @@ TEST_F(ComputerOpponentTest, DISABLED_Tournament) {
         }
         std::cout << line.Dump() << std::endl;
     }
+}
+
+// The first band's towers keep out from in front of its ship, where they took a newcomer's shots at its bow and those
+// that fell just short; and its shots, whose errors are wide, keep clear of a newcomer's new lantern, which one hit
+// puts out. Both on the first planet's maps, the first band's computer on each side.
+TEST_F(ComputerOpponentTest, TheFirstBandLeavesItsShipOpenAndANewLanternAlight) {
+    constexpr float kScreen = 18;
+    constexpr float kHeadHeight = 2.5f;
+    constexpr float kSecondsAlight = 10;
+    // Shots fired before a lantern was dropped may still come down on it.
+    constexpr float kSecondsInFlight = 3;
+    int towers = 0;
+    int lanterns = 0;
+    for (int seed = 0; seed < 12; ++seed) {
+        const std::string map = seed % 2 == 0 ? "Verdance" : "Vale";
+        SCOPED_TRACE(map + ", seed " + std::to_string(seed));
+        ComputerMatch match(map, Playing(0, kEasiest), Playing(seed % 2, kEasiest), seed);
+        const Referable watching;
+        const Ref<Object> right = match.PlayerOf(kRight);
+        right->GetComponent<EntityHandManager>()->OnEntityDropped.Add(
+            &watching, [&](const Ref<Object>& tower, const EntityPtr& card) {
+                const Ref<Object> ship = right->GetComponent<PlayerShip>()->Ship();
+                if (!ship || card->ID() == "ship-building" || card->ID() == "lantern-building") return;
+                ++towers;
+                const Vec2 from = tower->Position().XY() - ship->Position().XY();
+                const bool inFront = from.x < 0 && from.x > -kScreen && from.y > -kHeadHeight;
+                EXPECT_FALSE(inFront) << card->ID() << " at " << from.x << ", " << from.y << " from the ship";
+            });
+        match.PlayerOf(kLeft)->GetComponent<EntityHandManager>()->OnEntityDropped.Add(
+            &watching, [&](const Ref<Object>& lantern, const EntityPtr& card) {
+                if (card->ID() != "lantern-building") return;
+                ++lanterns;
+                lantern->GetComponent<Health>()->OnDamageEvt.Add(&watching, [&, dropped = Time::Now()](float, Vec2) {
+                    const float age = Time::Now() - dropped;
+                    EXPECT_FALSE(age > kSecondsInFlight && age < kSecondsAlight)
+                        << "a lantern was hit after " << age << " s";
+                });
+            });
+        (void)match.PlayOut();
+    }
+    EXPECT_GT(towers, 30);
+    EXPECT_GE(lanterns, 5);
 }
 
 }  // namespace

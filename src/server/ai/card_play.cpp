@@ -240,12 +240,13 @@ TryPlaceResult CardPlay::Drop(int slot, Vec2 position) {
 }
 
 std::optional<AiPlacementWeight> CardPlay::WeighTower(const EntityPtr& card, const Battlefield& field) const {
-    const TowerSites sites(card, field, FrontOn(currentPath, field).own);
+    const TowerSites sites(card, field, FrontOn(currentPath, field).own, difficulty.DecisionMakingSkill);
     const Ref<MapHintManager> hints = Service<MapHintManager>();
     const Ref<EntityTags> tags = card->Prefab()->GetComponent<EntityTags>();
 
     std::optional<AiPlacementWeight> best;
     for (const Vec2 node : NodesFor(card)) {
+        if (!sites.Allows(node)) continue;
         const float weight = hints->GetModifiedWeightForPosition(team, sites.Rate(node), node, *tags);
         // The best of many blurred weights is a worse site, and must not pass for a better card.
         const float blurred = weight * Lerp(1, Misjudgement(difficulty.DecisionMakingSkill), 0.4f);

@@ -20,6 +20,9 @@ constexpr float kSecondsOfAiming = 0.4f;
 constexpr float kSecondsBetweenLooks = 0.5f;
 /// After finding nothing to shoot at.
 constexpr float kSecondsOfRest = 2;
+/// An error of aim that would put out a lantern that is left alone for now is drawn again, so many times, and then
+/// the shot waits.
+constexpr int kDrawsToSpareALantern = 3;
 
 /// How long a new enemy tower is left alone by a computer of no skill; none by one of `kSkillThatSparesNone`.
 constexpr float kSecondsOfGrace = 20;
@@ -130,7 +133,15 @@ Sequence ComputerOpponent::Operate(Ref<Object> tower) {
             ShotSearch search(tower, field, difficulty.DecisionMakingSkill, Spared(field));
             while (tower && search.TryNext()) co_await NextFrame();
             aim = search.Best();
-            if (aim && tower && settings->doAccuracyErrors) aim = Fumble(*aim, difficulty.Accuracy);
+            if (aim && tower && settings->doAccuracyErrors) {
+                const Aim best = *aim;
+                aim.reset();
+                for (int draw = 0; draw < kDrawsToSpareALantern && !aim && tower; ++draw) {
+                    if (const Aim fumbled = Fumble(best, difficulty.Accuracy); search.SparesTheLanterns(fumbled)) {
+                        aim = fumbled;
+                    }
+                }
+            }
         } else {
             aim = AimDefence(*tower, Battlefield(Side()));
         }

@@ -35,6 +35,8 @@ constexpr float kIncomingDegrees = 22;
 /// The largest errors at an accuracy of 0.
 constexpr float kDegreesOfError = 12;
 constexpr float kShareOfPowerError = 0.14f;
+/// A lantern's radius, and a little room.
+constexpr float kLanternBerth = 2;
 
 Vec2 PositionOf(const Object& object) { return object.Position().XY(); }
 
@@ -69,6 +71,10 @@ ShotSearch::ShotSearch(const Ref<Object>& tower, const Battlefield& field, float
     // Another shot would only close the exit that it has.
     if (HasExit(*tower)) return;
     ChooseTargets(field, skill, spared);
+    for (const Piece& piece : field.enemy) {
+        if (piece.IsLantern() && std::ranges::find(spared, piece.object) != spared.end())
+            sparedLanterns.push_back(piece);
+    }
 
     const bool isGate = static_cast<bool>(tower->GetComponent<Portal>());
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -197,8 +203,37 @@ TargetEntry ShotSearch::Try(const Attempt& attempt) {
     return entry;
 }
 
+bool ShotSearch::SparesTheLanterns(const Aim& aim) {
+    if (sparedLanterns.empty()) return true;
+    const Vec2 start = aimer->GetStartingPosition(aim.direction);
+    if (!arc) {
+        // Such a gun reaches along a straight line, and a flame through whatever stands on it.
+        const Vec2 reach = start + aim.direction * (StatOr0(settings->reachStat) + kLanternBerth);
+        return std::ranges::none_of(sparedLanterns, [&](const Piece& lantern) {
+            float along = 0;
+            return Distance(GameMath::GetClosestPointOnLineSegment(start, reach, lantern.position, along),
+                            lantern.position) < kLanternBerth;
+        });
+    }
+    touched.clear();
+    grazes = false;
+    end = start;
+    (void)arc->SimulateShot(kLongestFlight, Time::kFixedStep, {this, &ShotSearch::OnSample}, aim.direction, aim.power);
+    if (settings->splitVelocityStat) FollowPieces(end);
+    const bool hits = std::ranges::any_of(sparedLanterns, [&](const Piece& lantern) {
+        return std::ranges::find(touched, lantern.object) != touched.end();
+    });
+    return !hits && !grazes && !IsNearASparedLantern(end);
+}
+
+bool ShotSearch::IsNearASparedLantern(Vec2 position) const {
+    return std::ranges::any_of(
+        sparedLanterns, [&](const Piece& lantern) { return Distance(position, lantern.position) < kLanternBerth; });
+}
+
 void ShotSearch::OnSample(int, Vec2 position, bool, std::span<const CastHit> hits) {
     end = position;
+    grazes = grazes || IsNearASparedLantern(position);
     for (const CastHit& hit : hits) {
         if (hit.collider && std::ranges::find(touched, Ref<Object>(hit.collider->GetObject())) == touched.end()) {
             touched.emplace_back(hit.collider->GetObject());

@@ -39,6 +39,9 @@ public:
 
     /// False once there is nothing left that could do better.
     bool TryNext();
+    /// Whether a shot fired so, as the computer's error may send the best one, passes clear of every lantern that is
+    /// spared: one hit puts a lantern out.
+    [[nodiscard]] bool SparesTheLanterns(const Aim& aim);
     /// None when no shot is worth firing.
     [[nodiscard]] std::optional<Aim> Best() const;
 
@@ -62,6 +65,7 @@ private:
     [[nodiscard]] std::optional<Aim> Lob(Vec2 direction, Vec2 mark) const;
     [[nodiscard]] TargetEntry Try(const Attempt& attempt);
     void OnSample(int sample, Vec2 position, bool jump, std::span<const CastHit> hits);
+    [[nodiscard]] bool IsNearASparedLantern(Vec2 position) const;
     void FollowPieces(Vec2 apex);
     [[nodiscard]] float WorthOfTouched() const;
     [[nodiscard]] float StatOr0(const Ref<Stat>& stat) const;
@@ -77,9 +81,13 @@ private:
     std::size_t nextAttempt = 0;
     std::optional<TargetEntry> best;
 
+    std::vector<Piece> sparedLanterns;
+
     // Of the flight that is being tried.
     std::vector<Ref<Object>> touched;
     Vec2 end;
+    /// It passes near a spared lantern.
+    bool grazes = false;
 };
 
 /// Where a shield, interceptor or wind tower should point now. None while it is fine as it is.

@@ -17,6 +17,14 @@ constexpr float kDuplicateShare = 0.85f;
 /// Nearer than this, one blast or one crater gets both towers.
 constexpr float kElbowRoom = 5;
 constexpr float kBlindShare = 0.45f;
+/// Below this skill, that of the first band, the computer builds no tower just in front of its own ship, where it
+/// would take the shots that a newcomer sends at the ship: with nowhere else, it lights a lantern or waits.
+constexpr float kSkillThatScreensItsShip = 0.35f;
+/// From the ship's middle. A cannon's flat lob across the field comes down at about 23 degrees; aimed at the ship's
+/// bow, 6.8 from its middle, it passes over the head of a tower whose middle stands further out than this.
+constexpr float kScreenDepth = 18;
+/// A tower's head is 2.4 above its middle: lower than this, it is under the shots at the ship's middle.
+constexpr float kScreenBelow = 2.5f;
 
 /// 1 on top of the piece, and 0 from `range` on or without one.
 float Closeness(const Piece* piece, Vec2 site, float range = 2 * AiPathsUser::NearBuffer) {
@@ -29,10 +37,11 @@ float CountOf(const Pieces& pieces, EntityClassification role) {
 
 }  // namespace
 
-TowerSites::TowerSites(const EntityPtr& card, const Battlefield& field, Vec2 front)
+TowerSites::TowerSites(const EntityPtr& card, const Battlefield& field, Vec2 front, float skill)
     : card(card),
       field(field),
       front(front),
+      skill(skill),
       tastes(card->Prefab()->GetComponent<SimpleAiTurretPlacement>()),
       shooting(card->Prefab()->GetComponent<SimpleAiShooting>()) {
     if (!shooting) return;
@@ -90,6 +99,15 @@ float TowerSites::Rate(Vec2 site) const {
     if (Closeness(neighbour, site, kElbowRoom) > 0) rating *= 0.85f;
     if (!Battlefield::IsClear(site, site + Vec2(field.Forward() * 7, 7))) rating *= 0.6f;
     return rating * RateFieldOfFire(site);
+}
+
+bool TowerSites::Allows(Vec2 site) const { return skill >= kSkillThatScreensItsShip || !ScreensTheShip(site); }
+
+bool TowerSites::ScreensTheShip(Vec2 site) const {
+    const Piece* ship = Nearest(field.own, site, std::mem_fn(&Piece::IsShip));
+    if (!ship) return false;
+    const float ahead = (site.x - ship->position.x) * field.Forward();
+    return ahead > 0 && ahead < kScreenDepth && site.y > ship->position.y - kScreenBelow;
 }
 
 float TowerSites::RateFieldOfFire(Vec2 site) const {
