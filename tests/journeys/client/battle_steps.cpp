@@ -410,6 +410,8 @@ Sequence HoldAim(Ref<Object> tower, Vec2 direction, float power) {
     const Vec2 pivot = tower->Position().XY();
     Input::FeedPointerDown(ScreenPointOf(*tower));
     co_await NextFrame();
+    // It may have fallen in that frame; the caller lets go.
+    if (!tower || MatchEnded()) co_return;
     const float full = FullPull(*tower, -direction);
     co_await MovePointerTo(pivot - direction.Normalized() * (power * full * (power < 1 ? 1 : 1.05f)));
 }
