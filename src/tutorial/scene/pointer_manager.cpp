@@ -238,7 +238,8 @@ void PointerCaller::Describe(Type<PointerCaller>& type) {
         .Field<&PointerCaller::dropCard>("dropCard")
         .SingletonRef<&PointerCaller::manager>("manager")
         .Method<&PointerCaller::ShowPointer>("ShowPointer")
-        .Method<&PointerCaller::HidePointer>("HidePointer");
+        .Method<&PointerCaller::HidePointer>("HidePointer")
+        .Method<&PointerCaller::Follow>("Follow");
 }
 
 void PointerCaller::ShowPointer() {
@@ -256,7 +257,12 @@ void PointerCaller::ShowPointer() {
             targets.back() = *spot;
         }
     }
+    shown = targets;
     manager->ShowPointer(pointerType, std::move(targets));
+}
+
+void PointerCaller::Follow() {
+    if (IsActiveAndEnabled() && manager->IsShowing() && manager->Targets() == shown) ShowPointer();
 }
 
 void PointerCaller::HidePointer() {

@@ -95,6 +95,9 @@ public:
 
     void ShowPointer();
     void HidePointer();
+    /// Shows the hand again on the points where its references stand now, if it still shows what this caller last
+    /// asked for, such as a spot that has moved; otherwise does nothing.
+    void Follow();
 
 private:
     PointerType pointerType = PointerType::Drag;
@@ -104,6 +107,7 @@ private:
     Ref<EntityId> dropCard;
     Ref<PointerManager> manager;
     std::vector<Vec2> positions;
+    std::vector<PointerTarget> shown;
 };
 
 /// Takes the hand away some time after the info button it pointed at has done its job.

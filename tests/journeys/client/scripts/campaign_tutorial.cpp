@@ -282,7 +282,9 @@ JOURNEY(TheLastTrainingAsksForTheFrostBoomerangAgainWhenItIsLostBeforeItStands) 
     co_await StartInMenu({.campaignLevel = 3});
     co_await Press("Content/BattleButton");
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
-    co_await LandShip(OnMySide(20, 0));
+    // At the training's own landing spot, whose Frost Boomerang spot lies out of the opponent's first guns' reach, so
+    // that no shot digs the ring's ground away while the hand is looked at.
+    co_await LandShip(OnMySide(43, -3.5));
     co_await WaitForState(3);
     co_await WaitForPointer();
     const Ref<Object> lanternRing = Ring();
@@ -309,13 +311,15 @@ JOURNEY(TheLastTrainingAsksForTheFrostBoomerangAgainWhenItIsLostBeforeItStands) 
         if (loss > 1) co_await WaitForText(building);
         co_await WaitForText(gone);
         co_await WaitFor("the ring again", [] { return Ring() != nullptr; });
-        co_await ExpectTheHandToPointAtTheCard(kFrost, "frost-lost-" + std::to_string(loss) + "-hand");
+        // The hand starts again whenever the opponent's shots move the ring, so it is looked at as it stands.
         co_await WaitForPointer();
         co_await Screenshot("frost-lost-" + std::to_string(loss));
+        ExpectTheHandToTake(kFrost);
+        co_await WaitFor("the ring on a spot where the Frost Boomerang can stand",
+                         [&] { return Ring() && TheFrostBoomerangMayStandOn(Ring()->Position().XY()); });
         const Vec2 spot = Ring()->Position().XY();
         Expect((spot - HandDrop()).Length() < 0.01f,
                "the hand's drop in the ring at " + Text(spot) + ", not at " + Text(HandDrop()));
-        Expect(TheFrostBoomerangMayStandOn(spot), "the ring at " + Text(spot) + " where the Frost Boomerang may stand");
         Expect(State() == 6, "the lesson still on the Frost Boomerang, not at " + std::to_string(State()));
     }
     co_await DropCardExactlyOn(kFrost, HandDrop());
