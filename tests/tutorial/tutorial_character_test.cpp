@@ -1,6 +1,8 @@
 #include "tutorial/scene/tutorial_character.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/camera_flip.h"
+#include "battle/presentation/message_pop_up.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
 #include "localization/localization_ids.h"
@@ -125,6 +127,29 @@ TEST_F(TutorialCharacterTest, OvertimeHidesTheGuideAndALaterLineBringsItsBubbleB
     manager->ShowText({100, 100, 0}, nullptr, TooltipAlignment::TOP);
     RunFor(0.5);
     EXPECT_TRUE(manager->BubbleShown());
+}
+
+// The banner across the field stands beside the clock, where the guide speaks from: the half minute's warning lay
+// half under the bubble.
+TEST_F(TutorialCharacterTest, TheGuideFadesOutOfTheBannersWayAndBackWithItsLineAsItWas) {
+    const Ref<MessagePopUp> banner = Spawn(R"({"extends": "Hud/Messages"})")->GetComponent<MessagePopUp>();
+    const Ref<CanvasGroup> group = guide->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(group);
+    manager->ShowDrone();
+    manager->ShowText({100, 100, 0}, Assets::Load<ContentId>("Tut_Frost_Finish"), TooltipAlignment::TOP);
+    RunFor(0.5);
+    ASSERT_FLOAT_EQ(group->Alpha(), 1);
+    banner->ShowMessage(Assets::Load<ContentId>("Match_ThirtySeconds"), 3, {}, 200, false);
+    manager->UpdateTextContentId(Assets::Load<ContentId>("Tut_Frost_Blocked"));
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0) << "out of the banner's way";
+    EXPECT_TRUE(manager->BubbleShown() && manager->DroneShown()) << "its line kept";
+    RunFor(3.5);
+    EXPECT_FLOAT_EQ(group->Alpha(), 1) << "back once the banner hides";
+    const auto text = [&] { return guide->FindChild("Bubble/Body/Text")->GetComponent<UiText>()->Text(); };
+    EXPECT_EQ(text(), "You're ready. Sink their flagship!") << "4.5 s after it came, but only 1.5 s of them in view";
+    RunFor(3);
+    EXPECT_EQ(text(), "Nice block!") << "the next line once the first has been up its 4 s in view";
 }
 
 }  // namespace

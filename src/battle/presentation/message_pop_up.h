@@ -28,6 +28,8 @@ public:
     void UpdateMessage();
     /// Ends the shown message. Those that wait follow.
     void ForceHide();
+    /// Whether a message stands on the banner now, until it starts to hide.
+    [[nodiscard]] bool Showing() const { return messageRoutine.IsRunning(); }
     /// Forgets the waiting messages of this content, so that one that no longer holds is never shown.
     void DropWaiting(const Ref<tarnex::ContentId>& content);
 

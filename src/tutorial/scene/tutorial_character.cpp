@@ -3,6 +3,8 @@
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/camera_flip.h"
+#include "battle/presentation/message_pop_up.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/layout.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
@@ -35,6 +37,7 @@ void TutorialCharacterManager::Describe(Type<TutorialCharacterManager>& type) {
         .Field<&Self::characterRight>("characterRight")
         .Field<&Self::characterTop>("characterTop")
         .Field<&Self::characterBottom>("characterBottom")
+        .ComponentRef<&Self::group>("group")
         .Method<&Self::SetFacing>("SetFacing")
         .Method<&Self::SetToConfiguredLocation>("SetToConfiguredLocation")
         .Method<&Self::SetCharacterToPosition>("SetCharacterToPosition")
@@ -62,6 +65,17 @@ void TutorialCharacterManager::OnStart() {
 }
 
 void TutorialCharacterManager::OnDestroy() { Singletons().Withdraw(this); }
+
+void TutorialCharacterManager::OnFrame() {
+    if (App::IsServer()) return;
+    const auto banner = Singletons().TryGet<MessagePopUp>();
+    const float wanted = banner && banner->Showing() ? 0.f : 1.f;
+    // A line out of view isn't being read.
+    if (group->Alpha() < 1) textShownAt += Time::Delta();
+    const float step = Time::Delta() / bubbleOpenAnimationDuration;
+    group->SetAlpha(group->Alpha() < wanted ? std::min(group->Alpha() + step, wanted)
+                                            : std::max(group->Alpha() - step, wanted));
+}
 
 void TutorialCharacterManager::MatchEnded() {
     waiting.clear();

@@ -10,6 +10,7 @@
 
 namespace tarnex {
 
+class CanvasGroup;
 class ContentId;
 class GameLifeCycle;
 class LocalizedTextSetter;
@@ -19,7 +20,9 @@ enum class TutorialCharacterPosition { TL, ML, BL, TM, MM, BM, TR, MR, BR };
 TARNEX_ENUM(TutorialCharacterPosition, TL, ML, BL, TM, MM, BM, TR, MR, BR);
 
 /// The guide drone on the battle's interface, at one of nine places or at a point, with a speech bubble on one of its
-/// sides. Left and right follow the local player's view, which may be mirrored.
+/// sides. Left and right follow the local player's view, which may be mirrored. While the banner across the field
+/// shows, such as the warning that half a minute is left, the guide fades out of its way and back with its line as it
+/// was, whose reading time waits meanwhile: it speaks from beside the clock, where the banner stands.
 class TutorialCharacterManager : public ZBBehaviour, public Singleton {
 public:
     static void Describe(Type<TutorialCharacterManager>& type);
@@ -60,6 +63,7 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    void OnFrame() override;
     /// One thing asked of the bubble: a new text, a show at a place, or a hide.
     struct BubbleRequest {
         bool hide = false;
@@ -111,6 +115,7 @@ private:
     Ref<Object> characterTop;
     Ref<Object> characterBottom;
     Ref<GameLifeCycle> gameLifeCycle;
+    Ref<CanvasGroup> group;
 };
 
 /// Lets a tutorial state show the guide and make it speak. Silent while its state isn't current.
