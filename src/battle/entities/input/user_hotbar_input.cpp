@@ -88,6 +88,12 @@ void UserHotbarInput::PlaceItem() {
     EndPlacement(result == DropperResult::CanPlace);
 }
 
+void UserHotbarInput::LetGoOfTheShip() {
+    if (!Ready() || state->State() != Mode::Placing || !selectedHotbar || !state->CurrentEntity) return;
+    if (state->CurrentEntity->UnityID() != EntityDB::ShipId() || state->PlacementIsBlocked) return;
+    PlaceItem();
+}
+
 void UserHotbarInput::EndPlacement(bool willPlace) {
     if (const Ref<HotbarEntry> entry = std::exchange(selectedHotbar, nullptr)) {
         willPlace && entry->DoCycling() ? entry->SlideUpFromBar() : entry->EndPlacement();

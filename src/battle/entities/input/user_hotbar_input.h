@@ -28,6 +28,9 @@ public:
     /// For every frame: whether letting go now would place the card.
     void SetWouldPlaceItem(bool would);
     void PlaceItem();
+    /// The ship's card still held as the count to land it runs out is let go where it is held, unless over the bar:
+    /// the player meant it to land there, not at the map's own spot.
+    void LetGoOfTheShip();
     /// A card that will be placed stays out of the bar until the server answers.
     void EndPlacement(bool willPlace);
 

@@ -2,6 +2,7 @@
 
 #include "battle/entities/entity_db.h"
 #include "battle/entities/entity_reference.h"
+#include "battle/entities/input/user_hotbar_input.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/team.h"
@@ -70,10 +71,19 @@ Sequence AutoPlaceShip::CountDown() {
         placeholders.Set(dynamicValue, {this, [this] { return static_cast<int>(timeLeft); }});
         popUp->ShowMessage(placeShipContent, timeLeft + kLinger, placeholders, kFontSize, false);
     }
+    // The owner's count starts after the server's, by the message's way: a held ship let go this early still reaches
+    // the server before it lands the ship by itself.
+    constexpr float kLetGoEarly = 0.5f;
     while (true) {
         AudioManager::PostEvent("Play_trx_ui_second_countdown", &GetObject());
         if (timeLeft <= 0) break;
-        co_await Seconds(1);
+        if (timeLeft <= 1 && NetClient::Active()) {
+            co_await Seconds(1 - kLetGoEarly);
+            for (const Ref<UserHotbarInput>& input : Scenes::FindAll<UserHotbarInput>()) input->LetGoOfTheShip();
+            co_await Seconds(kLetGoEarly);
+        } else {
+            co_await Seconds(1);
+        }
         timeLeft -= 1;
         if (popUp) popUp->UpdateMessage();
     }

@@ -1,0 +1,48 @@
+#include "battle/entities/input/user_input_state.h"
+#include "battle/presentation/hotbar.h"
+#include "engine/graphics/camera.h"
+#include "engine/input/input.h"
+#include "journeys/client/battle_steps.h"
+
+// The ship's landing, by mouse, as a player at 1280x720 lets it go.
+
+namespace tarnex::journey {
+namespace {
+
+constexpr const char* kShip = "ship-building";
+
+/// A point of a 1280x720 window, counted from its top left as the mouse reports it.
+Vec2 WindowPixel(float x, float y) {
+    return {(x + 0.5f) / 1280 * Screen::Width(), (1 - (y + 0.5f) / 720) * Screen::Height()};
+}
+
+/// On Verdance, the right-hand valley as the landing view shows it, just above its floor.
+constexpr Vec2 kValley{765, 460};
+
+JOURNEY(AShipHeldOverTheValleyAsTheCountEndsLandsThere) {
+    co_await StartInMenu({.map = "Verdance"});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await EnterBattle();
+    co_await WaitFor("the count at 7", [] { return ShowsText("Land your ship! 7"); });
+    Input::FeedPointerDown(ScreenPointOf(*FindCard(kShip)));
+    co_await NextFrame();
+    const Vec2 from = Input::PointerPosition();
+    for (int step = 1; step <= 3; ++step) {
+        Input::FeedPointerMove(Lerp(from, WindowPixel(kValley.x, kValley.y), step / 3.f));
+        co_await NextFrame();
+    }
+    const Vec2 held = PlayerInput::MousePosition();
+    Expect(held.x > 10 && held.x < 16, "the pointer over the valley on my half");
+    co_await Screenshot("ship-held-over-the-valley");
+    // The player is slow to let go: the count runs out with the card still held.
+    co_await WaitFor("the first hand", [] { return Service<HotbarManager>()->Entries().size() > 1; });
+    Input::FeedPointerUp(Input::PointerPosition());
+    co_await NextFrame();
+    const Vec2 ship = FindEntity(kShip)->Position().XY();
+    Expect(std::abs(ship.x - held.x) < 2, "the ship in the valley where it was held, at x " + std::to_string(held.x) +
+                                              ", not at x " + std::to_string(ship.x));
+    co_await Screenshot("ship-landed-where-it-was-held", 1);
+}
+
+}  // namespace
+}  // namespace tarnex::journey
