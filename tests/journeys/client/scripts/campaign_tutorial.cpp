@@ -322,10 +322,19 @@ JOURNEY(TheLastTrainingAsksForTheFrostBoomerangAgainWhenItIsLostBeforeItStands) 
                "the hand's drop in the ring at " + Text(spot) + ", not at " + Text(HandDrop()));
         Expect(State() == 6, "the lesson still on the Frost Boomerang, not at " + std::to_string(State()));
     }
-    co_await DropCardExactlyOn(kFrost, HandDrop());
-    co_await WaitFor("the ring and the hand to go", [] { return !Ring() && !Service<PointerManager>()->IsShowing(); });
-    co_await WaitForText(building);
-    co_await WaitForState(7);
+    // The opponent's guns may shoot this one down too while its drones build it; the lesson then asks again.
+    constexpr int kDrops = 5;
+    for (int drop = 1; State() != 7; ++drop) {
+        Expect(drop <= kDrops, "the Frost Boomerang standing within " + std::to_string(kDrops) + " drops");
+        if (drop > kDrops) co_return;
+        if (drop > 1) co_await WaitForPointer();
+        co_await DropCardExactlyOn(kFrost, HandDrop());
+        co_await WaitFor("the ring and the hand to go",
+                         [] { return !Ring() && !Service<PointerManager>()->IsShowing(); });
+        co_await WaitForText(building);
+        co_await WaitFor("the Frost Boomerang standing, or asked for again",
+                         [] { return State() == 7 || Ring() != nullptr; });
+    }
 }
 
 }  // namespace
