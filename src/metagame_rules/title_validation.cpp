@@ -248,9 +248,19 @@ private:
         Expect(!title.AIDifficulties.empty() && title.AIDifficulties.front().MmrMinimum <= 0 &&
                    std::ranges::is_sorted(title.AIDifficulties, {}, &AIDifficulty::MmrMinimum),
                "AIDifficulties", "must ascend from a rating of 0");
+        // A band's lowest rating lies in the lowest league the band reaches, so its decks hold only what a player
+        // there can have unlocked.
+        const auto& requirements = title.Config.PlanetInfo.PlanetTrophyRequirements;
         for (const AIDeck& deck : title.AIDecks) {
+            const auto reached = std::ranges::count_if(requirements, [&](int at) { return at <= deck.MinimumMmr; });
+            const int league = std::max(static_cast<int>(reached) - 1, 0);
             for (const std::string& id : deck.Towers) {
-                Expect(IsDeckCard(title.Entities.Find(id)), "AIDecks", "\"" + id + "\" can't be in a deck");
+                const EntityDefinition* card = title.Entities.Find(id);
+                if (!Expect(IsDeckCard(card), "AIDecks", "\"" + id + "\" can't be in a deck")) continue;
+                Expect(card->MinimumLeague <= league, "AIDecks",
+                       "the band from " + to_string(deck.MinimumMmr) + " holds \"" + id +
+                           "\", which unlocks in league " + to_string(card->MinimumLeague) + ", above its league " +
+                           to_string(league));
             }
         }
     }

@@ -41,6 +41,10 @@ TEST(TitleContentTest, BrokenAssumptionsAreNamed) {
         {"far in the future", [](TitleData&, Json& a) { a["UserReadOnlyData"]["RankStatus"]["Value"] = "{}"; }},
         {"\"PR\"", [](TitleData&, Json& a) { a["UserVirtualCurrency"].Remove("PR"); }},
         {"can't be in its deck", [](TitleData&, Json& a) { a["UserInventory"].Items().pop_back(); }},
+        {"the band from 0 holds \"flame-tower-building\", which unlocks in league 1, above its league 0",
+         [](TitleData& t, Json&) { t.AIDecks[0].Towers.back() = "flame-tower-building"; }},
+        {"the band from 120 holds \"wind-tower-building\", which unlocks in league 2, above its league 1",
+         [](TitleData& t, Json&) { t.AIDecks[2].Towers.back() = "wind-tower-building"; }},
         {"statistic TournamentPoints", [](TitleData&, Json& a) { a["PlayerStatistics"].Items().pop_back(); }},
     };
     for (const auto& [problem, damage] : cases) {
