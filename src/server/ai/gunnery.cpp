@@ -10,6 +10,7 @@
 #include "battle/towers/abilities/point_defense.h"
 #include "battle/towers/abilities/portal.h"
 #include "battle/towers/abilities/shield_ability.h"
+#include "battle/towers/abilities/spawn_ability.h"
 #include "battle/towers/aiming/aimer.h"
 #include "engine/physics/physics.h"
 #include "utilities/game_math.h"
@@ -37,6 +38,8 @@ constexpr float kDegreesOfError = 12;
 constexpr float kShareOfPowerError = 0.14f;
 /// A lantern's radius, and a little room.
 constexpr float kLanternBerth = 2;
+/// How many rounds, spread evenly from edge to edge, stand for a scattering gun's when a lantern is to be spared.
+constexpr int kRaysAcrossASpread = 5;
 
 Vec2 PositionOf(const Object& object) { return object.Position().XY(); }
 
@@ -215,15 +218,24 @@ bool ShotSearch::SparesTheLanterns(const Aim& aim) {
                             lantern.position) < kLanternBerth;
         });
     }
-    touched.clear();
-    grazes = false;
-    end = start;
-    (void)arc->SimulateShot(kLongestFlight, Time::kFixedStep, {this, &ShotSearch::OnSample}, aim.direction, aim.power);
-    if (settings->splitVelocityStat) FollowPieces(end);
-    const bool hits = std::ranges::any_of(sparedLanterns, [&](const Piece& lantern) {
-        return std::ranges::find(touched, lantern.object) != touched.end();
-    });
-    return !hits && !grazes && !IsNearASparedLantern(end);
+    // A gun that scatters its rounds may send any of them anywhere across its spread.
+    const Ref<ShootAbility> shooting = tower->GetComponent<ShootAbility>();
+    const float halfSpread = shooting ? StatOr0(shooting->SpreadStat()) / 2 : 0;
+    const int rays = halfSpread > 0 ? kRaysAcrossASpread : 1;
+    for (int ray = 0; ray < rays; ++ray) {
+        const float degrees = rays == 1 ? 0 : std::lerp(-halfSpread, halfSpread, static_cast<float>(ray) / (rays - 1));
+        touched.clear();
+        grazes = false;
+        end = start;
+        (void)arc->SimulateShot(kLongestFlight, Time::kFixedStep, {this, &ShotSearch::OnSample},
+                                Rotate(aim.direction, degrees), aim.power);
+        if (settings->splitVelocityStat) FollowPieces(end);
+        const bool hits = std::ranges::any_of(sparedLanterns, [&](const Piece& lantern) {
+            return std::ranges::find(touched, lantern.object) != touched.end();
+        });
+        if (hits || grazes || IsNearASparedLantern(end)) return false;
+    }
+    return true;
 }
 
 bool ShotSearch::IsNearASparedLantern(Vec2 position) const {

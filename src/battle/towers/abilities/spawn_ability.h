@@ -76,6 +76,9 @@ public:
     /// On a client only a simulated shot gets its velocity here; a live one is sent the server's.
     void InitObject(Object& object, Vec2 direction, float power, bool simulating);
 
+    /// The whole width of the scatter, in degrees; none for a gun without one.
+    [[nodiscard]] const Ref<Stat>& SpreadStat() const { return optionalSpreadStat; }
+
     /// On every peer.
     ZBEvent<Ref<Object>> OnShoot;
 
