@@ -239,20 +239,23 @@ bool TheFrostBoomerangMayStandOn(Vec2 point) {
     return nearest && (*nearest - point).Length() < 0.1f;
 }
 
+/// Starts the last training, lands the ship on the spot and drops the lantern in the ring the lesson shows for it.
+Sequence LandAndLightTheLessonsLantern(Vec2 shipSpot, Where where = Where::current()) {
+    co_await StartInMenu({.campaignLevel = 3}, where);
+    co_await Press("Content/BattleButton", where);
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; }, kPatienceSeconds, where);
+    co_await LandShip(shipSpot, where);
+    co_await WaitForState(3, where);
+    co_await WaitForPointer(where);
+    const Ref<Object> lanternRing = Ring();
+    Expect(lanternRing != nullptr, "a ring where the lantern goes", where);
+    co_await DropCardExactlyOn(kLantern, lanternRing->Position().XY(), where);
+}
+
 // A player who builds a tower of their own where the lesson rings the Frost Boomerang's spot is shown another, where it
 // can be built, ahead of the ship; the ring and the hand go there, and a drop there is taken.
 JOURNEY(TheLastTrainingRingsTheFrostBoomerangAgainWhereATowerTookItsSpot) {
-    co_await StartInMenu({.campaignLevel = 3});
-    co_await Press("Content/BattleButton");
-    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
-    co_await LandShip(OnMySide(20, 0));
-    co_await WaitForState(3);
-    co_await WaitForPointer();
-    const Ref<Object> lanternRing = Ring();
-    Expect(lanternRing != nullptr, "a ring where the lantern goes");
-    if (!lanternRing) co_return;
-    co_await DropCardExactlyOn(kLantern, lanternRing->Position().XY());
-
+    co_await LandAndLightTheLessonsLantern(OnMySide(20, 0));
     co_await WaitForState(5);
     co_await WaitForText("Drop it here!");
     const Ref<Object> ring = Ring();
@@ -279,18 +282,9 @@ JOURNEY(TheLastTrainingRingsTheFrostBoomerangAgainWhereATowerTookItsSpot) {
 // taken back with the button over it: the guide says that it is gone, and the ring and the hand ask for another, which
 // the lesson goes on with. Each loss is told.
 JOURNEY(TheLastTrainingAsksForTheFrostBoomerangAgainWhenItIsLostBeforeItStands) {
-    co_await StartInMenu({.campaignLevel = 3});
-    co_await Press("Content/BattleButton");
-    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
     // At the training's own landing spot, whose Frost Boomerang spot lies out of the opponent's first guns' reach, so
     // that no shot digs the ring's ground away while the hand is looked at.
-    co_await LandShip(OnMySide(43, -3.5));
-    co_await WaitForState(3);
-    co_await WaitForPointer();
-    const Ref<Object> lanternRing = Ring();
-    Expect(lanternRing != nullptr, "a ring where the lantern goes");
-    if (!lanternRing) co_return;
-    co_await DropCardExactlyOn(kLantern, lanternRing->Position().XY());
+    co_await LandAndLightTheLessonsLantern(OnMySide(43, -3.5));
     co_await WaitForState(5);
     co_await WaitForText("Drop it here!");
     co_await WaitForPointer();
