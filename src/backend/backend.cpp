@@ -52,7 +52,9 @@ Backend::Backend(BackendContent content, const BackendSettings& settings)
                                  .maxConnectionsPerAddress = kMaxConnectionsPerAddress,
                                  .maxBodyBytesAtOnce = kMaxBodyBytesAtOnce,
                                  .maxBodyBytesAtOncePerAddress = kMaxBodyBytesAtOncePerAddress},
-          [this](const ServedRequest& request) { return Route(request); })) {
+          [this](ServedRequest request, HttpListener::Responder respond) {
+              Route(std::move(request), std::move(respond));
+          })) {
     // Last, since it needs the port that the listener got.
     auto made = std::make_shared<Matchmaker>(ForMatchmaker(settings, world.content, Port()), world.keys);
     const std::lock_guard lock(mutex);
@@ -67,23 +69,45 @@ Backend::~Backend() {
     leaving->StopSeating();
 }
 
-ServedReply Backend::Route(const ServedRequest& request) {
-    std::unique_lock lock(mutex);
-    if (request.path == "/match") {
-        const std::shared_ptr<Matchmaker> current = matchmaker;
-        lock.unlock();
-        return current ? current->Match(request) : ServedReply{503, "The backend is not running", "text/plain"};
-    }
-    lock.unlock();
-    return Submit(request).get();
+void Backend::Job::Give(ServedReply reply) {
+    if (auto* respond = std::get_if<HttpListener::Responder>(&answer)) return (*respond)(std::move(reply));
+    std::get<std::promise<ServedReply>>(answer).set_value(std::move(reply));
 }
 
-std::future<ServedReply> Backend::Submit(const ServedRequest& request) {
+void Backend::Job::Fail(const std::exception_ptr& failure) {
+    auto* respond = std::get_if<HttpListener::Responder>(&answer);
+    if (!respond) return std::get<std::promise<ServedReply>>(answer).set_exception(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        respond->Fail(error);
+    }
+}
+
+void Backend::Route(ServedRequest request, HttpListener::Responder respond) {
+    if (request.path == "/match") {
+        std::unique_lock lock(mutex);
+        std::shared_ptr<Matchmaker> current = matchmaker;
+        lock.unlock();
+        return respond.Later([current = std::move(current), request = std::move(request)] {
+            return current ? current->Match(request) : ServedReply{503, "The backend is not running", "text/plain"};
+        });
+    }
+    Queue({.request = std::move(request), .answer = std::move(respond)});
+}
+
+std::future<ServedReply> Backend::Submit(ServedRequest request) {
+    std::promise<ServedReply> promise;
+    std::future<ServedReply> reply = promise.get_future();
+    Queue({.request = std::move(request), .answer = std::move(promise)});
+    return reply;
+}
+
+void Backend::Queue(Job job) {
     std::unique_lock lock(mutex);
-    auto reply = jobs.emplace_back(Job{.request = &request}).reply.get_future();
+    jobs.push_back(std::move(job));
     lock.unlock();
     wake.notify_one();
-    return reply;
 }
 
 void Backend::Work(const std::stop_token& stop) {
@@ -116,7 +140,7 @@ void Backend::ServeNextGroup(std::unique_lock<std::mutex>& lock) {
 
     std::vector<const ServedRequest*> requests;
     requests.reserve(group.size());
-    for (const Job& job : group) requests.push_back(job.request);
+    for (const Job& job : group) requests.push_back(&job.request);
     std::vector<Served> answers;
     try {
         if (broken) std::rethrow_exception(broken);
@@ -124,7 +148,7 @@ void Backend::ServeNextGroup(std::unique_lock<std::mutex>& lock) {
         answers = ServeTogether(world, requests);
     } catch (const std::exception&) {
         // Nothing of the group was kept: each of them hears of it and may try again.
-        for (Job& job : group) job.reply.set_exception(std::current_exception());
+        for (Job& job : group) job.Fail(std::current_exception());
         group.clear();
     }
     lock.lock();
@@ -159,9 +183,9 @@ void Backend::SyncAndAnswer(std::unique_lock<std::mutex>& lock) {
     for (Committed& group : covered) {
         for (std::size_t i = 0; i < group.jobs.size(); ++i) {
             if (failure || group.answers[i].failure) {
-                group.jobs[i].reply.set_exception(failure ? failure : group.answers[i].failure);
+                group.jobs[i].Fail(failure ? failure : group.answers[i].failure);
             } else {
-                group.jobs[i].reply.set_value(std::move(group.answers[i].reply));
+                group.jobs[i].Give(std::move(group.answers[i].reply));
             }
         }
     }

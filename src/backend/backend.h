@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <variant>
 
 #include "backend/data_folder_lock.h"
 #include "backend/matchmaker.h"
@@ -23,13 +24,15 @@ struct BackendSettings {
     std::function<void()> beforeSync;
 };
 
-/// The whole service on one port. The listener's threads hand their requests to the database's two workers; "/match"
-/// goes to the matchmaker instead, so that no one waits behind a starting game server. One worker at a time serves the
+/// The whole service on one port. The listener's network thread hands each request that it has read straight to the
+/// database's two workers; "/match" goes to the matchmaker on a handler thread instead, so that no one waits behind a
+/// starting game server. One worker at a time serves the
 /// requests that arrived while it was busy together, in one transaction, and commits it without waiting for the disk.
 /// When no sync is under way it then syncs the write-ahead log itself, and the other worker serves the requests that
 /// come meanwhile; otherwise it leaves the group to the sync after the running one and goes on. A group is answered
 /// only once a sync that began after its commit is done, so that no answer tells of a change that a crash of the
-/// machine could still take back; one sync answers every group committed before it began, in the order committed.
+/// machine could still take back; one sync answers every group committed before it began, in the order committed, and
+/// the worker that synced sends the replies itself as far as their sockets take them at once.
 /// After a failed sync nothing that was not answered is answered as a success, and the backend serves no more requests.
 /// The write-ahead log is copied into the database file beside all this, by `Checkpoints`, which holds a worker back
 /// only between two groups, while it copies the last few pages each time the log is brought back to its start.
@@ -41,14 +44,18 @@ public:
     [[nodiscard]] int Port() const { return listener->Port(); }
     /// Call it several times a second.
     void Tick() { matchmaker->Tick(); }
-    /// Hands a request under /Client/ or /Server/ to the thread that owns the database, as the listener does. The
-    /// answer is there once it may be given; `request` must last until then.
-    [[nodiscard]] std::future<ServedReply> Submit(const ServedRequest& request);
+    /// Hands a request under /Client/ or /Server/ to the workers, as the listener does. The answer is there once it
+    /// may be given.
+    [[nodiscard]] std::future<ServedReply> Submit(ServedRequest request);
 
 private:
     struct Job {
-        const ServedRequest* request;
-        std::promise<ServedReply> reply;
+        ServedRequest request;
+        /// Over HTTP the reply goes straight to the caller's socket; a caller of `Submit` has a future instead.
+        std::variant<HttpListener::Responder, std::promise<ServedReply>> answer;
+
+        void Give(ServedReply reply);
+        void Fail(const std::exception_ptr& failure);
     };
     /// A group whose transaction is committed, with its answers, which wait for the disk.
     struct Committed {
@@ -56,7 +63,9 @@ private:
         std::vector<Served> answers;
     };
 
-    ServedReply Route(const ServedRequest& request);
+    /// On the listener's network thread, so it hands the request on without waiting.
+    void Route(ServedRequest request, HttpListener::Responder respond);
+    void Queue(Job job);
     /// Serves and syncs, whichever is waiting and not being done by the other worker.
     void Work(const std::stop_token& stop);
     /// Takes the next group from the queue, serves it and commits it. Under the lock, which it lets go meanwhile.

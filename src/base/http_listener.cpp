@@ -10,6 +10,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <mutex>
@@ -128,13 +129,15 @@ int FitToFileLimit(int wanted) {
 
 class HttpListener::Server {
 public:
-    Server(const Settings& wanted, HttpListener::Handler handler);
+    Server(const Settings& wanted, HttpListener::Handler handler, HttpListener::HandOn handOn);
     ~Server();
 
     [[nodiscard]] int Port() const { return port; }
 
 private:
     class Connection;
+    friend class HttpListener::Responder;
+    friend struct HttpListener::Responder::Reply;
 
     void Accept();
     void Admit(tcp::socket socket);
@@ -142,12 +145,19 @@ private:
     /// Counts `more` bytes of body against the limits and adds them to `charged`, or says why it can't.
     const char* ChargeBody(const asio::ip::address& peer, std::size_t& charged, std::uint64_t more);
     void ReleaseBody(const asio::ip::address& peer, std::size_t& charged);
-    /// Runs the handler on a handler thread, and has the connection send the reply.
+    /// Runs the handler on a handler thread, or hands the request on, and has the connection send the reply.
     void Dispatch(std::shared_ptr<Connection> connection, ServedRequest request, std::string body);
     ServedReply Answer(ServedRequest& request, std::string body) const;
+    void HandOn(ServedRequest request, Responder respond);
+    Responder Expect(std::shared_ptr<Connection> connection, const ServedRequest& request);
+    /// Sends a reply as far as the socket takes it at once, and leaves the rest and the close to the network thread.
+    void Finish(std::shared_ptr<Connection> connection, std::string reply);
+    /// For a responder that has given its reply to `Finish`.
+    void Answered();
 
     Settings settings;
     HttpListener::Handler handler;
+    HttpListener::HandOn handOn;
     std::atomic<bool> stopping = false;
     int port = 0;
 
@@ -162,6 +172,10 @@ private:
     std::mutex counting;
     std::map<asio::ip::address, Peer> perAddress;
     std::size_t bodyBytes = 0;
+    // The responders given out and not yet answered, which the destructor waits for.
+    std::mutex answering;
+    std::condition_variable allAnswered;
+    int unanswered = 0;
 
     asio::io_context network{1};
     tcp::acceptor acceptor{network};
@@ -346,8 +360,14 @@ private:
     const char* refusal = nullptr;
 };
 
-HttpListener::Server::Server(const Settings& wanted, HttpListener::Handler handler)
-    : settings(wanted), handler(std::move(handler)) {
+struct HttpListener::Responder::Reply {
+    Server& server;
+    std::shared_ptr<Server::Connection> connection;
+    bool acceptsGzip = false;
+};
+
+HttpListener::Server::Server(const Settings& wanted, HttpListener::Handler handler, HttpListener::HandOn handOn)
+    : settings(wanted), handler(std::move(handler)), handOn(std::move(handOn)) {
     settings.maxConnections = FitToFileLimit(settings.maxConnections);
 
     ErrorCode error;
@@ -390,6 +410,10 @@ HttpListener::Server::~Server() {
         closed.set_value();
     });
     closed.get_future().wait();
+    {
+        std::unique_lock lock(answering);
+        allAnswered.wait(lock, [this] { return unanswered == 0; });
+    }
 
     handlingWork.reset();
     for (std::thread& thread : handlers) thread.join();
@@ -481,6 +505,20 @@ void HttpListener::Server::ReleaseBody(const asio::ip::address& peer, std::size_
 }
 
 void HttpListener::Server::Dispatch(std::shared_ptr<Connection> connection, ServedRequest request, std::string body) {
+    if (handOn) {
+        Responder respond = Expect(std::move(connection), request);
+        if (!request.headers.Mentions("Content-Encoding", "gzip")) {
+            request.body = std::move(body);
+            return HandOn(std::move(request), std::move(respond));
+        }
+        return asio::post(handling, [this, request = std::move(request), body = std::move(body),
+                                     respond = std::move(respond)]() mutable {
+            auto plain = Gunzip(body, settings.maxBodyBytes);
+            if (!plain) return respond(StatusOnly(400));
+            request.body = std::move(*plain);
+            HandOn(std::move(request), std::move(respond));
+        });
+    }
     asio::post(handling, [this, connection = std::move(connection), request = std::move(request),
                           body = std::move(body)]() mutable {
         std::string reply;
@@ -491,19 +529,97 @@ void HttpListener::Server::Dispatch(std::shared_ptr<Connection> connection, Serv
             if (packed) answer.body = Gzip(answer.body);
             reply = Render(answer, packed);
         }
-        // Before the caller can have the reply and send more.
-        connection->ReleaseBody();
-        // Most replies fit the socket's buffer at once, and then the caller needn't wait for the network thread, which
-        // is busy with every other connection.
-        const bool sent = !reply.empty() && connection->SendAtOnce(reply);
-        // The connection ends on the network thread, where its count is kept.
-        asio::post(network, [connection = std::move(connection), reply = std::move(reply), sent]() mutable {
-            if (sent) {
-                connection->Close();
-            } else if (!reply.empty()) {
-                connection->Send(std::move(reply));
-            }
-        });
+        Finish(std::move(connection), std::move(reply));
+    });
+}
+
+void HttpListener::Server::HandOn(ServedRequest request, Responder respond) {
+    try {
+        handOn(std::move(request), std::move(respond));
+    } catch (const std::exception& error) {
+        // The responder, unanswered, answers 500 as it goes.
+        EngineLog::Error("An HTTP handler failed: " + Printable(error.what()));
+    }
+}
+
+HttpListener::Responder HttpListener::Server::Expect(std::shared_ptr<Connection> connection,
+                                                     const ServedRequest& request) {
+    {
+        const std::lock_guard lock(answering);
+        ++unanswered;
+    }
+    return Responder(std::make_shared<Responder::Reply>(
+        Responder::Reply{.server = *this,
+                         .connection = std::move(connection),
+                         .acceptsGzip = request.headers.Mentions("Accept-Encoding", "gzip")}));
+}
+
+void HttpListener::Server::Finish(std::shared_ptr<Connection> connection, std::string reply) {
+    // Before the caller can have the reply and send more.
+    connection->ReleaseBody();
+    // Most replies fit the socket's buffer at once, and then the caller needn't wait for the network thread, which
+    // is busy with every other connection.
+    const bool sent = !reply.empty() && connection->SendAtOnce(reply);
+    // The connection ends on the network thread, where its count is kept.
+    asio::post(network, [connection = std::move(connection), reply = std::move(reply), sent]() mutable {
+        if (sent) {
+            connection->Close();
+        } else if (!reply.empty()) {
+            connection->Send(std::move(reply));
+        }
+    });
+}
+
+void HttpListener::Server::Answered() {
+    // Once none is left, the destructor may go on, so nothing of the server is touched after this.
+    const std::lock_guard lock(answering);
+    if (--unanswered == 0) allAnswered.notify_all();
+}
+
+HttpListener::Responder& HttpListener::Responder::operator=(Responder&& other) noexcept {
+    if (this != &other) {
+        if (reply) (*this)(StatusOnly(500));
+        reply = std::move(other.reply);
+    }
+    return *this;
+}
+
+HttpListener::Responder::~Responder() {
+    if (reply) (*this)(StatusOnly(500));
+}
+
+void HttpListener::Responder::operator()(ServedReply answer) {
+    if (!reply) return;
+    const std::shared_ptr<Reply> taken = std::move(reply);
+    Server& server = taken->server;
+    if (server.stopping || !taken->acceptsGzip || answer.body.size() < kMinGzipBytes) {
+        server.Finish(std::move(taken->connection), server.stopping ? std::string() : Render(answer, false));
+        return server.Answered();
+    }
+    asio::post(server.handling, [taken, answer = std::move(answer)]() mutable {
+        answer.body = Gzip(answer.body);
+        taken->server.Finish(std::move(taken->connection), Render(answer, true));
+        taken->server.Answered();
+    });
+}
+
+void HttpListener::Responder::Fail(const std::exception& failure) {
+    EngineLog::Error("An HTTP handler failed: " + Printable(failure.what()));
+    (*this)(StatusOnly(500));
+}
+
+void HttpListener::Responder::Later(std::function<ServedReply()> work) {
+    if (!reply) return;
+    // Named first, since the arguments below may be evaluated in either order and the second moves this away.
+    asio::io_context& handling = reply->server.handling;
+    asio::post(handling, [respond = std::move(*this), work = std::move(work)]() mutable {
+        ServedReply answer;
+        try {
+            answer = work();
+        } catch (const std::exception& failure) {
+            return respond.Fail(failure);
+        }
+        respond(std::move(answer));
     });
 }
 
@@ -525,7 +641,10 @@ ServedReply HttpListener::Server::Answer(ServedRequest& request, std::string bod
 }
 
 HttpListener::HttpListener(const Settings& settings, Handler handler)
-    : server(std::make_unique<Server>(settings, std::move(handler))) {}
+    : server(std::make_unique<Server>(settings, std::move(handler), nullptr)) {}
+
+HttpListener::HttpListener(const Settings& settings, HandOn handOn)
+    : server(std::make_unique<Server>(settings, nullptr, std::move(handOn))) {}
 
 HttpListener::~HttpListener() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,10 +29,13 @@ struct ServedReply {
 /// An HTTP server that takes one request per connection, bounded in size and time before the handler sees it.
 ///
 /// One thread waits on every connection at once, so a connection that sends nothing costs a socket and a few
-/// kilobytes until its deadline, and never delays another. Only a whole request takes one of the handler threads.
+/// kilobytes until its deadline, and never delays another. Only a whole request takes one of the handler threads, or
+/// is handed on.
 /// A connection over a limit, or a request whose body would take more memory than the bodies' share, is answered 503
 /// at once and closed.
 class HttpListener {
+    class Server;
+
 public:
     struct Settings {
         std::string address = "127.0.0.1";      ///< "0.0.0.0" is every interface.
@@ -48,19 +52,49 @@ public:
         std::size_t maxBodyBytesAtOncePerAddress = 16U << 20;
     };
 
+    /// Answers one request, once, from whichever thread has its answer. A responder let go without an answer
+    /// answers 500.
+    class Responder {
+    public:
+        Responder(Responder&& other) noexcept = default;
+        Responder& operator=(Responder&& other) noexcept;
+        Responder(const Responder&) = delete;
+        Responder& operator=(const Responder&) = delete;
+        ~Responder();
+
+        /// Sends the reply from the calling thread when the socket takes it whole, as a small reply's always does,
+        /// and otherwise leaves the rest to the network thread; a reply to pack is packed on a handler thread.
+        void operator()(ServedReply reply);
+        /// Logs the failure and answers 500.
+        void Fail(const std::exception& failure);
+        /// Runs `work` on a handler thread, where it may wait, and answers what it gives; an exception answers 500.
+        void Later(std::function<ServedReply()> work);
+
+    private:
+        friend class Server;
+        struct Reply;
+        explicit Responder(std::shared_ptr<Reply> reply) : reply(std::move(reply)) {}
+
+        std::shared_ptr<Reply> reply;
+    };
+
     /// Runs on the listener's threads, several at a time. An exception answers 500.
     using Handler = std::function<ServedReply(const ServedRequest&)>;
+    /// Takes a whole request as soon as it is read, on the network thread (a packed body is unpacked on a handler
+    /// thread first), so it must not wait: it hands the request on and answers through the responder, at once or
+    /// later from any thread. An exception answers 500.
+    using HandOn = std::function<void(ServedRequest request, Responder respond)>;
 
     /// Serves from now on. Throws when the port can't be had.
     HttpListener(const Settings& settings, Handler handler);
-    /// Waits for running handlers, so release any that wait for the calling thread first.
+    HttpListener(const Settings& settings, HandOn handOn);
+    /// Waits for running handlers and for every responder of a request already handed on, so release any that wait
+    /// for the calling thread first.
     ~HttpListener();
 
     [[nodiscard]] int Port() const;
 
 private:
-    class Server;
-
     std::unique_ptr<Server> server;
 };
 

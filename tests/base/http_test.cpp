@@ -243,6 +243,64 @@ TEST(HttpListener, AnswersARequestItCannotReadWithItsReason) {
     }
 }
 
+TEST(HttpListener, HandsARequestOnAndAnswersItFromWhicheverThreadHasTheAnswer) {
+    std::mutex mutex;
+    std::vector<std::pair<ServedRequest, HttpListener::Responder>> held;
+    const auto handOn = [&](ServedRequest request, HttpListener::Responder respond) {
+        if (request.path == "/now") return respond({200, request.body});
+        if (request.path == "/waits") return respond.Later([] { return ServedReply{200, "waited"}; });
+        if (request.path == "/throws") Fail("broken");
+        if (request.path == "/dropped") return;
+        const std::lock_guard lock(mutex);
+        held.emplace_back(std::move(request), std::move(respond));
+    };
+    auto listener = std::make_unique<HttpListener>(HttpListener::Settings{.maxBodyBytes = 100 * kLimit},
+                                                   HttpListener::HandOn(handOn));
+    const std::string url = HttpOrigin("127.0.0.1", listener->Port());
+    const auto send = [&](const std::string& path, const std::string& body = "") {
+        return SendAndWait({.url = url + path, .body = body});
+    };
+    EXPECT_EQ(send("/now", "ping").body, "ping");
+    EXPECT_EQ(send("/waits").body, "waited");
+    EXPECT_EQ(send("/throws").status, 500);
+    EXPECT_EQ(send("/dropped").status, 500);
+
+    // Packed both ways, and answered from another thread once the request has been handed on.
+    const std::string text(10 * kLimit, 'x');
+    std::future<HttpReply> later = std::async(std::launch::async, [&] {
+        return SendAndWait({.url = url + "/later",
+                            .headers = {{"Content-Encoding", "gzip"}, {"Accept-Encoding", "gzip"}},
+                            .body = Gzip(text)});
+    });
+    const auto takeHeld = [&] {
+        std::optional<std::pair<ServedRequest, HttpListener::Responder>> taken;
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::lock_guard lock(mutex);
+            if (held.empty()) return false;
+            taken.emplace(std::move(held.back()));
+            held.pop_back();
+            return true;
+        }));
+        return taken;
+    };
+    auto taken = takeHeld();
+    ASSERT_TRUE(taken);
+    std::thread([&taken] { taken->second({200, taken->first.body}); }).join();
+    const HttpReply reply = later.get();
+    EXPECT_EQ(reply.body, text);
+    EXPECT_LT(std::stoul(std::string(reply.headers.Get("Content-Length"))), text.size() / 10);
+
+    // The listener isn't gone before a request handed on is answered.
+    std::future<HttpReply> unanswered = std::async(std::launch::async, [&] { return send("/held"); });
+    auto last = takeHeld();
+    ASSERT_TRUE(last);
+    std::future<void> gone = std::async(std::launch::async, [&] { listener.reset(); });
+    EXPECT_EQ(gone.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    last->second({200, "late"});
+    gone.get();
+    EXPECT_FALSE(unanswered.get().Succeeded());
+}
+
 TEST_F(Http, BusyPortIsReported) {
     EXPECT_THAT([&] { HttpListener({.port = listener.Port()}, Echo); },
                 testing::ThrowsMessage<Failure>(HasSubstr("in use")));
