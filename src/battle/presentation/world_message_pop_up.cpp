@@ -3,8 +3,10 @@
 #include "battle/entities/health.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/star_count_display.h"
+#include "battle/towers/displays/tower_buttons.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/camera.h"
@@ -106,10 +108,26 @@ std::vector<Rect> UnderTheNames(const Camera& view) {
     return under;
 }
 
-/// What a text on the battlefield keeps clear of: every health bar, the hand, the players' names, and the guide while
-/// it speaks.
+/// The offers to fire again and the queued labels over the player's towers, while they show.
+std::vector<Rect> TowerLabels() {
+    std::vector<Rect> labels;
+    const auto add = [&](const Ref<CanvasGroup>& group, Object& drawn) {
+        if (!group || group->Alpha() <= 0 || !drawn.ActiveInHierarchy()) return;
+        if (const Ref<UiRect> rect = UiRect::Of(drawn); rect && !rect->WorldRect().IsEmpty()) {
+            labels.push_back(rect->WorldRect());
+        }
+    };
+    for (const Ref<QueueButton>& button : Scenes::FindAll<QueueButton>()) {
+        if (button->Button) add(button->Group, button->Button->GetObject());
+        if (button->QueuedTextGroup) add(button->QueuedTextGroup, button->QueuedTextGroup->GetObject());
+    }
+    return labels;
+}
+
+/// What a text on the battlefield keeps clear of: every health bar and the labels over the towers, the hand, the
+/// players' names, and the guide while it speaks.
 std::vector<Rect> KeptClear(const Camera* view) {
-    std::vector<Rect> kept;
+    std::vector<Rect> kept = TowerLabels();
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
         const Ref<Object>& bar = health->HealthBar;
         if (!bar || !bar->ActiveInHierarchy()) continue;

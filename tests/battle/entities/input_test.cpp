@@ -19,6 +19,7 @@
 #include "battle/towers/displays/tower_buttons.h"
 #include "battle/view_test.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -37,7 +38,7 @@ constexpr const char* kTurret = "basic-turret-building";
 
 std::ptrdiff_t ReloadingTexts() {
     return std::ranges::count_if(Scenes::FindAll<WorldText>(), [](const Ref<WorldText>& text) {
-        return text->GetObject().ActiveInHierarchy() && text->Text() == "Still reloading";
+        return text->GetObject().ActiveInHierarchy() && text->Text() == "Reloading";
     });
 }
 
@@ -797,7 +798,7 @@ TEST_F(InputTest, AReloadingTowerSaysSoOnceAndNoLongerThanItReloads) {
     EXPECT_EQ(ReloadingTexts(), 0) << "the tower has reloaded";
 }
 
-// A press refused shortly before the half of the cooldown, from which on a press is queued, says "Still reloading" only
+// A press refused shortly before the half of the cooldown, from which on a press is queued, says "Reloading" only
 // until then: the offer to fire again never stands beside it.
 TEST_F(InputTest, TheOfferToFireAgainAndStillReloadingNeverStandTogether) {
     Tune(kTurret, "Cooldown", 4);
@@ -854,7 +855,7 @@ TEST_F(InputTest, ReloadingTowersSideBySideSaySoWithoutCoveringEachOther) {
         Step();
         std::vector<Rect> texts;
         for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
-            if (!text->GetObject().ActiveInHierarchy() || text->Text() != "Still reloading") continue;
+            if (!text->GetObject().ActiveInHierarchy() || text->Text() != "Reloading") continue;
             texts.push_back(Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize()));
         }
         ASSERT_LE(texts.size(), 2U) << "one for each tower";
@@ -864,6 +865,40 @@ TEST_F(InputTest, ReloadingTowersSideBySideSaySoWithoutCoveringEachOther) {
         }
     }
     EXPECT_EQ(most, 2) << "both towers said so at once";
+}
+
+// A press on a reloading tower beside one that offers to fire again says so over neither that offer nor its queued
+// label: drawn over "FIRE", the two read as one garbled line.
+TEST_F(InputTest, AReloadingTowersTextLeavesTheOfferToFireBesideItInView) {
+    Tune(kTurret, "Cooldown", 4);
+    Start();
+    const Ref<Object> reloading = Build(kLeft, kTurret, -25.0f);
+    const Ref<Object> ready = Build(kLeft, kTurret, -20.5f);
+    Fire(ready, {6, 6});
+    const std::size_t fired = FrameNumber();
+    Wait(2.5f);
+    Fire(reloading, {6, 6});
+    Wait(0.1f);
+    EXPECT_FALSE(reloading->GetComponent<AbilityManager>()->TryActivate());
+    Wait(4);
+    const std::uint32_t id = IdOf(ready);
+
+    BecomeClientWithView(kLeft, fired);
+    const Ref<QueueButton> offer = Find(id)->GetComponent<QueueButton>(Reach::Children);
+    ASSERT_TRUE(offer);
+    int together = 0;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        Step();
+        if (offer->Group->Alpha() < 1) continue;
+        const Rect button = UiRect::Of(offer->Button->GetObject())->WorldRect();
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (!text->GetObject().ActiveInHierarchy() || text->Text() != "Reloading") continue;
+            ++together;
+            EXPECT_FALSE(Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize()).Overlaps(button))
+                << "at frame " << frame;
+        }
+    }
+    EXPECT_GT(together, 0) << "the text and the offer stood together";
 }
 
 TEST_F(InputTest, AHostileClientGainsNothing) {

@@ -237,47 +237,64 @@ TEST_F(TowerDisplayTest, DamageShowsRoundedAtOnceAndHealingAddsUpForASecond) {
     EXPECT_EQ(numbers[1].front(), '+');
 }
 
-TEST_F(TowerDisplayTest, NumbersOfHitsThatLandTogetherStandSideBySideAndTheMiddleIsFreeAgainSoon) {
+TEST_F(TowerDisplayTest, NumbersOfHitsThatLandTogetherStandInAColumnOverTheirOwnTowerAndTheNewestFew) {
     Start();
+    // On the same ground, as close as two towers stand.
     const Ref<Object> tower = Build(kLeft, kTurret, -25);
+    const Ref<Object> neighbour = Build(kLeft, kTurret, -20.5f);
     const std::uint32_t id = IdOf(tower);
+    const std::uint32_t neighbourId = IdOf(neighbour);
     BecomeClient(kRight, FrameNumber());
     const auto display = Find(id)->GetComponent<HealthChangedPopupDisplay>(Reach::Children);
-    const auto numbersAt = [] {
-        std::vector<Vec2> at;
-        for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
-            at.push_back(number->GetObject().Position().XY());
-        }
-        return at;
+    const auto neighbours = Find(neighbourId)->GetComponent<HealthChangedPopupDisplay>(Reach::Children);
+    struct Shown {
+        Rect box;
+        float middle;
     };
-    const auto apart = [](const std::vector<Vec2>& at) {
-        for (std::size_t one = 0; one < at.size(); ++one) {
-            for (std::size_t other = one + 1; other < at.size(); ++other) {
-                if (std::abs(at[one].x - at[other].x) < 4) return false;
+    const auto numbers = [] {
+        std::vector<Shown> shown;
+        for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
+            const Ref<WorldText> text = number->GetComponent<WorldText>(Reach::Children);
+            shown.push_back({Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize()),
+                             number->GetObject().Position().x});
+        }
+        return shown;
+    };
+    const auto overlapping = [](const std::vector<Shown>& shown) {
+        for (std::size_t one = 0; one < shown.size(); ++one) {
+            for (std::size_t other = one + 1; other < shown.size(); ++other) {
+                if (shown[one].box.Overlaps(shown[other].box)) return true;
             }
         }
-        return true;
+        return false;
     };
 
+    // A burst on one tower and a grenade's bomblets on both.
     for (const float damage : {7.0f, 70.0f, 125.0f}) display->DoDamagePopup(damage);
+    for (const float damage : {36.0f, 36.0f}) neighbours->DoDamagePopup(damage);
     Step();
     Wait(0.2f);
     display->DoDamagePopup(12);
-    Step();
-    const std::vector<Vec2> together = numbersAt();
-    ASSERT_EQ(together.size(), 4U);
-    EXPECT_TRUE(apart(together)) << "four hits within a fifth of a second, four places";
-    const float middle = Find(id)->Position().x;
-    EXPECT_EQ(std::ranges::count_if(together, [&](Vec2 at) { return std::abs(at.x - middle) < 0.01f; }), 1);
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        const std::vector<Shown> shown = numbers();
+        ASSERT_EQ(shown.size(), 5U) << "the newest three of the one, both of the other";
+        std::string boxes;
+        for (const Shown& number : shown) boxes += LogFormatter::Format(" %-%", number.box.Min(), number.box.Max());
+        ASSERT_FALSE(overlapping(shown)) << "at frame " << frame << boxes;
+        for (const Shown& number : shown) {
+            const bool overATower = std::abs(number.middle - Find(id)->Position().x) < 0.01f ||
+                                    std::abs(number.middle - Find(neighbourId)->Position().x) < 0.01f;
+            EXPECT_TRUE(overATower) << "each over its own tower, not at " << number.middle;
+        }
+    }
 
-    Wait(0.6f);
-    const auto older = Scenes::FindAll<PopUpSpacing>();
+    Wait(1);
+    ASSERT_TRUE(numbers().empty());
     display->DoDamagePopup(3);
     Step();
     for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
-        if (std::ranges::find(older, number) == older.end()) {
-            EXPECT_EQ(number->Place(), 0) << "a later hit rises from the middle again";
-        }
+        EXPECT_EQ(number->Place(), 0) << "a later hit rises from the bottom again";
     }
 }
 

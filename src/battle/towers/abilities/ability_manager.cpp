@@ -131,7 +131,7 @@ void AbilityManager::OnPhysicsStep(float dt) {
         const bool couldQueue = CanQueue();
         curCooldown -= CooldownSpeed() * dt;
         if (CountsDownHere()) OnCooldownUpdate.Fire(curCooldown, CooldownSpeed());
-        // From here on a request is queued, not refused, and the tower offers to fire: "Still reloading" no longer
+        // From here on a request is queued, not refused, and the tower offers to fire: "Reloading" no longer
         // holds.
         if (queueing && !couldQueue && CanQueue()) WithdrawRefusal();
     }

@@ -66,25 +66,51 @@ void HealthChangedPopUp::OnStart() {
 
 void PopUpSpacing::Describe(Type<PopUpSpacing>& type) {
     type.Field<&PopUpSpacing::radius>("radius")
-        .Field<&PopUpSpacing::holdTime>("holdTime")
-        .Field<&PopUpSpacing::step>("step");
+        .Field<&PopUpSpacing::lineHeight>("lineHeight")
+        .Field<&PopUpSpacing::most>("most");
 }
 
 void PopUpSpacing::OnStart() {
+    const Ref<WorldText> label = GetComponent<WorldText>(Reach::Children);
+    text = label ? label->GetObject() : GetObject();
     origin = GetObject().Position().XY();
     born = Time::Now();
-    std::vector<int> taken;
-    for (const PopUpSpacing* other : rising) {
-        if (born - other->born < holdTime && Distance(other->origin, origin) < radius) taken.push_back(other->place);
+    std::vector<PopUpSpacing*> column;
+    for (PopUpSpacing* other : rising) {
+        if (Distance(other->origin, origin) < radius) column.push_back(other);
     }
-    while (std::ranges::find(taken, place) != taken.end()) ++place;
+    place = static_cast<int>(column.size());
+    // The list is oldest first, and with this one the column may hold `most`.
+    const std::size_t kept = most > 1 ? static_cast<std::size_t>(most - 1) : 0;
+    for (std::size_t ended = 0; ended + kept < column.size(); ++ended) {
+        std::erase(rising, column[ended]);
+        Destroy(&column[ended]->GetObject());
+    }
     rising.push_back(this);
-    const int outwards = (place + 1) / 2;
-    const float side = place % 2 == 1 ? 1.0f : -1.0f;
-    GetObject().SetPosition(GetObject().Position() + Vec3(side * outwards * step.x, outwards * step.y, 0));
 }
 
+void PopUpSpacing::OnAfterAnimation() { Stack(); }
+
 void PopUpSpacing::OnDestroy() { std::erase(rising, this); }
+
+float PopUpSpacing::TextHeight() const { return text ? text->Position().y : GetObject().Position().y; }
+
+void PopUpSpacing::Stack() {
+    if (std::exchange(stackedFrame, Time::FrameCount()) == Time::FrameCount()) return;
+    // Newest first, so that a number lifted is where the one over it measures from.
+    for (auto number = rising.rbegin(); number != rising.rend(); ++number) {
+        PopUpSpacing& self = **number;
+        // The oldest of those newer than it is the one just under it.
+        const PopUpSpacing* below = nullptr;
+        for (auto newer = rising.rbegin(); newer != number; ++newer) {
+            if (Distance((*newer)->origin, self.origin) < self.radius) below = *newer;
+        }
+        if (!below) continue;
+        if (const float gap = self.TextHeight() - below->TextHeight(); gap < self.lineHeight) {
+            self.GetObject().SetPosition(self.GetObject().Position() + Vec3(0, self.lineHeight - gap, 0));
+        }
+    }
+}
 
 void DamageIndicatorDisplay::Describe(Type<DamageIndicatorDisplay>& type) {
     type.Field<&DamageIndicatorDisplay::criticalIndicator>("criticalIndicator")

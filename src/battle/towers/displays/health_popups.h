@@ -50,30 +50,39 @@ private:
     std::string animationName = "HealthChangePopUp";
 };
 
-/// Keeps floating numbers that start together at one place apart, so that hits that land at once stay readable:
-/// each takes the first place in a row, outwards from the middle, that no number still rising there holds.
+/// Stacks the floating numbers of one thing in a column over it, so that hits that land together stay readable: each
+/// newer number rises under the older ones, which stand at least a line above it, and only the newest few are shown.
+/// Numbers stay over their own thing, so those of towers side by side never mix.
 class PopUpSpacing : public ZBBehaviour {
 public:
     static void Describe(Type<PopUpSpacing>& type);
 
-    /// The place taken: 0 in the middle, then right, left, further right and so on.
+    /// How many numbers of the same thing were still up when this one came: 0 for the first.
     [[nodiscard]] int Place() const { return place; }
 
 private:
     void OnStart() override;
+    void OnAfterAnimation() override;
     void OnDestroy() override;
+    /// Where the text is drawn now, at its height in the rise.
+    [[nodiscard]] float TextHeight() const;
+    /// Once a frame, after the rises have moved: lifts each number that has come within a line of the newer one under
+    /// it.
+    static void Stack();
 
-    /// Numbers that start within this of each other share a row.
-    float radius = 3;
-    /// How long a number keeps its place from the ones that come after it.
-    float holdTime = 0.45f;
-    /// From one place to the next outwards: across, and up.
-    Vec2 step{4.8f, 1};
+    /// Numbers that start within this of each other are of one thing.
+    float radius = 1;
+    /// Between the middles of two numbers of a column.
+    float lineHeight = 2;
+    /// The most numbers of one thing up at once; a newer one ends the oldest.
+    int most = 3;
 
+    Ref<Object> text;
     Vec2 origin;
     float born = 0;
     int place = 0;
     static inline std::vector<PopUpSpacing*> rising;
+    static inline std::int64_t stackedFrame = -1;
 };
 
 /// Points the player to hits on their own entity.
