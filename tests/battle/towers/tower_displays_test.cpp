@@ -3,7 +3,6 @@
 #include "battle/entities/freezeable.h"
 #include "battle/entities/healable.h"
 #include "battle/entities/health.h"
-#include "battle/match/terrain/carve_manager.h"
 #include "battle/towers/displays/health_bars.h"
 #include "battle/towers/displays/health_popups.h"
 #include "battle/towers/displays/spine_player.h"
@@ -296,36 +295,6 @@ TEST_F(TowerDisplayTest, NumbersOfHitsThatLandTogetherStandInAColumnOverTheirOwn
     Step();
     for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
         EXPECT_EQ(number->Place(), 0) << "a later hit rises from the bottom again";
-    }
-}
-
-TEST_F(TowerDisplayTest, ATowerWhoseGroundIsShotAwayTellsItsOwnerAsItComesDown) {
-    Start();
-    const Ref<Object> tower = Build(kLeft, kTurret, -25);
-    const std::uint32_t id = IdOf(tower);
-    Wait(1);
-    const std::size_t shot = FrameNumber();
-    Singletons::MainInstance().Get<CarveManager>()->Stamp(tower->Position().XY() - Vec2(0, 2.5f), 12, "Test");
-    Wait(3);
-    const auto texts = Singletons::MainInstance().Get<LocalizationManager>();
-    const std::string notice = texts->GetLocalizedTextString(texts->GetContentId("Tower_GroundShotAway"));
-
-    for (const TeamID side : {kLeft, kRight}) {
-        BecomeClientWithView(side, shot);
-        int frames = 0;
-        for (int frame = 0; frame < 180; ++frame) {
-            Step();
-            for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
-                if (!text->GetObject().ActiveInHierarchy() || text->Text() != notice) continue;
-                ++frames;
-                EXPECT_LT(std::abs(text->GetObject().Position().x - Find(id)->Position().x), 6) << "over the tower";
-            }
-        }
-        if (side == kLeft) {
-            EXPECT_GT(frames, 60) << "its owner is told, long enough to read it";
-        } else {
-            EXPECT_EQ(frames, 0) << "the opponent only sees it fall";
-        }
     }
 }
 

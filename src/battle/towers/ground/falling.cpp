@@ -1,24 +1,20 @@
 #include "battle/towers/ground/falling.h"
 
 #include "battle/entities/health.h"
-#include "battle/entities/team.h"
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/stats/stat_loader.h"
 #include "battle/match/terrain/terrain_manager.h"
-#include "battle/presentation/world_message_pop_up.h"
 #include "battle/towers/building/building_offset.h"
 #include "battle/towers/ground/gravity.h"
 #include "battle/towers/ground/ground_checker.h"
 #include "engine/net/net_server.h"
 #include "engine/physics/collider.h"
-#include "localization/localization_ids.h"
 #include "utilities/activator.h"
 
 namespace tarnex {
 
 TARNEX_REGISTER(FallDamage);
-TARNEX_REGISTER(FallNotice);
 TARNEX_REGISTER(FallCrush);
 TARNEX_REGISTER(DestructionCleanUp);
 
@@ -61,41 +57,6 @@ void FallDamage::OnFallEnded() {
     if (duration < falseFallThreshold) return;
     const float damage = duration * stats->GetValue(damageFactorStat);
     if (damage > 0) health->TakeDamage(damage, -gravity->Force(), true);
-}
-
-void FallNotice::Describe(Type<FallNotice>& type) {
-    type.Field<&FallNotice::message>("message")
-        .Field<&FallNotice::color>("color")
-        .Field<&FallNotice::threshold>("threshold")
-        .ComponentRef<&FallNotice::groundChecker>("groundChecker")
-        .ComponentRef<&FallNotice::gravity>("gravity")
-        .ComponentRef<&FallNotice::health>("health")
-        .ComponentRef<&FallNotice::team>("team");
-}
-
-void FallNotice::OnStart() {
-    if (NetServer::Active()) SetEnabled(false);
-}
-
-void FallNotice::OnEnable() {
-    groundChecker->OnFallStarted += {this, &FallNotice::OnFallStarted};
-    groundChecker->OnFallEnded += {this, &FallNotice::OnFallEnded};
-}
-
-void FallNotice::OnDisable() {
-    groundChecker->OnFallStarted -= {this, &FallNotice::OnFallStarted};
-    groundChecker->OnFallEnded -= {this, &FallNotice::OnFallEnded};
-}
-
-// A tower let go above the ground, which settles as its drone places it, has not lost its ground.
-void FallNotice::OnFallStarted() { started = gravity->Enabled() ? std::optional(Time::Now()) : std::nullopt; }
-
-void FallNotice::OnFallEnded() {
-    const std::optional<float> since = std::exchange(started, std::nullopt);
-    if (!since || Time::Now() - *since < threshold || !team->Mine() || !health->Alive()) return;
-    if (const auto messages = Singletons().TryGet<WorldMessagePopUp>()) {
-        messages->ShowMessage(message, GetObject().Position().XY(), color);
-    }
 }
 
 void FallCrush::Describe(Type<FallCrush>& type) {

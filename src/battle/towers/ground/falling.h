@@ -11,13 +11,11 @@
 namespace tarnex {
 
 class BuildingOffset;
-class ContentId;
 class GameLifeCycle;
 class Gravity;
 class GroundChecker;
 class Health;
 class StatLoader;
-class Team;
 
 /// Hurts an entity when it lands, by how long it fell.
 class FallDamage : public ZBNetworkBehaviour {
@@ -42,30 +40,6 @@ private:
     Ref<StatLoader> stats;
     Ref<Gravity> gravity;
     std::optional<float> timeFallOccured;
-};
-
-/// Tells the player where one of their towers has come down because the ground under it was shot away, as it lands
-/// and takes the damage of the fall.
-class FallNotice : public ZBBehaviour {
-public:
-    static void Describe(Type<FallNotice>& type);
-
-private:
-    void OnStart() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnFallStarted();
-    void OnFallEnded();
-
-    Ref<ContentId> message;
-    Color color = Color::White();
-    /// Shorter falls, such as a tip onto ground just under the feet, say nothing.
-    float threshold = 0.25f;
-    Ref<GroundChecker> groundChecker;
-    Ref<Gravity> gravity;
-    Ref<Health> health;
-    Ref<Team> team;
-    std::optional<float> started;
 };
 
 /// Destroys whatever a falling entity comes down on.
