@@ -167,6 +167,11 @@ TEST_F(TowerDisplayTest, TheOfferToFireAndItsQueuedWordFitBetweenNeighboursInEve
     };
     const Ref<LocalizationManager> localization = Singletons::MainInstance().Get<LocalizationManager>();
     ASSERT_TRUE(localization);
+    // The language is the process's own: the tests after this one read their texts in English.
+    struct BackToEnglish {
+        LocalizationManager& localization;
+        ~BackToEnglish() { localization.SetCurrentLanguage("English"); }
+    } backToEnglish{*localization};
     for (const auto& [language, entry] : localization->AllLanguages()) {
         localization->SetCurrentLanguage(language);
         Step();
