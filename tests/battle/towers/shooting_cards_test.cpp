@@ -20,6 +20,7 @@
 #include "engine/animation/world_skeleton.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/text/world_text.h"
 #include "support/battle_test.h"
@@ -527,6 +528,174 @@ INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
                          testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
                                          "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
 
+/// An aim of the gun at this share of full power whose shot comes down on the ship within what the preview shows, if
+/// some elevation has one: it meets the hull or, for a gun whose shot `splits` (a grenade), splits above it. Of those,
+/// the middle of the widest run of neighbouring elevations, where a burst's spread or the bomblets' drift still find
+/// the ship.
+std::optional<Vec2> AimOnto(const Ref<Object>& ship, const Ref<Object>& gun, float share, bool splits) {
+    float left = kInfinity, right = -kInfinity, top = -kInfinity;
+    ship->ForEachComponent<Collider>(
+        [&](const Collider& hull) {
+            left = std::min(left, hull.WorldBounds().XY().XMin());
+            right = std::max(right, hull.WorldBounds().XY().XMax());
+            top = std::max(top, hull.WorldBounds().XY().YMax());
+        },
+        Reach::Self);
+    const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
+    const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+    const int length = arc->ArcLength()->IntValue();
+    // Down too: a boomerang flies through the ground.
+    constexpr float kFrom = 91, kTo = 240, kStep = 0.5f;
+    float widestStart = 0, runStart = 0;
+    int widest = 0, run = 0;
+    for (float degrees = kFrom; degrees <= kTo; degrees += kStep) {
+        const Vec2 direction = Vec2::FromAngle(degrees);
+        aimer->UpdateAim(direction, share * aimer->Velocity(), false, false, true, Channel::Reliable);
+        bool met = false;
+        const auto meets = SampleCallback::Unowned([&](int, Vec2, bool, std::span<const CastHit> hits) {
+            for (const CastHit& hit : hits) met = met || (hit.collider && &hit.collider->GetObject() == ship.Get());
+        });
+        const auto flight = arc->SimulateShot(length, Time::kFixedStep, meets, direction, aimer->Power());
+        const Vec2 end = flight ? flight->EndPosition : Vec2();
+        const bool over = splits && end.x > left && end.x < right && end.y > top;
+        if (!flight || flight->NumSamples >= length || !(met || over)) {
+            run = 0;
+            continue;
+        }
+        if (run++ == 0) runStart = degrees;
+        if (run > widest) {
+            widest = run;
+            widestStart = runStart;
+        }
+    }
+    if (widest == 0) return std::nullopt;
+    aimer->UpdateAim(Vec2::FromAngle(widestStart + (widest - 1) * kStep / 2), share * aimer->Velocity(), false, false,
+                     true, Channel::Reliable);
+    return aimer->Direction() * aimer->Power();
+}
+
+/// A match map and a gun of the right side, built as far back as the zone around its ship reaches before any lantern,
+/// with both ships at their maps' default points.
+struct ZoneBack {
+    const char* map;
+    const char* card;
+
+    friend void PrintTo(const ZoneBack& back, std::ostream* out) { *out << back.map << " " << back.card; }
+};
+
+class ZoneReach : public ShootingTest, public testing::WithParamInterface<ZoneBack> {
+protected:
+    /// Builds the gun at the back of the zone.
+    void SetUp() override {
+        ShootingTest::SetUp();
+        const char* card = GetParam().card;
+        // A gun that falls into a crater keeps standing, however deep.
+        Tune(card, "MaxHealth", kHealth);
+        Start(GetParam().map);
+        for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+        Wait(2);
+        enemy = PlayerOf(kLeft)->GetComponent<PlayerShip>()->Ship();
+        const Ref<Object> own = PlayerOf(kRight)->GetComponent<PlayerShip>()->Ship();
+        ASSERT_TRUE(enemy && own);
+        // The hand's spot nearest a point well behind the ship.
+        const auto hand = PlayerOf(kRight)->GetComponent<EntityHandManager>();
+        const std::optional<Vec2> spot = hand->NearestAcceptedSpot(card, PlaceOf(own) + Vec2(40, 0));
+        ASSERT_TRUE(spot) << card << " has no spot in the zone";
+        gun = Build(kRight, card, *spot);
+        Wait(1);
+    }
+
+    /// A cannon's shell comes down at the gun's feet, and the gun drops to the bottom of the crater.
+    void DigUnder() {
+        // From the gun down, under Umbra's roof too.
+        std::array<CastHit, 1> ground;
+        ASSERT_EQ(Physics::CircleCast(PlaceOf(gun), 0.01f, Vec2::Down(), 20, LayerMask::Of({"Terrain"}), ground), 1);
+        Singletons::MainInstance().Get<CarveManager>()->Stamp(ground[0].point, 5.5f, "Test");
+        Wait(3);
+    }
+
+    /// The least power, as a share of full power to a hundredth, that brings the shot onto the enemy ship; none when
+    /// full power falls short.
+    [[nodiscard]] std::optional<float> LeastPower() const {
+        if (!AimOnto(enemy, gun, 1, Splits())) return std::nullopt;
+        float low = 0, high = 1;
+        while (high - low > 0.01f) (AimOnto(enemy, gun, (low + high) / 2, Splits()) ? high : low) = (low + high) / 2;
+        const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+        aimer->UpdateAim(aimer->Direction(), high * aimer->Velocity(), false, false, true, Channel::Reliable);
+        return aimer->Power() / aimer->Velocity();
+    }
+
+    [[nodiscard]] static bool Splits() { return GetParam().card == std::string(kGrenade); }
+
+    Ref<Object> enemy;
+    Ref<Object> gun;
+};
+
+std::vector<ZoneBack> ZoneBacks(std::initializer_list<const char*> guns) {
+    std::vector<ZoneBack> backs;
+    for (const char* map : {"Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis"}) {
+        for (const char* card : guns) backs.push_back({map, card});
+    }
+    return backs;
+}
+
+std::string NameOf(const testing::TestParamInfo<ZoneBack>& info) {
+    std::string name = std::string(info.param.map) + "_" + info.param.card;
+    std::ranges::replace(name, '-', '_');
+    return name;
+}
+
+// A player at the back of the zone who pulls to full power, and still falls short, has nothing left to try; enemy
+// shells that dig the ground from under the gun there take it lower still. From the back, and from the bottom of two
+// craters dug one into the other (one under Umbra's roof), every gun that lobs its shot at ships, or flies it through
+// the ground, brings a full-power shot onto the enemy ship by some elevation. The elevations are swept with the
+// preview, and the aim found is fired for real, since a grenade's preview ends where its bomblets split off; a machine
+// gun's burst scatters wider than its window at that range, so its aim is the one checked. A laser always fires at full
+// power, and where its beam reaches is a matter of the ground in the way, not of power (the table in docs/towers.md).
+class ZoneReachTest : public ZoneReach {};
+
+TEST_P(ZoneReachTest, AFullPowerShotFromTheBackOfTheZoneComesDownOnTheEnemyShip) {
+    // Under Umbra's roof a lob out of a pit two craters deep has to be so steep that the roof catches it, whatever its
+    // power.
+    const int deepest = GetParam().map == std::string("Umbra") ? 1 : 2;
+    for (int craters = 0; craters <= deepest; ++craters) {
+        if (craters > 0) DigUnder();
+        const Vec2 from = PlaceOf(gun);
+        const std::optional<Vec2> aim = AimOnto(enemy, gun, 1, Splits());
+        EXPECT_TRUE(aim) << "short from (" << from.x << ", " << from.y << ") after " << craters << " craters";
+        if (!aim || GetParam().card == std::string(kMachineGun)) continue;
+        const float before = HealthOf(enemy);
+        ASSERT_TRUE(WaitFor([&] { return gun->GetComponent<AbilityManager>()->Ready(); }));
+        Fire(gun, *aim);
+        Settle();
+        EXPECT_LT(HealthOf(enemy), before)
+            << "fired from (" << from.x << ", " << from.y << ") after " << craters << " craters";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, ZoneReachTest, testing::ValuesIn(ZoneBacks({kTurret, kMachineGun, kGrenade, kFrost})),
+                         NameOf);
+
+// Not a test but the tool behind the figures of reach from the back of the zone in docs/towers.md: for each match map
+// and gun, where the gun stands and the least power that brings its shot onto the enemy ship from there, and from the
+// bottom of one and two craters ("short" where full power falls short).
+class ZoneReachTable : public ZoneReach {};
+
+TEST_P(ZoneReachTable, DISABLED_Print) {
+    std::cout << GetParam().map << " " << GetParam().card << " from (" << PlaceOf(gun).x << ", " << PlaceOf(gun).y
+              << ") with the enemy ship at " << PlaceOf(enemy).x << ":";
+    for (int craters = 0; craters <= 2; ++craters) {
+        if (craters > 0) DigUnder();
+        const std::optional<float> power = LeastPower();
+        std::cout << " " << (power ? std::to_string(static_cast<int>(std::ceil(*power * 100))) + " %" : "short")
+                  << " at " << PlaceOf(gun).y;
+    }
+    std::cout << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, ZoneReachTable,
+                         testing::ValuesIn(ZoneBacks({kTurret, kMachineGun, kLaser, kGrenade, kFrost})), NameOf);
+
 // On Cinder the pillar's head hangs over its stump: a straight shot from a ledge, level or a little raised, passes
 // between them to the other side, where a wall from the ledges' foot up to the head stopped every one.
 TEST_F(ShootingTest, OnCinderAStraightShotFromALedgeCrossesUnderThePillar) {
@@ -663,42 +832,33 @@ INSTANTIATE_TEST_SUITE_P(
 class ReachTable : public ShootingTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(ReachTable, DISABLED_Print) {
-    {
-        const std::string& map = GetParam();
-        Start(map);
-        for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
-        Step();
-        const Ref<Object> enemy = PlayerOf(kLeft)->GetComponent<PlayerShip>()->Ship();
-        const Ref<Object> own = PlayerOf(kRight)->GetComponent<PlayerShip>()->Ship();
-        const float target = enemy->Position().x;
-        std::cout << map << ": enemy ship at " << target << ", own ship at " << own->Position().x << " with zone "
-                  << StatOf(own, "AoiRadius") << "\n";
-        for (const char* card : {kTurret, kMachineGun, kFrost, "grenade-launcher-building", kLaser}) {
-            std::string reaches;
-            for (float x = 2; x <= 58; x += 2) {
-                std::array<CastHit, 1> ground;
-                if (Physics::CircleCast({x, 40}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground) == 0)
-                    continue;
-                const Ref<Object> gun = Build(kRight, card, x);
-                const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
-                const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
-                float nearest = 1000;
-                for (float degrees = 91; degrees <= 179; degrees += 1) {
-                    const Vec2 direction = Vec2::FromAngle(degrees);
-                    aimer->UpdateAim(direction, aimer->Velocity(), false, false, true, Channel::Reliable);
-                    const auto flight = arc->SimulateShot(2000, Time::kFixedStep, {}, direction, aimer->Power());
-                    if (flight) nearest = std::min(nearest, std::abs(flight->EndPosition.x - target));
-                }
-                reaches += " " + std::to_string(static_cast<int>(x)) + (nearest < 6 ? "+" : "-");
-                Destroy(gun, 0);
-                Step();
-            }
-            std::cout << "  " << card << ":" << reaches << "\n";
+    const std::string& map = GetParam();
+    Start(map);
+    for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+    Wait(2);
+    const Ref<Object> enemy = PlayerOf(kLeft)->GetComponent<PlayerShip>()->Ship();
+    const Ref<Object> own = PlayerOf(kRight)->GetComponent<PlayerShip>()->Ship();
+    std::cout << map << ": enemy ship at " << enemy->Position().x << ", own ship at " << own->Position().x
+              << " with zone " << StatOf(own, "AoiRadius") << "\n";
+    for (const char* card : {kTurret, kMachineGun, kFrost, kGrenade, kLaser}) {
+        std::string reaches;
+        for (float x = 2; x <= 58; x += 2) {
+            // From below the roof of Umbra's cave, which stands higher than any map's ground.
+            std::array<CastHit, 1> ground;
+            if (Physics::CircleCast({x, 15}, 0.01f, Vec2::Down(), 60, LayerMask::Of({"Terrain"}), ground) == 0)
+                continue;
+            const Ref<Object> gun = Build(kRight, card, ground[0].point + Vec2(0, 2.5f));
+            reaches += " " + std::to_string(static_cast<int>(x)) +
+                       (AimOnto(enemy, gun, 1, std::string(card) == kGrenade) ? "+" : "-");
+            Destroy(gun, 0);
+            Step();
         }
+        std::cout << "  " << card << ":" << reaches << "\n";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, ReachTable, testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra"));
+INSTANTIATE_TEST_SUITE_P(Maps, ReachTable,
+                         testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis"));
 
 }  // namespace
 }  // namespace tarnex
