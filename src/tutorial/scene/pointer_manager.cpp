@@ -12,6 +12,7 @@
 #include "engine/canvas/ui_rect.h"
 #include "services/animation/spine_components.h"
 #include "tutorial/evaluators.h"
+#include "tutorial/scene/tutorial_character.h"
 #include "utilities/timers.h"
 
 namespace tarnex {
@@ -252,7 +253,8 @@ void PointerCaller::ShowPointer() {
     }
     const auto player = dropCard && !positions.empty() ? Singletons().TryGet<LocalPlayer>() : nullptr;
     if (const auto hand = player ? player->GetComponent<EntityHandManager>() : nullptr) {
-        if (const std::optional<Vec2> spot = hand->NearestAcceptedSpot(dropCard->Name(), positions.back())) {
+        if (const std::optional<Vec2> spot =
+                hand->NearestAcceptedSpot(dropCard->Name(), positions.back(), MarkInViewOfTheGuide)) {
             positions.back() = *spot;
             targets.back() = *spot;
         }

@@ -1,5 +1,8 @@
 #include "tutorial/scene/tutorial_character.h"
 
+#include <algorithm>
+#include <array>
+
 #include "battle/match/app.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/presentation/camera_flip.h"
@@ -8,6 +11,7 @@
 #include "engine/canvas/layout.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
+#include "engine/graphics/camera.h"
 #include "localization/localized_text_setter.h"
 #include "tutorial/battle/tutorial_dialog.h"
 
@@ -135,6 +139,42 @@ std::vector<Ref<UiRect>> TutorialCharacterManager::ShownParts() const {
     if (DroneShown()) parts.push_back(UiRect::Of(*characterImage));
     if (BubbleShown()) parts.push_back(speechBubble);
     return parts;
+}
+
+bool TutorialCharacterManager::LeavesInView(Rect field) const {
+    // The bubble's widest line with its padding on both sides, and three lines with theirs, in the guide's own units.
+    constexpr Vec2 kWidestBubble{700, 200};
+    const auto onScreen = [](const Camera& camera, Rect box) {
+        const Vec2 a = camera.WorldToScreen(Vec3(box.Min(), 0)).XY();
+        const Vec2 b = camera.WorldToScreen(Vec3(box.Max(), 0)).XY();
+        return Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
+    };
+    const Ref<Camera> fieldCamera = Camera::Main();
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    if (!fieldCamera || !canvas) return true;
+    const Rect mark = onScreen(*fieldCamera, field);
+    if (mark.XMin() < 0 || mark.YMin() < 0 || mark.XMax() > Screen::Size().x || mark.YMax() > Screen::Size().y)
+        return false;
+    const Ref<Camera> guideCamera = canvas->GetCamera();
+    const Ref<UiRect> place = UiRect::Of(*tutorialCharacter);
+    const Rect drone = place->WorldRect();
+    const float unit = place->Width() > 0 ? drone.width / place->Width() : 0;
+    const Vec2 bubble = kWidestBubble * unit;
+    const Vec3 left = characterLeft->Position();
+    const Vec3 right = characterRight->Position();
+    const std::array<Rect, 3> parts{
+        drone, Rect::FromMinMax(Vec2(left.x - bubble.x, left.y - bubble.y / 2), Vec2(left.x, left.y + bubble.y / 2)),
+        Rect::FromMinMax(Vec2(right.x, right.y - bubble.y / 2), Vec2(right.x + bubble.x, right.y + bubble.y / 2))};
+    return std::ranges::none_of(parts, [&](Rect part) { return onScreen(*guideCamera, part).Overlaps(mark); });
+}
+
+bool MarkInViewOfTheGuide(Vec2 spot) {
+    // A lesson's ring pulses out to about 3.5 units round its spot, and a tower stands up to 4 above it with its
+    // counter.
+    const Rect mark = Rect::FromMinMax(spot - Vec2(3.5f, 3.5f), spot + Vec2(3.5f, 4));
+    const auto guide = Singletons::MainInstance().TryGet<TutorialCharacterManager>();
+    return !guide || guide->LeavesInView(mark);
 }
 
 void TutorialCharacterManager::ShowText(Vec3 worldPos, const Ref<ContentId>& bubbleSpeechContent,

@@ -58,6 +58,10 @@ public:
     [[nodiscard]] bool DroneShown() const;
     /// What the guide draws now: the drone and its bubble, each while it shows.
     [[nodiscard]] std::vector<Ref<UiRect>> ShownParts() const;
+    /// Whether a box of the field, in world units, lies inside the window and clear of the guide at its place: of the
+    /// drone and of the widest bubble beside it, on either side, shown now or not. A lesson's mark that passes is seen
+    /// whatever the guide says next.
+    [[nodiscard]] bool LeavesInView(Rect field) const;
 
 private:
     void OnCreate() override;
@@ -117,6 +121,10 @@ private:
     Ref<GameLifeCycle> gameLifeCycle;
     Ref<CanvasGroup> group;
 };
+
+/// Whether a lesson's mark on a spot of the field, its ring or the tower built there with its counter, lies inside the
+/// window and clear of the guide at its place; true where no guide is.
+[[nodiscard]] bool MarkInViewOfTheGuide(Vec2 spot);
 
 /// Lets a tutorial state show the guide and make it speak. Silent while its state isn't current.
 class TutorialCharacterCaller : public ZBBehaviour {

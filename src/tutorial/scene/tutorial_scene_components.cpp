@@ -8,6 +8,7 @@
 #include "battle/entities/team.h"
 #include "battle/presentation/hotbar.h"
 #include "tutorial/evaluators.h"
+#include "tutorial/scene/tutorial_character.h"
 #include "ui/popups/information_modal.h"
 #include "ui/popups/popup_manager.h"
 
@@ -115,8 +116,15 @@ void MoveToAcceptedSpot::Move() {
         const float forward = authored->x < shipX ? -1.f : 1.f;
         ahead = [shipX, forward](Vec2 spot) { return (spot.x - shipX) * forward > 0; };
     }
-    if (const std::optional<Vec2> spot = hand->NearestAcceptedSpot(entityId->Name(), *authored, ahead))
-        target->SetPosition({spot->x, spot->y, here.z});
+    // Wherever the ship landed, the nearest spot may lie at the top, under the guide's bubble, or off the window: the
+    // ring and the hand go where they are seen, ahead of the ship where one is, and behind it before out of sight
+    // (a throw that the lesson shows rises over the ship), unless no spot in view takes the card.
+    const std::string& card = entityId->Name();
+    const auto seenAhead = [&ahead](Vec2 spot) { return (!ahead || ahead(spot)) && MarkInViewOfTheGuide(spot); };
+    std::optional<Vec2> spot = hand->NearestAcceptedSpot(card, *authored, seenAhead);
+    if (spot && !seenAhead(*spot)) spot = hand->NearestAcceptedSpot(card, *authored, MarkInViewOfTheGuide);
+    if (spot && !MarkInViewOfTheGuide(*spot)) spot = hand->NearestAcceptedSpot(card, *authored, ahead);
+    if (spot) target->SetPosition({spot->x, spot->y, here.z});
 }
 
 bool MoveToAcceptedSpot::StillAccepted() const {

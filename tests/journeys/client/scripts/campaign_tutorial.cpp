@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -11,9 +12,11 @@
 #include "battle/towers/aiming/arc_drawer.h"
 #include "battle/towers/building/build_timer.h"
 #include "battle/towers/displays/tower_buttons.h"
+#include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_rect.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/physics/collider.h"
 #include "journeys/client/battle_steps.h"
 #include "platform/analytics.h"
@@ -329,6 +332,97 @@ JOURNEY(TheLastTrainingAsksForTheFrostBoomerangAgainWhenItIsLostBeforeItStands) 
         co_await WaitFor("the Frost Boomerang standing, or asked for again",
                          [] { return State() == 7 || Ring() != nullptr; });
     }
+}
+
+/// Waits until the guide's bubble stands at its full size, where it covers most.
+Sequence WaitForTheFullBubble(Where where = Where::current()) {
+    co_await WaitFor(
+        "the guide's bubble at its full size",
+        [] {
+            const auto guide = Service<TutorialCharacterManager>();
+            const Ref<Object> bubble = Find("Guide/Bubble");
+            return guide && guide->BubbleShown() && bubble && bubble->LocalScale().x >= 1 &&
+                   !Tweens::IsTweening(bubble);
+        },
+        kPatienceSeconds, where);
+}
+
+/// The hand's drop, and the lesson's ring as it is drawn at its widest pulse, lie inside the window and clear of the
+/// guide and its bubble.
+void ExpectTheMarkInView(const std::string& what) {
+    ExpectTheDropInView(HandDrop(), "the hand's drop of " + what);
+    const Ref<Object> ring = Ring();
+    if (!ring) return;
+    constexpr float kWidestPulse = 3.4f;
+    const Rect drawn = ring->GetComponent<SpriteRenderer>()->WorldRect();
+    const Vec2 half = drawn.Size() * (kWidestPulse / ring->LocalScale().x) / 2;
+    const Ref<Camera> camera = Camera::Main();
+    const Vec2 a = camera->WorldToScreen(Vec3(drawn.Center() - half, 0)).XY();
+    const Vec2 b = camera->WorldToScreen(Vec3(drawn.Center() + half, 0)).XY();
+    const Rect box =
+        Rect::FromMinMax(Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2(std::max(a.x, b.x), std::max(a.y, b.y)));
+    const std::string at = LogFormatter::Format("(%, %)-(%, %)", box.XMin(), box.YMin(), box.XMax(), box.YMax());
+    Expect(box.XMin() >= 0 && box.YMin() >= 0 && box.XMax() <= Screen::Size().x && box.YMax() <= Screen::Size().y,
+           "the ring of " + what + " at " + at + " inside the window");
+    for (const auto& [part, guide] : GuideOnScreen())
+        Expect(!guide.Overlaps(box), "the ring of " + what + " at " + at + " clear of the guide's " + part);
+}
+
+// A ship landed forward, on the small island right of the middle, puts the rim of its zone nearest the lantern's spot
+// and the tower spots nearest the Frost Boomerang's at the top right, under the guide's bubble; the more so once the
+// player has built guns where the ring stood first, as a player who has learnt the guns may. Every spot that the hand
+// shows stays in the window and clear of the guide and its bubble, and a drop there is taken.
+JOURNEY(TheLastTrainingsMarksStayClearOfTheGuideWithTheShipLandedForward) {
+    co_await StartInMenu({.campaignLevel = 3});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    co_await LandShip(OnMySide(22, 0));
+    co_await WaitForState(3);
+    co_await WaitForText("Lanterns claim ground for you. Drag one into the ring!");
+    co_await WaitForPointer();
+    co_await WaitForTheFullBubble();
+    co_await Screenshot("forward-lantern", 0);
+    ExpectTheMarkInView("the lantern");
+    co_await DropCardExactlyOn(kLantern, HandDrop());
+
+    co_await WaitForState(5);
+    co_await WaitForText("Drop it here!");
+    for (int gun = 1; gun <= 3; ++gun) {
+        co_await WaitFor("the ring on a spot where the Frost Boomerang can stand",
+                         [] { return Ring() && TheFrostBoomerangMayStandOn(Ring()->Position().XY()); });
+        co_await WaitForPointer();
+        co_await WaitForTheFullBubble();
+        co_await Screenshot("forward-frost-" + std::to_string(gun), 0);
+        ExpectTheMarkInView("the Frost Boomerang");
+        if (gun == 3) break;
+        const std::string held = FindCard("basic-turret-building") ? "basic-turret-building" : "machine-gun-building";
+        co_await DropCardExactlyOn(held, Ring()->Position().XY());
+    }
+    co_await DropCardExactlyOn(kFrost, HandDrop());
+
+    co_await WaitForState(7);
+    co_await WaitForPointer();
+    co_await Screenshot("forward-aim", 0);
+    ExpectTheDropInView(HandDrop(), "the end of the Frost Boomerang's pull that the hand shows");
+    const Ref<Object> frost = FindEntity(kFrost);
+    Expect(frost != nullptr, "the Frost Boomerang standing");
+    if (!frost) co_return;
+    co_await WaitFor("the Frost Boomerang ready",
+                     [&] { return !frost || frost->GetComponent<AbilityManager>()->Ready(); });
+    if (!frost) co_return;
+    // As the hand pulls: the throw leaves the player's own ship alone wherever the tower stands.
+    const Vec2 pull = HandDrop() - frost->Position().XY();
+    co_await HoldAim(frost, -pull, std::clamp(pull.Length() / FullPull(*frost, pull), 0.25f, 1.0f));
+    if (frost) ExpectTheAimClearOfMyShip(frost);
+    co_await LetGo();
+
+    co_await WaitForState(8);
+    co_await WaitForPointer();
+    co_await WaitForTheFullBubble();
+    co_await Screenshot("forward-shield", 0);
+    ExpectTheDropInView(HandDrop(), "the shield's drop that the hand shows");
+    co_await DropCardExactlyOn("shield-building", HandDrop());
 }
 
 }  // namespace
