@@ -67,6 +67,7 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await WaitFor("the cover's message", [] { return TextAt("Cover/Message") == "Searching for an opponent"; });
     // The loading screen, which says the same, fades out over the cover: the two texts stand as one, not as two ghosts
     // over the battle as it fades in.
+    co_await Screenshot("searching", 0);
     const Rect cover = ScreenBox("Cover/Message");
     const Rect title = ScreenBox("LoadingScreen/Title");
     Expect(TextAt("LoadingScreen/Title") == TextAt("Cover/Message") && Distance(cover.Center(), title.Center()) < 2 &&
@@ -77,6 +78,10 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await WaitFor("the loading screen to go",
                      [] { return Find("LoadingScreen")->GetComponent<CanvasGroup>()->Alpha() < 0.02f; });
     co_await Screenshot("cover", 0);
+    // The match's clock at the top shows through the cover, and the message stands below it.
+    Expect(IsShown("Timer/Clock") && !ScreenBox("Cover/Message").Overlaps(ScreenBox("Timer/Clock")),
+           LogFormatter::Format("the cover's message at % clear of the clock at %", ScreenBox("Cover/Message").Center(),
+                                IsShown("Timer/Clock") ? ScreenBox("Timer/Clock").Center() : Vec2()));
     co_await WaitFor("both names", [] { return IsShown("Names/Band") && ShowsText("Grace") && ShowsText("Ada"); });
     co_await Screenshot("names");
     co_await WaitUntilGone("Names/Band");
