@@ -59,6 +59,25 @@ void PlayerLeague::OnCreate() {
 
 void PlayerLeague::OnDestroy() { Singletons().Withdraw(this); }
 
+std::optional<CrateDisplayMetadata> PlayerLeague::ContentsOf(const std::string& type,
+                                                             const std::string& variant) const {
+    const CrateDisplayMetadata* meta = nullptr;
+    CrateMetaMap own;
+    if (variant.empty()) {
+        meta = CurrentLeague().CrateMetas.Find(type);
+        if (!meta) meta = allCrateMetas.Find(type);
+    } else {
+        // An unknown variant opens as the first, as the rules and the backend have it.
+        const auto& crates = ClientPlayerLoader::Player()->TitleData->Crates;
+        const CrateDefinition* crate = crates.Find(CrateDefinition::CreateKey(type, variant));
+        if (!crate) crate = crates.Find(CrateDefinition::CreateKey(type, "1"));
+        if (crate) own = GenerateMetas({crate});
+        meta = own.Find(type);
+    }
+    if (!meta) return std::nullopt;
+    return *meta;
+}
+
 CrateMetaMap PlayerLeague::GenerateMetas(const Crates& crates) const {
     CrateMetaMap metas;
     for (const CrateDefinition* crate : crates) {

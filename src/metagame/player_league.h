@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 
 #include "battle/entities/entity_fwd.h"
 #include "foundation/zb_behaviour.h"
@@ -46,6 +47,11 @@ public:
     [[nodiscard]] const std::vector<LeagueUserData>& Leagues() const { return leagues; }
     [[nodiscard]] const LeagueUserData& CurrentLeague() const { return At(leagues, planetIndex); }
     [[nodiscard]] const CrateMetaMap& AllCrateMetas() const { return allCrateMetas; }
+    /// What a crate will give when it is opened: a crate that was won holds the variant it was won with, whatever
+    /// league the player has reached since; one without a variant, as bought or about to be won, is one of the player's
+    /// league. Empty when no crate of the type can be shown.
+    [[nodiscard]] std::optional<CrateDisplayMetadata> ContentsOf(const std::string& type,
+                                                                 const std::string& variant = {}) const;
 
     [[nodiscard]] CrateMetaMap GenerateMetas(const Crates& crates) const;
     [[nodiscard]] std::vector<EntityPtr> GetUnlockedEntities(int index) const;

@@ -47,6 +47,25 @@ TEST_F(DecksAndLeaguesTest, EachLeagueHasItsCardsAndCrates) {
     EXPECT_EQ(leagues->GetFirstLeagueForUnit(*league.UnlockedEntities.front()), &league);
 }
 
+// A crate that was won holds its own variant, whatever league the player is in now; one without a variant is the
+// league's.
+TEST_F(DecksAndLeaguesTest, ACratesContentsAreThoseOfTheCrateItOpensAs) {
+    player->Statistic("Planet").Set(1);
+    const auto leagues = SpawnLeagues();
+    const auto& crates = player->TitleData->Crates;
+    const auto first = leagues->GenerateMetas({&crates.At("GoldCrate_1")}).At("GoldCrate");
+    const auto gold = [](const std::optional<CrateDisplayMetadata>& meta) {
+        return meta ? std::tuple(meta->GoldMin, meta->GoldMax) : std::tuple(-1, -1);
+    };
+    EXPECT_EQ(gold(leagues->ContentsOf("GoldCrate", "1")), std::tuple(first.GoldMin, first.GoldMax));
+    EXPECT_EQ(gold(leagues->ContentsOf("GoldCrate", "unknown")), std::tuple(first.GoldMin, first.GoldMax));
+    const CrateDisplayMetadata& league = leagues->CurrentLeague().CrateMetas.At("GoldCrate");
+    EXPECT_EQ(gold(leagues->ContentsOf("GoldCrate")), std::tuple(league.GoldMin, league.GoldMax));
+    EXPECT_NE(league.GoldMin, first.GoldMin);
+    EXPECT_FALSE(leagues->ContentsOf("NoSuchCrate", "1"));
+    EXPECT_FALSE(leagues->ContentsOf("NoSuchCrate"));
+}
+
 TEST_F(DecksAndLeaguesTest, ACrateSummaryPromisesOnlyWhatEveryVariantHolds) {
     const TarnexMetagame::CrateDefinition small{.Type = "GoldCrate",
                                                 .Contents = {{LootType::Currency, "SO", 10, 20},

@@ -50,8 +50,9 @@ void CrateUnlockModal::Describe(Type<CrateUnlockModal>& type) {
 void CrateUnlockModal::Initialize(const std::string& crateType, const std::string& crateVariant, CrateSlotState state,
                                   const Ref<PlayfabItem>& crateItem, Callback<> onClick, Ref<CrateSlot> slot,
                                   bool otherUnlockInProgress, bool selfInProgress, bool showVideoButton) {
-    const CrateMetaMap& metas = Singletons().Get<PlayerLeague>()->CurrentLeague().CrateMetas;
-    if (!metas.Contains(crateType)) {
+    // The crate in the slot, which may have been won in an earlier league than the player's.
+    const auto contents = Singletons().Get<PlayerLeague>()->ContentsOf(crateType, crateVariant);
+    if (!contents) {
         LogError("Unable to find crate %:%", crateType, crateVariant);
         onConfirm = {};
         crateSlot = nullptr;
@@ -61,7 +62,7 @@ void CrateUnlockModal::Initialize(const std::string& crateType, const std::strin
     crateSlot = std::move(slot);
     crateTitle->SetContentId(crateItem->NameContent());
     crateImage->SetSprite(crateItem->Sprite());
-    tooltipContent->Initialize(metas.At(crateType));
+    tooltipContent->Initialize(*contents);
     videoButton->SetActive(showVideoButton);
     anotherUnlockText->SetActive(otherUnlockInProgress);
     progressBar->SetActive(selfInProgress);

@@ -49,7 +49,8 @@ void CrateShop::Describe(Type<CrateShop>& type) {
 
 void CrateShop::FormatShopCard(ShopCard& card, const PurchasableItem& item, const Ref<PlayfabItem>& visuals,
                                int /*index*/) {
-    const CrateDisplayMetadata* metadata = league->AllCrateMetas().Find(item.CatalogItem.ItemId);
+    // A bought crate is one of the player's league.
+    const std::optional<CrateDisplayMetadata> metadata = league->ContentsOf(item.CatalogItem.ItemId);
     if (!metadata) {
         LogError("No crate definition found for '%'. Skipping card creation.", item.CatalogItem.ItemId);
         card.GetObject().SetActive(false);

@@ -52,8 +52,10 @@ void WinStreakJoinPanel::Setup(const WinStreakJoinPanelConfig& config,
     for (const auto& text : {goalText, rulesText}) text->SetValue(PlaceholderId::Dynamic, tournament.Tiers.size() - 1);
 
     const std::string& crate = FinalRewardOf(tournament);
-    contentsDisplay->Setup(Singletons().Get<PlayerLeague>()->AllCrateMetas().At(crate),
-                           tournament.TournamentPointReward);
+    // The crate is won in the player's league.
+    const auto contents = Singletons().Get<PlayerLeague>()->ContentsOf(crate);
+    Assert(contents.has_value(), "No contents for the crate %", crate);
+    contentsDisplay->Setup(*contents, tournament.TournamentPointReward);
     const Ref<PlayfabItem> visuals = itemList->FindByName(crate);
     const bool animated = visuals && visuals->SkeletonDataAsset();
     crateAnimationRoot->SetActive(animated);

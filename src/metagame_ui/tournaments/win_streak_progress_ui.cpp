@@ -164,7 +164,11 @@ void WinStreakProgressUI::ShowButtons() {
 
 void WinStreakProgressUI::ShowFinalReward(const Tournament& tournament) const {
     using enum TarnexMetagame::EntityRarityDefinition;
-    const CrateDisplayMetadata& crate = Singletons().Get<PlayerLeague>()->AllCrateMetas().At(FinalRewardOf(tournament));
+    const std::string& type = FinalRewardOf(tournament);
+    // Won in the player's league.
+    const auto contents = Singletons().Get<PlayerLeague>()->ContentsOf(type);
+    Assert(contents.has_value(), "No contents for the crate %", type);
+    const CrateDisplayMetadata& crate = *contents;
     // The top of the ladder also pays back every gem that the run has cost.
     contentsDisplay->Setup(CrateContentsDisplay::GetMin(crate, Common), CrateContentsDisplay::GetMin(crate, Rare),
                            CrateContentsDisplay::GetMin(crate, Epic), crate.GoldMin,

@@ -316,6 +316,45 @@ JOURNEY(CrateWindowsActOnceAndNeverForAnUnknownCrate) {
     Expect(runs == 1, "the earlier crate's action to be gone");
 }
 
+int CardsIn(const CrateDefinition& crate) {
+    int cards = 0;
+    for (const LootEntryDefinition& entry : crate.Contents) cards += entry.Type == LootType::LootTable ? entry.Min : 0;
+    return cards;
+}
+
+const LootEntryDefinition& GoldOf(const CrateDefinition& crate) {
+    return *std::ranges::find(crate.Contents, "SO", &LootEntryDefinition::Entry);
+}
+
+// A crate holds what it was won with, and after a promotion its window still says so.
+JOURNEY(ACrateWonBeforeAPromotionShowsWhatItGives) {
+    co_await Start({.developer = true, .editNewAccount = GiveCrates});
+    const CrateDefinition& won = Me().TitleData->Crates.At("GoldCrate_1");
+    const std::string cards = std::to_string(CardsIn(won)) + " cards";
+    const std::string gold = std::to_string(GoldOf(won).Min) + " - " + std::to_string(GoldOf(won).Max);
+    const auto showsTheWonCrate = [&] {
+        return TextAt("CrateUnlock/Total").ends_with(cards) && TextAt("CrateUnlock/Gold").ends_with(gold);
+    };
+    co_await Press("Slot1");
+    co_await WaitUntilShown("CrateUnlock/Confirm");
+    Expect(showsTheWonCrate(), "the crate's own " + cards + " and " + gold + " gold, not " +
+                                   TextAt("CrateUnlock/Total") + " and " + TextAt("CrateUnlock/Gold"));
+    co_await Press("CrateUnlock/Close");
+
+    Service<tarnex::MetagameSystem>()->ExecuteAction({std::make_shared<StatisticsChangeAction>("Skill Rating", 123),
+                                                      std::make_shared<StatisticsChangeAction>("Planet", 1)});
+    co_await SendActions();
+    Scenes::Load("MainLoading");
+    co_await WaitFor("the rank-up", [] { return IsShown("RankUp/Hint"); });
+    co_await Tap(ScreenPointOf("RankUp/Hint"));
+    co_await Skip(1);
+    co_await Press("Slot1");
+    co_await WaitUntilShown("CrateUnlock/Confirm");
+    co_await Screenshot("won-crate-after-promotion");
+    Expect(showsTheWonCrate(), "after the promotion, still " + cards + " and " + gold + " gold, not " +
+                                   TextAt("CrateUnlock/Total") + " and " + TextAt("CrateUnlock/Gold"));
+}
+
 JOURNEY(AnEmptySlotSaysHowACrateComes) {
     co_await Start();
     co_await Press("Slot2/Empty");
