@@ -29,9 +29,9 @@ Sequence ScrollThroughShop::Pan() {
     // The menu's first frame, in which every tab is active, is no visit however long it takes.
     co_await NextFrame();
     co_await Seconds(0.1f);
+    // A launcher has sent the player to a section meanwhile: its scroll may be over already after a long frame.
+    if (!Preferences::GetString(kVisitedKey).empty()) co_return;
     Preferences::SetString(kVisitedKey, "visited");
-    // A launcher is already on its way to a section.
-    if (Tweens::IsTweening(rect)) co_return;
     rect->SetHorizontalPosition(1);
     Tweens::ScrollX(rect, 0, panTime).SetEase(Ease::InOutSine);
     // A player who presses while it pans means what is under the pointer, which would slide away before the release.
@@ -61,6 +61,8 @@ void ShopRectScroller::OnCreate() {
 
 void ShopRectScroller::OnMenuLoaded(Ref<Object> menu, bool transition) {
     rect = menu->GetComponent<ScrollView>(Reach::Children);
+    // A player sent to one section has had the first visit, and is not to be carried across the shop by its pan.
+    Preferences::SetString(ScrollThroughShop::kVisitedKey, "visited");
     if (transition) rect->SetHorizontalPosition(0);
     Singletons().Get<TimerUtility>()->SetTimer(timeBeforeScrolling, {this, &ShopRectScroller::Scroll});
 }
