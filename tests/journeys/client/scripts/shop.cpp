@@ -1,3 +1,4 @@
+#include "base/clock.h"
 #include "base/files.h"
 #include "base/http_client.h"
 #include "base/json_record.h"
@@ -131,7 +132,12 @@ JOURNEY(APressStopsTheShopsFirstPanOnTheCardUnderIt) {
         const float x = ScreenPointOf("Offers/SilverCrate").x;
         return x > 0.3f * Screen::Width() && x < 0.7f * Screen::Width();
     };
-    co_await WaitFor("the pan to bring the silver crate by", middle);
+    // Looked at as drawn, which is what a player presses: in a long frame the pan moves far after the script's turn.
+    const double deadline = Clock::Monotonic() + kPatienceSeconds;
+    do {
+        co_await EndOfFrame();
+        Expect(Clock::Monotonic() < deadline, "the pan to bring the silver crate by");
+    } while (!middle());
     Expect(Tweens::IsTweening(Find("Content/Shelf")->GetComponent<ScrollView>()), "the shop still panning");
     co_await Tap(ScreenPointOf("Offers/SilverCrate"), 0.2f);
     co_await WaitUntilShown("CratePurchase/Buy");
