@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/clock.h"
 #include "engine/canvas/controls.h"
 #include "journeys/client/journey.h"
 #include "metagame_ui/crates/crate_revealer.h"
@@ -13,13 +14,21 @@ inline Ref<CrateRevealer> Revealer() { return Scenes::FindFirst<CrateRevealer>()
 
 inline Sequence TapAnywhere() { co_await Tap({4, 4}); }
 
-inline Sequence WaitForHint(std::string hint) {
-    co_await WaitFor(hint, [hint] { return IsShown(hint) && Find(hint)->GetComponent<UiRect>()->Height() > 0; });
+inline Sequence WaitForHint(std::string hint, Where where = Where::current()) {
+    co_await WaitFor(
+        hint, [hint] { return IsShown(hint) && Find(hint)->GetComponent<UiRect>()->Height() > 0; }, kPatienceSeconds,
+        where);
 }
 
-inline Sequence TurnEveryCard() {
-    co_await WaitForHint("TapHint");
+/// Taps until the last card is turned and the button to collect has come.
+inline Sequence TurnEveryCard(Where where = Where::current()) {
+    co_await WaitForHint("TapHint", where);
+    const double deadline = Clock::Monotonic() + kPatienceSeconds;
     while (!Find("Reveal/Continue")->GetComponent<UiButton>()->Interactable()) {
+        Expect(Clock::Monotonic() < deadline,
+               "the button to collect after every card is turned, but the reveal " +
+                   std::string(Revealer()->IsRevealing ? "is still on" : "has closed"),
+               where);
         co_await TapAnywhere();
         co_await Skip(0.4f);
     }
