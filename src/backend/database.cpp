@@ -121,7 +121,7 @@ void LogSync::Sync() {
 }
 
 Checkpoints::Checkpoints(Database& writer, Settings settings)
-    : settings(settings), copier(writer.file), writer(writer) {
+    : settings(settings), copier(writer.file), writer(writer), copyAt(settings.copyPages) {
     if (writer.FindText("PRAGMA journal_mode") != "wal") {
         throw DatabaseError(writer.file.string() + ": The database keeps no write-ahead log");
     }
@@ -156,15 +156,19 @@ Checkpoints::Writing Checkpoints::Write() {
 void Checkpoints::EndWrite() {
     const std::lock_guard lock(mutex);
     writing = false;
-    changed.notify_all();
+    // Only a checkpoint that holds back the writer waits for this; waking the thread after every transaction would
+    // cost the writer a system call each time.
+    if (finishing) changed.notify_all();
 }
 
 int Checkpoints::Committed(void* self, sqlite3*, const char*, int pages) {
     auto& checkpoints = *static_cast<Checkpoints*>(self);
     const std::lock_guard lock(checkpoints.mutex);
+    // Brought back to its start by a copy beside the writer that found nothing left to copy.
+    if (pages < checkpoints.logPages) checkpoints.copyAt = pages + checkpoints.settings.copyPages;
     checkpoints.logPages = pages;
     ++checkpoints.commits;
-    if (pages >= checkpoints.settings.restartPages) checkpoints.changed.notify_all();
+    if (pages >= checkpoints.settings.restartPages || pages >= checkpoints.copyAt) checkpoints.changed.notify_all();
     return SQLITE_OK;
 }
 
@@ -172,8 +176,16 @@ void Checkpoints::Run(const std::stop_token& stop) {
     std::unique_lock lock(mutex);
     std::uint64_t commitsSeen = commits;
     // After a checkpoint that a reader held up, the next one waits for a commit: by then the reader may be done.
-    const auto due = [&] { return awaited || (logPages >= settings.restartPages && commits != commitsSeen); };
-    while (changed.wait(lock, stop, due)) {
+    const auto restartDue = [&] { return awaited || (logPages >= settings.restartPages && commits != commitsSeen); };
+    while (changed.wait(lock, stop, [&] { return restartDue() || logPages >= copyAt; })) {
+        if (!restartDue()) {
+            // SQLite syncs the log before it copies, and leaves the database file to the sync of a complete copy.
+            lock.unlock();
+            Copy();
+            lock.lock();
+            copyAt = logPages + settings.copyPages;
+            continue;
+        }
         commitsSeen = commits;
         lock.unlock();
         // Most of the log, beside the writer. SQLite syncs the database file only after a checkpoint that copied the
@@ -191,6 +203,7 @@ void Checkpoints::Run(const std::stop_token& stop) {
         finishing = false;
         // The writer's next transaction writes the log over from its start.
         if (pages >= 0 && copied >= pages) logPages = 0;
+        copyAt = logPages + settings.copyPages;
         awaited = false;
         ++runs;
         changed.notify_all();

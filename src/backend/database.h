@@ -176,15 +176,18 @@ private:
 /// leave the frames of the commits made meanwhile, so the log would only grow: once it holds `restartPages`, a
 /// checkpoint copies what it can while the writer goes on, the database file is synced beside the writer too, and then
 /// the checkpoint holds the writer between two transactions while it copies the rest, so that the hold copies and syncs
-/// only the pages written since. Should the checkpoints' thread fall behind all the same, the writer waits for a
-/// checkpoint before each transaction once the log holds `boundPages`. A reader of another process that keeps an old
-/// state open holds up the copying: the writer then waits only for each checkpoint to end, and the log grows until the
-/// reader lets go.
+/// only the pages written since. Each hold stops the writer for two syncs, so the log is long and brought back rarely;
+/// in between, each `copyPages` more are copied beside the writer, so that the copy before a hold is short and the
+/// writer's reads look up only the frames not yet copied. Should the checkpoints' thread fall behind all the same, the
+/// writer waits for a checkpoint before each transaction once the log holds `boundPages`. A reader of another process
+/// that keeps an old state open holds up the copying: the writer then waits only for each checkpoint to end, and the
+/// log grows until the reader lets go.
 class Checkpoints {
 public:
     struct Settings {
-        int restartPages = 10'000;  ///< About 40 MB of log, which SQLite reads again after a crash.
-        int boundPages = 20'000;
+        int restartPages = 40'000;  ///< About 160 MB of log, which SQLite reads again after a crash.
+        int boundPages = 80'000;
+        int copyPages = 4'096;
     };
 
     /// Marks the time between a `Write` and its end, one transaction of the writer's.
@@ -235,6 +238,8 @@ private:
     /// The log's pages after the writer's last commit, as far as a checkpoint hasn't copied them all since.
     int logPages = 0;
     bool writing = false;
+    /// The log's pages at which the next copy beside the writer is due, short of a restart.
+    int copyAt = 0;
     /// The checkpoint copies the last frames and holds back the writer.
     bool finishing = false;
     /// The writer waits for a checkpoint.

@@ -153,12 +153,13 @@ TEST_F(Syncs, AfterAFailedSyncNothingUnsyncedIsASuccessAndNoMoreIsKept) {
     EXPECT_EQ(player.Gold(), gold + 4);
 }
 
-/// One thread commits one changed row of 5 kB after another, as fast as it can, with checkpoints that restart the log
-/// after 100 pages and hold the writer at 200.
+/// One thread commits one changed row of 5 kB after another, as fast as it can, with checkpoints that copy beside it
+/// every 30 pages, restart the log after 100 and hold the writer at 200.
 class LogCheckpoints : public testing::Test {
 protected:
     static constexpr int kRestartPages = 100;
     static constexpr int kBoundPages = 200;
+    static constexpr int kCopyPages = 30;
     // The pages that one commit of a changed row of 5 kB writes, and some to spare.
     static constexpr int kPagesACommit = 4;
 
@@ -193,7 +194,8 @@ protected:
 
     TempDir folder;
     Database writer{folder.Path() / "rows.sqlite"};
-    Checkpoints checkpoints{writer, {.restartPages = kRestartPages, .boundPages = kBoundPages}};
+    Checkpoints checkpoints{writer,
+                            {.restartPages = kRestartPages, .boundPages = kBoundPages, .copyPages = kCopyPages}};
     std::int64_t written = 0;
 };
 
