@@ -220,6 +220,8 @@ Rect ScreenBox(const std::string& path) {
     return ScreenBoxOfRect(*object);
 }
 
+Rect ScreenBox(const Object& rect) { return ScreenBoxOfRect(rect); }
+
 Rect ScreenBoxOf(const Ref<Object>& entity) {
     Check(entity, "There is no such entity");
     const Ref<Camera> camera = Camera::Main();

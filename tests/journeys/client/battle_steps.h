@@ -32,6 +32,7 @@ template <class T>
 [[nodiscard]] Ref<Object> FindEntity(const std::string& cardId, bool mine = true);
 /// Where an interface object lies on the screen, in pixels.
 [[nodiscard]] Rect ScreenBox(const std::string& path);
+[[nodiscard]] Rect ScreenBox(const Object& rect);
 /// Where an entity lies on the screen, in pixels: its hull (not the reach of its zone), and the bar, name and stars
 /// over it.
 [[nodiscard]] Rect ScreenBoxOf(const Ref<Object>& entity);

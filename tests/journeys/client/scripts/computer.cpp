@@ -13,6 +13,7 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/build_timer.h"
+#include "engine/animation/tween.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "engine/text/world_text.h"
@@ -197,6 +198,53 @@ JOURNEY(ADropOnTheOpponentsHalfIsRefusedInSight) {
     co_await WaitFor("the reason at the drop", told);
     co_await Screenshot("refused");
     Expect(FindCard(tower) != nullptr, "the card back in the hand");
+}
+
+// A card is pressed wherever it is drawn, also on its cost, whose badge stands out over the card's top left corner: it
+// is picked up, and let go on the opponent's half it says why it can't go there. A press that took nothing would leave
+// the player's drop silent.
+JOURNEY(ACardPressedAnywhereOnItIsPickedUpAndItsDropSaysWhyNot) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=0.5"}});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await EnterBattle();
+    co_await LandShip(OnMySide(43, -6));
+    const auto texts = Singletons::MainInstance().Get<LocalizationManager>();
+    const std::string reason = texts->GetLocalizedTextString(texts->GetContentId("DropPlaceOnWrench"));
+    const struct {
+        const char* where;
+        Vec2 along;  ///< From the middle of the cost badge, in halves of its size.
+    } presses[] = {
+        {"on the middle of the card", {}},
+        {"on the top of its cost", {0, 0.7f}},
+        {"on the left of its cost", {-0.7f, 0}},
+    };
+    const std::vector<Ref<HotbarEntry>> cards = Service<HotbarManager>()->Entries();
+    for (const Ref<HotbarEntry>& card : cards) {
+        const std::string id = card->Data()->ID();
+        for (const auto& press : presses) {
+            const std::string what = id + " pressed " + press.where;
+            co_await WaitFor(what + ": the card in the hand",
+                             [&] { return FindCard(id) != nullptr && !Tweens::IsTweening(card->GetObject()); });
+            const Rect cost = ScreenBox(*card->GetObject().FindChild("Cost"));
+            const Vec2 at = press.along == Vec2() ? ScreenPointOf(card->GetObject())
+                                                  : cost.Center() + press.along * cost.Size() / 2;
+            Input::FeedPointerDown(at);
+            co_await NextFrame();
+            co_await NextFrame();
+            const Ref<EntityGhost> ghost = Service<EntityGhost>();
+            Expect(ghost->CurrentEntity && ghost->CurrentEntity->ID() == id, what + " picked up");
+            co_await MovePointerTo(OnMySide(-30, 2));
+            std::vector<FieldText> shown = FieldTexts();
+            co_await LetGo();
+            co_await WaitFor(what + " and let go on their half: the reason", [&] {
+                const std::vector<FieldText> now = FieldTexts();
+                const std::vector<std::string> come = NewFieldTexts(shown, now);
+                shown = now;
+                return std::ranges::find(come, reason) != come.end();
+            });
+        }
+    }
+    co_await Screenshot("pressed-on-the-cost-and-refused", 0.2f);
 }
 
 int StoredMatches() {
