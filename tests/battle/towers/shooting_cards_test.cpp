@@ -1,12 +1,16 @@
+#include <iomanip>
 #include <iostream>
 
 #include "battle/entities/entity.h"
 #include "battle/entities/health.h"
+#include "battle/entities/input/user_aim_input.h"
+#include "battle/entities/input/user_input_state.h"
 #include "battle/entities/movement.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/entities/players/player_ship.h"
+#include "battle/match/map/map_data.h"
 #include "battle/match/sync_earners.h"
 #include "battle/match/terrain/carve_manager.h"
 #include "battle/towers/abilities/ability_manager.h"
@@ -528,11 +532,9 @@ INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
                          testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
                                          "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
 
-/// An aim of the gun at this share of full power whose shot comes down on the ship within what the preview shows, if
-/// some elevation has one: it meets the hull or, for a gun whose shot `splits` (a grenade), splits above it. Of those,
-/// the middle of the widest run of neighbouring elevations, where a burst's spread or the bomblets' drift still find
-/// the ship.
-std::optional<Vec2> AimOnto(const Ref<Object>& ship, const Ref<Object>& gun, float share, bool splits) {
+/// Whether a shot of the gun along the direction, for this input power, comes down on the ship within what the
+/// preview shows: it meets the hull or, for a gun whose shot `splits` (a grenade), splits above it.
+bool Meets(const Ref<Object>& ship, const Ref<Object>& gun, Vec2 direction, float input, bool splits) {
     float left = kInfinity, right = -kInfinity, top = -kInfinity;
     ship->ForEachComponent<Collider>(
         [&](const Collider& hull) {
@@ -544,21 +546,28 @@ std::optional<Vec2> AimOnto(const Ref<Object>& ship, const Ref<Object>& gun, flo
     const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
     const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
     const int length = arc->ArcLength()->IntValue();
+    aimer->UpdateAim(direction, input, false, false, true, Channel::Reliable);
+    bool met = false;
+    const auto meets = SampleCallback::Unowned([&](int, Vec2, bool, std::span<const CastHit> hits) {
+        for (const CastHit& hit : hits) met = met || (hit.collider && &hit.collider->GetObject() == ship.Get());
+    });
+    const auto flight = arc->SimulateShot(length, Time::kFixedStep, meets, direction, aimer->Power());
+    if (!flight || flight->NumSamples >= length) return false;
+    const Vec2 end = flight->EndPosition;
+    return met || (splits && end.x > left && end.x < right && end.y > top);
+}
+
+/// An aim of the gun at this share of full power whose shot comes down on the ship (`Meets`), if some elevation has
+/// one. Of those, the middle of the widest run of neighbouring elevations, where a burst's spread or the bomblets'
+/// drift still find the ship.
+std::optional<Vec2> AimOnto(const Ref<Object>& ship, const Ref<Object>& gun, float share, bool splits) {
+    const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
     // Down too: a boomerang flies through the ground.
     constexpr float kFrom = 91, kTo = 240, kStep = 0.5f;
     float widestStart = 0, runStart = 0;
     int widest = 0, run = 0;
     for (float degrees = kFrom; degrees <= kTo; degrees += kStep) {
-        const Vec2 direction = Vec2::FromAngle(degrees);
-        aimer->UpdateAim(direction, share * aimer->Velocity(), false, false, true, Channel::Reliable);
-        bool met = false;
-        const auto meets = SampleCallback::Unowned([&](int, Vec2, bool, std::span<const CastHit> hits) {
-            for (const CastHit& hit : hits) met = met || (hit.collider && &hit.collider->GetObject() == ship.Get());
-        });
-        const auto flight = arc->SimulateShot(length, Time::kFixedStep, meets, direction, aimer->Power());
-        const Vec2 end = flight ? flight->EndPosition : Vec2();
-        const bool over = splits && end.x > left && end.x < right && end.y > top;
-        if (!flight || flight->NumSamples >= length || !(met || over)) {
+        if (!Meets(ship, gun, Vec2::FromAngle(degrees), share * aimer->Velocity(), splits)) {
             run = 0;
             continue;
         }
@@ -696,8 +705,188 @@ TEST_P(ZoneReachTable, DISABLED_Print) {
 INSTANTIATE_TEST_SUITE_P(Guns, ZoneReachTable,
                          testing::ValuesIn(ZoneBacks({kTurret, kMachineGun, kLaser, kGrenade, kFrost})), NameOf);
 
+/// A player's pull at 1280x720, where the view shows the map's normal zoom either side of the middle of the field (no
+/// match map raises the camera). As the aim input measures it: from the tower, full power at `maxPowerDistance` or
+/// at the window's edge where that comes nearer along the pull.
+struct PullGeometry {
+    static constexpr float kWidth = 1280, kHeight = 720;
+
+    PullGeometry() {
+        const float zoom = Singletons::MainInstance().Get<MapData>()->NormalZoomLevel();
+        unitsPerPixel = 2 * zoom / kWidth;
+        const float halfPixel = unitsPerPixel / 2;
+        reach = Vec2(zoom - halfPixel, zoom * kHeight / kWidth - halfPixel);
+        const auto aimInput = Scenes::FindAll<UserAimInput>().at(0);
+        maxPowerDistance = aimInput->MaxPowerDistance();
+        cancelRadius = Scenes::FindAll<UserTowerInputInfo>().at(0)->WorldCancelRadius();
+    }
+
+    /// How far the pointer can go from `grip` along `way` before it meets the window's edge.
+    [[nodiscard]] float ToEdge(Vec2 grip, Vec2 way) const {
+        float room = kInfinity;
+        for (const int axis : {0, 1}) {
+            if (std::abs(way[axis]) < 1e-6f) continue;
+            room = std::min(room, ((way[axis] > 0 ? reach[axis] : -reach[axis]) - grip[axis]) / way[axis]);
+        }
+        return room;
+    }
+
+    /// The pull, in world units, that gives full power when the tower aims along `direction`.
+    [[nodiscard]] float FullPowerPull(Vec2 grip, Vec2 direction) const {
+        return std::max(std::min(maxPowerDistance, ToEdge(grip, -direction)), cancelRadius);
+    }
+
+    float unitsPerPixel = 0;
+    Vec2 reach;
+    float maxPowerDistance = 0;
+    float cancelRadius = 0;
+};
+
+// Not a test but the tool behind the figures of the pull in docs/towers.md: for each match map and gun, built at the
+// front and at the back of the zone around its ship, the pulls (in pixels at 1280x720) whose shot comes down on the
+// enemy ship. Along the line of one elevation: where the longest run of them begins and ends, and how far the pointer
+// may stray across the line at the run's middle; for the elevation whose run covers most of the pointer's room, and
+// for a 45-degree lob, with where a full-power pull of that lob comes down to the height of the enemy ship, against
+// the edge of the view. A gun that always fires at full power is measured out to the window's edge, and across at the
+// end of its longest pull.
+class PullTable : public ShootingTest, public testing::WithParamInterface<ZoneBack> {
+protected:
+    void SetUp() override {
+        ShootingTest::SetUp();
+        Tune(GetParam().card, "MaxHealth", kHealth);
+        Start(GetParam().map);
+        for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+        Wait(2);
+        enemy = PlayerOf(kLeft)->GetComponent<PlayerShip>()->Ship();
+        own = PlayerOf(kRight)->GetComponent<PlayerShip>()->Ship();
+        ASSERT_TRUE(enemy && own);
+    }
+
+    [[nodiscard]] bool Hits(const Ref<Object>& gun, Vec2 direction, float share) const {
+        const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+        return Meets(enemy, gun, direction, share * aimer->Velocity(), GetParam().card == std::string(kGrenade));
+    }
+
+    /// Where a shot comes down to the enemy ship's height, or ends before.
+    [[nodiscard]] float ComesDown(const Ref<Object>& gun, Vec2 direction) const {
+        const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+        aimer->UpdateAim(direction, aimer->Velocity(), false, false, true, Channel::Reliable);
+        const float height = PlaceOf(enemy).y;
+        std::optional<float> down;
+        float previous = -kInfinity;
+        const auto watch = SampleCallback::Unowned([&](int, Vec2 position, bool, std::span<const CastHit>) {
+            if (!down && position.y < height && previous >= height) down = position.x;
+            previous = position.y;
+        });
+        const auto flight =
+            gun->GetComponent<ArcDrawer>()->SimulateShot(3000, Time::kFixedStep, watch, direction, aimer->Power());
+        return down.value_or(flight ? flight->EndPosition.x : 0);
+    }
+
+    /// The pulls along one elevation's line that hit: the longest run of them, and how far the pointer may stray
+    /// across the line there.
+    struct Window {
+        float degrees = 0, from = 0, to = -1, across = 0;
+
+        [[nodiscard]] float Along() const { return to - from; }
+        [[nodiscard]] float Area() const { return std::max(Along(), 0.0f) * across; }
+    };
+
+    [[nodiscard]] Window WindowAt(const Ref<Object>& gun, const PullGeometry& view, float degrees) const {
+        const Vec2 grip = PlaceOf(gun);
+        const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+        const bool alwaysFull = aimer->ConstrainPower(0) >= aimer->Velocity();
+        const Vec2 direction = Vec2::FromAngle(degrees);
+        const float full = view.FullPowerPull(grip, direction);
+        const float longest = alwaysFull ? view.ToEdge(grip, -direction) : full;
+        const float step = view.unitsPerPixel;
+        Window best{degrees}, run{degrees};
+        bool inRun = false;
+        for (float pull = view.cancelRadius + step; pull <= longest; pull += step) {
+            if (!Hits(gun, direction, std::min(pull / full, 1.0f))) {
+                inRun = false;
+                continue;
+            }
+            if (!inRun) run.from = pull;
+            run.to = pull + step;
+            inRun = true;
+            if (run.Along() > best.Along()) best = run;
+        }
+        if (best.Along() <= 0) return best;
+        // Across, a tenth of a degree at a time; where the power doesn't change, at the longest pull.
+        const float at = alwaysFull ? best.to : (best.from + best.to) / 2;
+        const float share = std::min(at / full, 1.0f);
+        float low = 0, high = 0;
+        while (low > -15 && Hits(gun, Vec2::FromAngle(degrees + low - 0.1f), share)) low -= 0.1f;
+        while (high < 15 && Hits(gun, Vec2::FromAngle(degrees + high + 0.1f), share)) high += 0.1f;
+        best.across = (high - low + 0.1f) * kDegToRad * at;
+        return best;
+    }
+
+    void Measure(const char* where, Vec2 wanted) {
+        const char* card = GetParam().card;
+        const auto hand = PlayerOf(kRight)->GetComponent<EntityHandManager>();
+        const std::optional<Vec2> spot = hand->NearestAcceptedSpot(card, wanted);
+        ASSERT_TRUE(spot) << card << " has no spot in the zone";
+        const Ref<Object> gun = Build(kRight, card, *spot);
+        Wait(1);
+        const PullGeometry view;
+        const Vec2 grip = PlaceOf(gun);
+        const float pixel = view.unitsPerPixel;
+        const auto print = [&](const char* label, const Window& window) {
+            std::cout << " " << label << " " << window.degrees << " degrees, full power at "
+                      << RoundToInt(view.FullPowerPull(grip, Vec2::FromAngle(window.degrees)) / pixel) << " px: ";
+            if (window.Along() <= 0) {
+                std::cout << "no hit;";
+                return;
+            }
+            std::cout << RoundToInt(window.from / pixel) << " to " << RoundToInt(window.to / pixel) << " px, "
+                      << std::fixed << std::setprecision(1) << window.across / pixel << " px across;"
+                      << std::defaultfloat << std::setprecision(6);
+        };
+        std::cout << "  " << where << " (" << grip.x << ", " << grip.y << "):";
+        // Of the elevations two degrees apart, and then a quarter of a degree around the best, the one whose hits
+        // cover most of the pointer's room.
+        Window best;
+        for (float degrees = 91; degrees <= 240; degrees += 2) {
+            const Window window = WindowAt(gun, view, degrees);
+            if (window.Area() > best.Area()) best = window;
+        }
+        for (float degrees = best.degrees - 1.75f; degrees <= best.degrees + 1.75f; degrees += 0.25f) {
+            const Window window = WindowAt(gun, view, degrees);
+            if (window.Area() > best.Area()) best = window;
+        }
+        print("best at", best);
+        if (Gravity(gun) > 0) {
+            print(" at", WindowAt(gun, view, 135));
+            const float down = ComesDown(gun, Vec2::FromAngle(135));
+            std::cout << " full power there comes down at x = " << std::fixed << std::setprecision(1) << down << ", "
+                      << std::abs(down) - view.reach.x << " past the edge of the view" << std::defaultfloat
+                      << std::setprecision(6);
+        }
+        std::cout << "\n";
+        Destroy(gun, 0);
+        Step();
+    }
+
+    [[nodiscard]] static float Gravity(const Ref<Object>& gun) { return std::abs(StatOf(gun, "ShotGravity")); }
+
+    Ref<Object> enemy;
+    Ref<Object> own;
+};
+
+TEST_P(PullTable, DISABLED_Print) {
+    std::cout << GetParam().map << " " << GetParam().card << ", the enemy ship at " << PlaceOf(enemy).x << ":\n";
+    Measure("front", PlaceOf(own) - Vec2(40, 0));
+    Measure("back", PlaceOf(own) + Vec2(40, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, PullTable,
+                         testing::ValuesIn(ZoneBacks({kMachineGun, kLaser, kTurret, kGrenade, kFrost})), NameOf);
+
 // On Cinder the pillar's head hangs over its stump: a straight shot from a ledge, level or a little raised, passes
-// between them to the other side, where a wall from the ledges' foot up to the head stopped every one.
+// between them to the other side, where a wall from the ledges' foot up to the head stopped every one (at x = 5.3 to
+// 5.7). A machine gun's round drops onto the floor beyond, which begins at x = -8; a beam flies on.
 TEST_F(ShootingTest, OnCinderAStraightShotFromALedgeCrossesUnderThePillar) {
     Start("Cinder");
     for (const char* card : {kLaser, kMachineGun}) {
@@ -709,8 +898,8 @@ TEST_F(ShootingTest, OnCinderAStraightShotFromALedgeCrossesUnderThePillar) {
             aimer->UpdateAim(direction, aimer->Velocity(), false, false, true, Channel::Reliable);
             const auto flight = arc->SimulateShot(2000, Time::kFixedStep, {}, direction, aimer->Power());
             ASSERT_TRUE(flight);
-            EXPECT_LT(flight->EndPosition.x, -20) << card << " at " << degrees << " degrees ends at ("
-                                                  << flight->EndPosition.x << ", " << flight->EndPosition.y << ")";
+            EXPECT_LT(flight->EndPosition.x, -8) << card << " at " << degrees << " degrees ends at ("
+                                                 << flight->EndPosition.x << ", " << flight->EndPosition.y << ")";
         }
         Destroy(gun, 0);
         Step();
