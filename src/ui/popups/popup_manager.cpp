@@ -146,6 +146,8 @@ bool PopupManager::IsPopupVisible() const {
         layers, [](const Layer& layer) { return layer.occupant && layer.occupant->GetObject().ActiveInHierarchy(); });
 }
 
+bool PopupManager::IsModalShowing() const { return modal && modal->GetObject().ActiveSelf(); }
+
 void PopupManager::ModalAction() {
     for (const Layer& layer : std::views::reverse(layers)) {
         if (!layer.occupant) continue;

@@ -25,6 +25,8 @@ public:
     void HideAllPopUps();
     /// Also while one slides out.
     [[nodiscard]] bool IsPopupVisible() const;
+    /// A popup shades what lies beneath; `OnModalShowingChanged` follows this.
+    [[nodiscard]] bool IsModalShowing() const;
     /// The click on the background.
     void ModalAction();
     /// The back key over the topmost popup: a dialog takes the answer of its close button, or of the option marked as

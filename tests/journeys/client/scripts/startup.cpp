@@ -12,6 +12,7 @@
 #include "metagame_ui/shell/top_bar.h"
 #include "platform/device.h"
 #include "startup/game_restart_manager.h"
+#include "startup/login/display_name_controller.h"
 #include "startup/login/player_login.h"
 #include "tutorial/tutorial_id.h"
 
@@ -92,6 +93,23 @@ JOURNEY_PART(PastTheTutorialsANameIsAsked) {
     });
     Expect(SelectedDeck() == 2, "the last action before quitting to have arrived");
     RelaunchInto("SecondStartRemembers");
+}
+
+// Between the trainings a hand taps on the battle button. A dialog opened over the menu, such as the one that asks a
+// new player's name, covers it with the rest of the menu, and it taps on again once the dialog is answered.
+JOURNEY(TheBattleButtonsHandStaysUnderADialog) {
+    co_await StartInMenu({.campaignLevel = 2});
+    co_await WaitUntilShown("BattleButton/Nudge");
+    ClientPlayerLoader::Player()->AccountInfo.TitleInfo.DisplayName.clear();
+    Singletons::MainInstance().Get<DisplayNameController>()->ShowDisplayNamePromptIfNeeded();
+    co_await WaitUntilShown("NamePrompt/Confirm");
+    co_await Skip(0.5f);
+    co_await Screenshot("name-prompt-over-the-nudge");
+    Expect(!IsShown("BattleButton/Nudge"), "no hand drawn over the dialog and its shade");
+    co_await TryName("Commander Ada");
+    co_await WaitUntilGone("NamePrompt");
+    co_await WaitUntilShown("BattleButton/Nudge");
+    co_await Screenshot("nudge-after-the-name");
 }
 
 JOURNEY_PART(SecondStartRemembers) {
