@@ -118,6 +118,7 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await WaitForEndScreen();
     co_await Screenshot("end-screen-of-a-win");
     Expect(Time::Scale() == 1, "the end screen at full speed");
+    Expect(!IsShown("Timer/Clock"), "no clock showing through above the end screen's title");
     Expect(TextAt("EndScreen/Score").starts_with("0 : 3"), "three stars on my side");
     Expect(ContainsText(TextAt("EndScreen/Outcome"), "You destroyed the enemy flagship."), "why the match was won");
     Expect(TextAt("EndScreen/Right/Rating").starts_with("+") && IsShown("EndScreen/Crate"), "trophies and a crate");
