@@ -4,13 +4,16 @@
 #include "battle/entities/entity_fwd.h"
 #include "engine/animation/easing.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/ui_rect.h"
 #include "metagame/metagame_system.h"
 #include "metagame/player_entity_decks.h"
 #include "metagame_ui/cards/card_parts.h"
 #include "metagame_ui/cards/entity_selection_entry.h"
 #include "metagame_ui/roster/entity_decks.h"
+#include "services/audio/audio_manager.h"
 #include "tutorial/menu/meta_game_tutorial_controller.h"
+#include "ui/overlays/toaster.h"
 #include "ui/pointer/pointer_handlers.h"
 
 namespace tarnex {
@@ -22,6 +25,16 @@ constexpr float kOvershoot = 3;
 
 bool IsInDeck(const PlayerEntityDecks& decks, const Entity& entity) {
     return decks.ClientDeck() && decks.ClientDeck()->Contains(entity.ID());
+}
+
+void Refuse(const Ref<ContentId>& reason, const Ref<Object>& card) {
+    Toaster::Toast(reason);
+    AudioManager::PostEvent("Play_trx_ui_error", card);
+}
+
+bool TutorialHoldsTheDeck(const Singletons& singletons) {
+    const auto tutorial = singletons.TryGet<MetaGameTutorialController>();
+    return tutorial && tutorial->GetObject().ActiveInHierarchy() && !tutorial->PassedMinimumForCardUpgradeFunctionality;
 }
 
 }  // namespace
@@ -44,9 +57,34 @@ void EntityDragChecker::OnCreate() {
 bool EntityDragChecker::CanDrag() {
     if (inDeckMarker->Enabled() && inDeckMarker->InDeck) return false;
     if (!entry->Owned() || entry->Data()->Definition().IncludedAutomatically) return false;
-    const auto tutorial = Singletons().TryGet<MetaGameTutorialController>();
-    return !tutorial || !tutorial->GetObject().ActiveInHierarchy() ||
-           tutorial->PassedMinimumForCardUpgradeFunctionality;
+    return !TutorialHoldsTheDeck(Singletons());
+}
+
+TARNEX_REGISTER(EntityDragRefusal);
+
+void EntityDragRefusal::Describe(Type<EntityDragRefusal>& type) {
+    type.ComponentRef<&EntityDragRefusal::entry>("entry")
+        .ComponentRef<&EntityDragRefusal::handler>("handler")
+        .Field<&EntityDragRefusal::includedAutomaticallyId>("includedAutomaticallyId")
+        .Field<&EntityDragRefusal::notOwnedId>("notOwnedId")
+        .Field<&EntityDragRefusal::duringTutorialId>("duringTutorialId");
+}
+
+void EntityDragRefusal::OnPointerUp(const PointerInfo& pointer) {
+    if (handler->Enabled() || Distance(pointer.position, pointer.pressPosition) < EventSystem::DragThreshold()) return;
+    // A move along the collection scrolls it, as it would for a card that may be lifted.
+    const Vec2 direction = (pointer.position - pointer.pressPosition).Normalized();
+    if (handler->ProxyEnabled && Dot(direction, handler->TargetDirection) < handler->ProxyDot) return;
+    if (const Ref<ContentId> reason = Reason()) Refuse(reason, &GetObject());
+}
+
+// In the order that the drag check refuses them; an empty slot has nothing to lift and nothing to say.
+Ref<ContentId> EntityDragRefusal::Reason() const {
+    if (!entry->Data()) return nullptr;
+    if (entry->Data()->Definition().IncludedAutomatically) return includedAutomaticallyId;
+    if (!entry->Owned()) return notOwnedId;
+    if (TutorialHoldsTheDeck(Singletons())) return duringTutorialId;
+    return nullptr;
 }
 
 TARNEX_REGISTER(EntitySnapTarget);
@@ -69,7 +107,9 @@ void EntityDragView::Describe(Type<EntityDragView>& type) {
         .Field<&EntityDragView::cardPrefab>("cardPrefab")
         .SingletonRef<&EntityDragView::decks>("decks")
         .Field<&EntityDragView::shadow>("shadow")
-        .Field<&EntityDragView::shadowDistance>("shadowDistance");
+        .Field<&EntityDragView::shadowDistance>("shadowDistance")
+        .Field<&EntityDragView::dropOnDeckId>("dropOnDeckId")
+        .Field<&EntityDragView::dropDeckCardId>("dropDeckCardId");
 }
 
 void EntityDragView::OnCreate() {
@@ -101,6 +141,10 @@ void EntityDragView::Lift(Ref<Object> origin) {
 void EntityDragView::Drop(Ref<Object> target) {
     if (!target) return;
     Land(target);
+    if (view->Refused()) {
+        const auto origin = view->Origin()->GetComponent<EntitySelectionEntry>();
+        return Refuse(origin && origin->DeckEntry ? dropDeckCardId : dropOnDeckId, target);
+    }
     if (const auto to = target->GetComponent<EntitySelectionEntry>())
         ChangeDeck(*view->Origin()->GetComponent<EntitySelectionEntry>(), *to);
 }

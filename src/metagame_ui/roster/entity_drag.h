@@ -7,6 +7,7 @@
 
 namespace tarnex {
 
+class ContentId;
 class EntityInDeckMarker;
 class EntitySelectionEntry;
 class PlayerEntityDecks;
@@ -23,6 +24,25 @@ private:
 
     Ref<EntitySelectionEntry> entry;
     Ref<EntityInDeckMarker> inDeckMarker;
+};
+
+/// Says why a card that the player tries to lift towards the deck stays where it is. Such a press goes to the
+/// collection's scrolling, which does nothing visible for a move up, so without a word the card just ignores them.
+class EntityDragRefusal : public ZBBehaviour, public PressListener {
+public:
+    static void Describe(Type<EntityDragRefusal>& type);
+
+    /// Before the drag starts the press is handed over; a lift that scrolls instead never reaches the drag handler.
+    void OnPointerUp(const PointerInfo& pointer) override;
+
+private:
+    [[nodiscard]] Ref<ContentId> Reason() const;
+
+    Ref<EntitySelectionEntry> entry;
+    Ref<DragHandler> handler;
+    Ref<ContentId> includedAutomaticallyId;
+    Ref<ContentId> notOwnedId;
+    Ref<ContentId> duringTutorialId;
 };
 
 class EntitySnapTarget : public ZBBehaviour, public SnapTarget {
@@ -56,6 +76,10 @@ private:
     float shadowDistance = 50;
     Ref<EntitySelectionEntry> card;
     Tween landing;
+    /// What a card that flew back, having been let go over no card that takes it, says: one from the collection, and
+    /// one from the deck.
+    Ref<ContentId> dropOnDeckId;
+    Ref<ContentId> dropDeckCardId;
 };
 
 }  // namespace tarnex

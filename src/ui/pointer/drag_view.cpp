@@ -66,6 +66,7 @@ void DragView::BeginDrag(const PointerInfo& pointer) {
     MoveTo(currentMouse);
     controlFade = 0;
     snapState = SnapState::Dragging;
+    refused = false;
     OnBeginDrag.Invoke(origin);
 }
 
@@ -81,6 +82,7 @@ void DragView::TryEndDrag(const PointerInfo& pointer) {
     if (!GetObject().ActiveInHierarchy()) return;
     snapState = SnapState::Snapping;
     if (const Ref<Object> target = NearestTarget(GetMouse(pointer))) return EndDrag(target);
+    refused = true;
     StartSequence(FlyBack());
 }
 

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] float HideAnimationTime() const { return hideAnimationTime; }
     /// The item of the current or last drag.
     [[nodiscard]] const Ref<Object>& Origin() const { return origin; }
+    /// The last drag was let go over no target that would take it, so the ghost flies back to its item.
+    [[nodiscard]] bool Refused() const { return refused; }
 
     GameObjectEvent OnBeginDrag;
     /// With the target, or with the item itself once it has flown back.
@@ -68,6 +70,7 @@ private:
     /// From 0, under the pointer, to 1, at `lerpedTarget`.
     float controlFade = 0;
     SnapState snapState = SnapState::Dragging;
+    bool refused = false;
 };
 
 }  // namespace tarnex

@@ -16,6 +16,7 @@
 #include "metagame_ui/leagues/league_scroller.h"
 #include "metagame_ui/profile/player_profile.h"
 #include "startup/backend/versioned_cloud_script.h"
+#include "ui/overlays/toaster.h"
 
 namespace tarnex::journey {
 namespace {
@@ -115,6 +116,58 @@ JOURNEY(EachDropLandsOnTheSlotUnderIt) {
         Expect(DeckCard(0, position) == owned,
                "slot " + std::to_string(position) + " to hold " + owned + ", not " + DeckCard(0, position));
     }
+}
+
+// Every drag on the deck screen that changes nothing says why, whether the card would not lift or found no card to
+// take it where it was let go; a drag along the collection scrolls it, and says nothing.
+JOURNEY(ARefusedDragOfTheDeckScreenSaysWhy) {
+    co_await StartInMenu({.editNewAccount = [](Json& account) { SetCopies(account, kFlame, 4); }});
+    co_await OpenRoster();
+    std::string missing;
+    for (const Object* child : Find("Cards/Missing")->Children()) {
+        if (child->ActiveSelf()) missing = child->Name();
+    }
+    Expect(!missing.empty(), "a card still to find");
+    struct Row {
+        const char* what;
+        std::string from;
+        std::string to;
+        const char* says;
+        const char* shot;
+    };
+    const std::string slot = "Slots/" + kCannon;
+    const std::string heading = "Collection/Found";
+    const std::vector<Row> rows{
+        {"the lantern onto the deck", "Owned/lantern-building", slot, "comes into every battle by itself", "lantern"},
+        {"a card still to find onto the deck", "Missing/" + missing, slot, "haven't found this card yet", "not-found"},
+        {"a card of the collection let go beside the deck", "Owned/" + kFlame, heading, "on a card of your deck",
+         "beside-the-deck"},
+        {"a card of the deck let go over the collection's heading", slot, heading, "on another card of your deck",
+         "deck-card-over-the-heading"},
+    };
+    const std::vector<std::string> deck{DeckCard(0, 0), DeckCard(0, 1), DeckCard(0, 2),
+                                        DeckCard(0, 3), DeckCard(0, 4), DeckCard(0, 5)};
+    const auto list = Find("Collection/List")->GetComponent<ScrollView>();
+    for (const Row& row : rows) {
+        Toaster::ClearAll();
+        list->SetHorizontalPosition(0);
+        co_await NextFrame();
+        co_await Drag(ScreenPointOf(row.from), ScreenPointOf(row.to));
+        co_await WaitUntilGone("DragGhost");
+        co_await WaitFor(std::string("why for ") + row.what, [&] { return ShowsText(row.says); });
+        co_await Screenshot(std::string("refused-") + row.shot);
+        for (int position = 0; position < 6; ++position) {
+            Expect(DeckCard(0, position) == deck[position], std::string("the deck as it was after ") + row.what);
+        }
+    }
+
+    Toaster::ClearAll();
+    list->SetHorizontalPosition(0);
+    co_await NextFrame();
+    const Vec2 lantern = ScreenPointOf("Owned/lantern-building");
+    co_await Drag(lantern, lantern - Vec2(150, 0));
+    co_await Skip(0.5f);
+    Expect(!ShowsText("comes into every battle by itself"), "a drag along the collection only scrolls it");
 }
 
 // A card found while the menu is up counts in the collection's header at once, as it does in the profile: both count
