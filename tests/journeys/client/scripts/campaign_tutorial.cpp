@@ -368,16 +368,62 @@ void ExpectTheMarkInView(const std::string& what) {
         Expect(!guide.Overlaps(box), "the ring of " + what + " at " + at + " clear of the guide's " + part);
 }
 
+/// Starts the last training in a 1280 by 720 window, where the guide's bubble covers the most of the field, and lands
+/// the ship on the spot.
+Sequence LandInTheLastTrainingAt720p(Vec2 shipSpot) {
+    co_await StartInMenu({.campaignLevel = 3});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    co_await LandShip(shipSpot);
+}
+
+// A gun that the player builds on the high island at the top right, as a player who has learnt the guns may, stays in
+// view under the guide's bubble when the guide speaks its longer lines.
+JOURNEY(AGunOnTheHighIslandStaysInViewUnderTheGuide) {
+    co_await LandInTheLastTrainingAt720p(OnMySide(20, 0));
+    co_await WaitForState(3);
+    co_await WaitForPointer();
+    co_await DropCardExactlyOn(kLantern, Ring()->Position().XY());
+    co_await WaitForState(5);
+    co_await WaitForText("Drop it here!");
+    const std::string gun = FindCard("basic-turret-building") ? "basic-turret-building" : "machine-gun-building";
+    std::optional<Vec2> highest;
+    for (float x = 0; x <= 45; ++x) {
+        const std::optional<Vec2> spot = Mine<EntityHandManager>()->NearestAcceptedSpot(gun, OnMySide(x, 30));
+        if (spot && (!highest || spot->y > highest->y)) highest = spot;
+    }
+    Expect(highest.has_value(), "a spot for a gun");
+    if (!highest) co_return;
+    co_await BuildTower(gun, *highest);
+    const Ref<Object> tower = FindEntity(gun);
+
+    co_await WaitFor("the ring on a spot where the Frost Boomerang can stand",
+                     [] { return Ring() && TheFrostBoomerangMayStandOn(Ring()->Position().XY()); });
+    co_await WaitForPointer();
+    co_await DropCardExactlyOn(kFrost, HandDrop());
+    co_await WaitForState(7);
+    const Ref<Object> frost = FindEntity(kFrost);
+    co_await WaitFor("the Frost Boomerang ready", [&] { return frost->GetComponent<AbilityManager>()->Ready(); });
+    co_await HoldAim(frost, DirectionToHit(*frost, FindEntity("ship-building", false)->Position().XY()));
+    co_await LetGo();
+
+    co_await WaitForState(8);
+    co_await WaitForText("A Shield bounces their shots away.");
+    co_await WaitForTheFullBubble();
+    co_await Screenshot("gun-on-the-high-island", 0);
+    Expect(tower != nullptr, "the gun on the high island standing");
+    if (!tower) co_return;
+    for (const auto& [part, guide] : GuideOnScreen())
+        Expect(!guide.Overlaps(ScreenBoxOf(tower)), "the gun on the high island clear of the guide's " + part);
+}
+
 // A ship landed forward, on the small island right of the middle, puts the rim of its zone nearest the lantern's spot
 // and the tower spots nearest the Frost Boomerang's at the top right, under the guide's bubble; the more so once the
 // player has built guns where the ring stood first, as a player who has learnt the guns may. Every spot that the hand
 // shows stays in the window and clear of the guide and its bubble, and a drop there is taken.
 JOURNEY(TheLastTrainingsMarksStayClearOfTheGuideWithTheShipLandedForward) {
-    co_await StartInMenu({.campaignLevel = 3});
-    if (!Draws()) Screen::Set(1280, 720);
-    co_await Press("Content/BattleButton");
-    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
-    co_await LandShip(OnMySide(22, 0));
+    co_await LandInTheLastTrainingAt720p(OnMySide(22, 0));
     co_await WaitForState(3);
     co_await WaitForText("Lanterns claim ground for you. Drag one into the ring!");
     co_await WaitForPointer();
