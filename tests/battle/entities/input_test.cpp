@@ -59,6 +59,15 @@ protected:
         pivot = turret->Position().XY();
     }
 
+    /// The left player's client, with the ship landed and energy for any card of the hand.
+    void WatchHand() {
+        Start();
+        Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+        Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+        PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+        Watch(kLeft);
+    }
+
     /// A turret of each side at the edge of the view, watched in turn by its owner's client: `check` runs once for
     /// each, with `turret` and `pivot` set to it.
     void ForEachTurretAtTheEdge(const std::function<void()>& check) {
@@ -450,11 +459,7 @@ class QuickDragTest : public InputTest, public testing::WithParamInterface<int> 
 
 // A quick drag from the hand, in one frame or in two cut after each of its events, drops the card where it let go.
 TEST_P(QuickDragTest, AQuickDragOfACardDropsItAsASlowOneWould) {
-    Start();
-    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
-    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
-    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
-    Watch(kLeft);
+    WatchHand();
     const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
     const Vec2 slot = OnScreen(UiRect::Of(*card->Container)->WorldRect().Center());
     const Vec2 drop = OnScreen(OnGround(-25) + Vec2{0, 5});
@@ -472,6 +477,26 @@ TEST_P(QuickDragTest, AQuickDragOfACardDropsItAsASlowOneWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, QuickDragTest, testing::Range(0, 4));
+
+// The card that the hand brings in flies from the preview to its slot, over the cards between. All along, a press takes
+// the card that is drawn under the pointer, which is the flying one, never the one beneath it.
+TEST_F(InputTest, APressOnACardFlyingInTakesItAndNotTheCardBeneath) {
+    WatchHand();
+    const Ref<HotbarManager> hotbar = Service<HotbarManager>();
+    const Ref<HotbarEntry> flying = hotbar->Entries().back();
+    const Ref<HotbarEntry> passed = hotbar->Entries().at(1);
+    ASSERT_NE(flying->Data()->ID(), passed->Data()->ID());
+    hotbar->OnCycle(flying->Index(), flying->Data(), passed->Data());
+    const Rect slot = UiRect::Of(*passed->Container)->WorldRect();
+    int frames = 0;
+    while (!slot.Contains(UiRect::Of(flying->GetObject())->WorldRect().Center()) && frames++ < 60) Step();
+    ASSERT_LT(frames, 60) << "the card flies over the second slot";
+    Input::FeedPointerDown(OnScreen(UiRect::Of(flying->GetObject())->WorldRect().Center()));
+    Step();
+    ASSERT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Placing);
+    EXPECT_EQ(Local<UserInputState>()->CurrentEntity, flying->Data()) << "took " << passed->Data()->ID();
+    Release();
+}
 
 class QuickFlickTest : public InputTest, public testing::WithParamInterface<int> {};
 
@@ -497,6 +522,30 @@ TEST_P(QuickFlickTest, AQuickPullFiresHoweverItsEventsFallIntoFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, QuickFlickTest, testing::Range(0, 16));
+
+// A frame's reliable packet leaves before its unreliable one, so an aim sent unreliably in the frame of the release
+// would reach the server after the activation: as a new aim, it would drop the shot that a reloading tower had just
+// queued, and the tower would never fire. The release's own aim goes reliably, ahead of the activation. A slow frame
+// that holds the last move and the release comes at every point of the unreliable aims' rhythm.
+TEST_F(InputTest, TheFrameOfAReleaseSendsNoAimBehindTheActivation) {
+    WatchTurret();
+    const Vec2 away = Vec2{4, -3}.Normalized();
+    const auto pulled = [&](int frame) { return pivot + away * (3.0f + 0.2f * static_cast<float>(frame)); };
+    // A little more than the 0.2 s between two unreliable aims.
+    for (int late = 0; late <= 13; ++late) {
+        PressAt(pivot);
+        for (int frame = 1; frame <= 20 + late; ++frame) MoveTo(pulled(frame));
+        (void)TakeSent();
+        Input::FeedPointerMove(OnScreen(pulled(21 + late)));
+        Input::FeedPointerUp(OnScreen(pulled(21 + late)));
+        Step();
+        const std::vector<Mailbox::Packet> sent = TakeSent();
+        EXPECT_EQ(std::ranges::count(sent, Channel::Unreliable, &Mailbox::Packet::channel), 0)
+            << late << " frames late";
+        EXPECT_EQ(std::ranges::count(sent, Channel::Reliable, &Mailbox::Packet::channel), 1) << late << " frames late";
+        Wait(0.5f);
+    }
+}
 
 class FrozenTowerTest : public InputTest, public testing::WithParamInterface<std::pair<float, bool>> {};
 

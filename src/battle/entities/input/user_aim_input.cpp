@@ -177,7 +177,11 @@ void UserAimInput::RepeatAim(Aimer& aimer) {
 void UserAimInput::UpdateAim(Aimer& aimer, Vec2 newDirection, float newPower, bool resetSyncCooldown, bool canceling,
                              Channel channel) {
     Assert(NetClient::Active(), "UserAimInput.UpdateAim() is a client only procedure.");
-    if (resetSyncCooldown || curSyncCooldown <= 0) {
+    // The release sends its aim reliably, ahead of the activation. An unreliable aim of the same frame would leave
+    // after both, as a frame's reliable packet leaves first, and the server would take it for a new aim, which drops
+    // the shot that a reloading tower has just queued.
+    const bool releasing = channel == Channel::Unreliable && Input::PointerUp();
+    if (!releasing && (resetSyncCooldown || curSyncCooldown <= 0)) {
         curSyncCooldown = SyncCooldown;
         const Ref<Object> tower = aimer.GetObject();
         if (channel == Channel::Reliable) {
