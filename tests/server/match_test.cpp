@@ -118,6 +118,19 @@ TEST_F(MatchTest, EqualStarsLeadToABurnDownThatTheWeakerShipLoses) {
     EXPECT_NEAR(Ship(bob)->HealthPercentage(), 0.47F, 0.001F);
 }
 
+TEST_F(MatchTest, ShipsThatBurnOutInOneTickDrawByTheBurnDown) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    Service<RoundTimer>()->DepleteTime();
+
+    ASSERT_TRUE(RunUntil([] { return Match()->OnMatchOvertime.Fired(); }));
+    Wear(ada, 0.0199F);
+    Wear(bob, 0.0199F);
+
+    ASSERT_TRUE(RunUntil([] { return Match()->OnMatchEnd.Fired(); }, 2));
+    EXPECT_EQ(End().Winner, TeamID::None);
+    EXPECT_EQ(End().EndReason, "burn-down");
+}
+
 TEST_F(MatchTest, UntouchedShipsDraw) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     Service<RoundTimer>()->DepleteTime();

@@ -250,7 +250,7 @@ Sequence RoundTimer::BurnDown() {
         const bool oneDies = one.DiesNextTick();
         const bool twoDies = two.DiesNextTick();
         if (oneDies && twoDies) {
-            winConditionLogic->Draw();
+            winConditionLogic->Draw("burn-down");
         } else if (oneDies || twoDies) {
             LogShips(oneDies ? "ship1 died!" : "ship2 died!", one, two);
             winConditionLogic->ServerEndMatch(oneDies ? two.team : one.team, "burn-down", true);

@@ -62,7 +62,7 @@ void WinConditionLogic::ServerEndMatch(TeamID winnerId, const std::string& endRe
     }
 }
 
-void WinConditionLogic::Draw() { WinnerDetermined(TeamID::None, "draw", true); }
+void WinConditionLogic::Draw(const std::string& endReason) { WinnerDetermined(TeamID::None, endReason, true); }
 
 void WinConditionLogic::PlayerLoseForDisconnection(PlayerEntry& loser) {
     loser.Disconnected = true;

@@ -23,7 +23,8 @@ public:
     void WinnerDetermined(TeamID winnerId, const std::string& endReason, bool expectedReason);
     /// The same, except that a loser who has left gives the reason.
     void ServerEndMatch(TeamID winnerId, const std::string& endReason, bool expectedReason);
-    void Draw();
+    /// Ends the match without a winner: at the end of overtime, or "burn-down" when both ships burn out in one tick.
+    void Draw(const std::string& endReason = "draw");
     void PlayerLoseForDisconnection(PlayerEntry& loser);
 
     [[nodiscard]] static std::string GetDisconnectReason(const PlayerEntry& player);

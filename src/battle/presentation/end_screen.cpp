@@ -32,7 +32,8 @@ void TeamDisplay::Describe(Type<TeamDisplay>& type) {
 void EndReasonTexts::Describe(Type<EndReasonTexts>& type) {
     type.Field<&EndReasonTexts::endReason>("endReason")
         .Field<&EndReasonTexts::winContentId>("winContentId")
-        .Field<&EndReasonTexts::loseContentId>("loseContentId");
+        .Field<&EndReasonTexts::loseContentId>("loseContentId")
+        .Field<&EndReasonTexts::drawContentId>("drawContentId");
 }
 
 void TeamDisplay::DisplayOutCome(const Ref<ContentId>& contentId) const { outcomeTextSetter->SetContentId(contentId); }
@@ -105,18 +106,18 @@ void EndScreenDisplay::ShowEndScreen(TeamID winner, TeamID myTeam) {
 }
 
 Ref<ContentId> EndScreenDisplay::ResultText(TeamID winner, TeamID myTeam) const {
-    if (winner == TeamID::None) return drawContentId;
+    const bool drawn = winner == TeamID::None;
     const bool won = winner == myTeam;
     const auto match = Singletons().TryGet<GameLifeCycle>();
     if (match && match->OnMatchEndDetailed.Fired()) {
         const std::string& reason = match->OnMatchEndDetailed.SavedValue().EndReason;
         for (const EndReasonTexts& texts : endReasonTexts) {
             if (texts.endReason.empty() || !reason.starts_with(texts.endReason)) continue;
-            const Ref<ContentId>& text = won ? texts.winContentId : texts.loseContentId;
+            const Ref<ContentId>& text = drawn ? texts.drawContentId : won ? texts.winContentId : texts.loseContentId;
             if (text) return text;
         }
     }
-    return won ? winContentId : loseContentId;
+    return drawn ? drawContentId : won ? winContentId : loseContentId;
 }
 
 void EndScreenDisplay::ZeroOut() {

@@ -42,6 +42,8 @@ struct EndReasonTexts {
     std::string endReason;
     Ref<ContentId> winContentId;
     Ref<ContentId> loseContentId;
+    /// For a match that ended so without a winner; the plain draw's text where this has none.
+    Ref<ContentId> drawContentId;
 };
 
 /// Fills the end screen, and pops its parts in one after another.

@@ -265,6 +265,23 @@ TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
     EXPECT_EQ(Part("EndScreen/Screen/Outcome")->LocalScale().x, 1);
 }
 
+class DrawEndScreenTest : public HudTest, public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+// A draw says how it came: both ships burned out at once, or both held out to the end of overtime.
+TEST_P(DrawEndScreenTest, SaysHowTheDrawCame) {
+    const auto& [reason, why] = GetParam();
+    Start();
+    Watch(kLeft);
+    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = TeamID::None, .EndReason = reason});
+    ASSERT_TRUE(WaitFor([] { return Part("EndScreen/Screen")->ActiveSelf(); }, 8));
+    EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Outcome"), ">Draw<"));
+    EXPECT_TRUE(ContainsText(TextOf("EndScreen/Screen/Outcome"), why)) << TextOf("EndScreen/Screen/Outcome");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, DrawEndScreenTest,
+                         testing::Values(std::pair{"burn-down", "both flagships burned out in the same moment"},
+                                         std::pair{"draw", "Both flagships held out to the end of overtime."}));
+
 TEST_F(HudTest, TheEndScreenShowsTheOpponentsCardsInTheirColours) {
     Start();
     Watch(kLeft);
