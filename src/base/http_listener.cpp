@@ -11,9 +11,11 @@
 #include <boost/asio/write.hpp>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_set>
 
@@ -149,6 +151,15 @@ private:
     void Dispatch(std::shared_ptr<Connection> connection, ServedRequest request, std::string body);
     ServedReply Answer(ServedRequest& request, std::string body) const;
     void HandOn(ServedRequest request, Responder respond);
+    /// A whole request, waiting to be handed on after the ones read before it.
+    struct Whole {
+        ServedRequest request;
+        /// Gone once it has been answered without being handed on.
+        std::optional<Responder> respond;
+        bool ready = false;
+    };
+    /// Hands on, in the order they were read, every request from the front of `reading` that is ready.
+    void HandOnReady();
     Responder Expect(std::shared_ptr<Connection> connection, const ServedRequest& request);
     /// Sends a reply as far as the socket takes it at once, and leaves the rest and the close to the network thread.
     void Finish(std::shared_ptr<Connection> connection, std::string reply);
@@ -172,6 +183,10 @@ private:
     std::mutex counting;
     std::map<asio::ip::address, Peer> perAddress;
     std::size_t bodyBytes = 0;
+    // Whole requests not yet handed on, in the order they were read. A packed one is unpacked on a handler thread,
+    // and the requests read after it wait for it, so that a caller's requests are handed on in the order they came.
+    std::mutex ordering;
+    std::deque<std::shared_ptr<Whole>> reading;
     // The responders given out and not yet answered, which the destructor waits for.
     std::mutex answering;
     std::condition_variable allAnswered;
@@ -509,14 +524,31 @@ void HttpListener::Server::Dispatch(std::shared_ptr<Connection> connection, Serv
         Responder respond = Expect(std::move(connection), request);
         if (!request.headers.Mentions("Content-Encoding", "gzip")) {
             request.body = std::move(body);
-            return HandOn(std::move(request), std::move(respond));
+            const std::lock_guard lock(ordering);
+            // Handed on under the lock, so that none read later can overtake it.
+            if (reading.empty()) return HandOn(std::move(request), std::move(respond));
+            reading.push_back(std::make_shared<Whole>(
+                Whole{.request = std::move(request), .respond = std::move(respond), .ready = true}));
+            return;
         }
-        return asio::post(handling, [this, request = std::move(request), body = std::move(body),
-                                     respond = std::move(respond)]() mutable {
-            auto plain = Gunzip(body, settings.maxBodyBytes);
-            if (!plain) return respond(StatusOnly(400));
-            request.body = std::move(*plain);
-            HandOn(std::move(request), std::move(respond));
+        auto whole = std::make_shared<Whole>(Whole{.request = std::move(request), .respond = std::move(respond)});
+        {
+            const std::lock_guard lock(ordering);
+            reading.push_back(whole);
+        }
+        return asio::post(handling, [this, whole = std::move(whole), body = std::move(body)]() mutable {
+            // Only this thread touches it until it is ready.
+            if (auto plain = Gunzip(body, settings.maxBodyBytes)) {
+                whole->request.body = std::move(*plain);
+            } else {
+                (*whole->respond)(StatusOnly(400));
+                whole->respond.reset();
+            }
+            {
+                const std::lock_guard lock(ordering);
+                whole->ready = true;
+            }
+            HandOnReady();
         });
     }
     asio::post(handling, [this, connection = std::move(connection), request = std::move(request),
@@ -539,6 +571,15 @@ void HttpListener::Server::HandOn(ServedRequest request, Responder respond) {
     } catch (const std::exception& error) {
         // The responder, unanswered, answers 500 as it goes.
         EngineLog::Error("An HTTP handler failed: " + Printable(error.what()));
+    }
+}
+
+void HttpListener::Server::HandOnReady() {
+    const std::lock_guard lock(ordering);
+    while (!reading.empty() && reading.front()->ready) {
+        const std::shared_ptr<Whole> next = std::move(reading.front());
+        reading.pop_front();
+        if (next->respond) HandOn(std::move(next->request), std::move(*next->respond));
     }
 }
 

@@ -80,9 +80,10 @@ public:
 
     /// Runs on the listener's threads, several at a time. An exception answers 500.
     using Handler = std::function<ServedReply(const ServedRequest&)>;
-    /// Takes a whole request as soon as it is read, on the network thread (a packed body is unpacked on a handler
-    /// thread first), so it must not wait: it hands the request on and answers through the responder, at once or
-    /// later from any thread. An exception answers 500.
+    /// Takes each whole request in the order the requests were read: as soon as it is read, on the network thread,
+    /// or, for a packed body and the requests read after it, once it has been unpacked on a handler thread. It is
+    /// called by one thread at a time, so it must not wait: it hands the request on and answers through the
+    /// responder, at once or later from any thread. An exception answers 500.
     using HandOn = std::function<void(ServedRequest request, Responder respond)>;
 
     /// Serves from now on. Throws when the port can't be had.

@@ -301,6 +301,50 @@ TEST(HttpListener, HandsARequestOnAndAnswersItFromWhicheverThreadHasTheAnswer) {
     EXPECT_FALSE(unanswered.get().Succeeded());
 }
 
+TEST(HttpListener, HandsRequestsOnInTheOrderTheyWereReadThoughAPackedOneIsUnpackedFirst) {
+    // The one handler thread is held while a packed request and then a plain one are read, so the packed one can't
+    // be unpacked until after the plain one is whole.
+    std::mutex mutex;
+    std::vector<std::string> handedOn;
+    std::promise<void> holding;
+    std::promise<void> release;
+    const auto handOn = [&, released = release.get_future().share()](ServedRequest request,
+                                                                     HttpListener::Responder respond) {
+        {
+            const std::lock_guard lock(mutex);
+            handedOn.push_back(request.path);
+        }
+        if (request.path != "/hold") return respond({200, request.body});
+        respond.Later([&holding, released] {
+            holding.set_value();
+            released.wait();
+            return ServedReply{200, "held"};
+        });
+    };
+    const HttpListener listener({.threads = 1}, HttpListener::HandOn(handOn));
+    const RawSocket hold(SOCK_STREAM, listener.Port(), connect);
+    hold.Write("POST /hold HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+    holding.get_future().wait();
+
+    const std::string packed = Gzip("first");
+    const RawSocket first(SOCK_STREAM, listener.Port(), connect);
+    first.Write("POST /packed HTTP/1.1\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
+                "\r\n\r\n" + packed);
+    const RawSocket second(SOCK_STREAM, listener.Port(), connect);
+    second.Write("POST /plain HTTP/1.1\r\nContent-Length: 6\r\n\r\nsecond");
+    // Its refusal comes from the network thread once it has read the two before it.
+    const RawSocket unreadable(SOCK_STREAM, listener.Port(), connect);
+    unreadable.Write("GET\r\n\r\n");
+    EXPECT_THAT(unreadable.ReadAll(), StartsWith("HTTP/1.1 400"));
+    release.set_value();
+
+    EXPECT_THAT(first.ReadAll(), EndsWith("\r\n\r\nfirst"));
+    EXPECT_THAT(second.ReadAll(), EndsWith("\r\n\r\nsecond"));
+    EXPECT_THAT(hold.ReadAll(), EndsWith("\r\n\r\nheld"));
+    const std::lock_guard lock(mutex);
+    EXPECT_THAT(handedOn, testing::ElementsAre("/hold", "/packed", "/plain"));
+}
+
 TEST_F(Http, BusyPortIsReported) {
     EXPECT_THAT([&] { HttpListener({.port = listener.Port()}, Echo); },
                 testing::ThrowsMessage<Failure>(HasSubstr("in use")));
