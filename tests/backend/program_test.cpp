@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <list>
+#include <numeric>
 #include <thread>
 
 #include "backend/data_folder_lock.h"
@@ -107,12 +108,24 @@ TEST(BackendProgram, KilledUnderLoadKeepsEveryAnsweredBatchWhole) {
     }
     backend.Restart();
 
+    // Each batch applied has its stored answer, so a batch lost and one applied twice don't cancel out in the gold.
+    Database file(backend.DataDir() / World::kDatabaseFile);
     for (int i = 0; i < kPlayers; ++i) {
-        EXPECT_THAT(goldOf(clients[i]) - start, testing::AnyOf(2 * answered[i], 2 * answered[i] + 2));
+        std::vector<int> kept;
+        for (Rows rows = file.Query("SELECT request FROM answers JOIN sessions ON session = id WHERE player = ?",
+                                    clients[i].id);
+             rows.Next();) {
+            kept.push_back(std::stoi(rows.Text(0).substr(std::string_view("batch ").size())));
+        }
+        std::ranges::sort(kept);
+        std::vector<int> expected(answered[i]);
+        std::iota(expected.begin(), expected.end(), 1);
+        if (kept.size() > expected.size()) expected.push_back(answered[i] + 1);  // the one cut off, kept unanswered
+        EXPECT_EQ(kept, expected) << "player " << i;
+        EXPECT_EQ(goldOf(clients[i]) - start, 2 * std::ssize(kept));
         send(clients[i], answered[i] + 1);  // the transport's retry of the batch that was cut off
         EXPECT_EQ(goldOf(clients[i]) - start, 2 * answered[i] + 2);
     }
-    Database file(backend.DataDir() / World::kDatabaseFile);
     EXPECT_EQ(file.FindText("PRAGMA integrity_check"), "ok");
 }
 
