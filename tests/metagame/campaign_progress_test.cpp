@@ -72,7 +72,7 @@ TEST_F(CampaignProgressTest, TheTrainingBarFollowsTheBattlesWonAndGivesWayToTheL
         if (!row.label.empty()) EXPECT_EQ(Find<UiText>("Foreground/Training/Label")->Text(), row.label);
         if (!row.steps.empty()) EXPECT_EQ(Steps(), row.steps);
         EXPECT_EQ(Find<UiText>("Foreground/Loading")->Text(),
-                  "Preparing your training · " + std::to_string(row.won) + " won");
+                  "Preparing your training battle · won so far: " + std::to_string(row.won));
     }
 }
 
