@@ -101,6 +101,27 @@ TEST_F(RosterTest, AnUpgradeThatTheShipIsTooLowForIsNotStarted) {
     EXPECT_THAT(TextIn(overlayRoot->FindChild("Toasts")), HasSubstr("level 2"));
 }
 
+TEST_F(RosterTest, TheUpgradeWindowsCaptionsComeInWithItsStatRows) {
+    SetCannon(1, 3);
+    player->SoftCurrency().Set(5000, "Test");
+    OpenEditor();
+    TapOn(OpenWindow(Slot(0))->FindChild("Body/Upgrade"));
+    RunFrames();
+    const Ref<Object> window = Object::Find("UpgradeInfo");
+    ASSERT_TRUE(window);
+    const Ref<Object> captions = window->FindChild("Gains/Columns");
+    const Ref<Object> firstIcon = window->FindChild("Gains/Stats")->Child(0)->FindChild("Icon");
+    bool rowsCame = false;
+    for (int frame = 0; frame < 300 && !rowsCame; ++frame) {
+        rowsCame = firstIcon->LocalScale().x > 0;
+        EXPECT_EQ(captions->LocalScale().x > 0, rowsCame) << "frame " << frame;
+        RunFrames();
+    }
+    EXPECT_TRUE(rowsCame);
+    RunFor(1);
+    EXPECT_EQ(captions->LocalScale(), Vec3::One());
+}
+
 TEST_F(RosterTest, ANewCardMovesToTheFoundOnesAndCanBeDragged) {
     OpenEditor();
     const Ref<Object> card = Collected("Locked/flame-tower-building");

@@ -7,6 +7,11 @@
 #include "ui/widgets/effects.h"
 
 namespace tarnex {
+namespace {
+
+constexpr float kHeaderShowSeconds = 0.2f;
+
+}  // namespace
 
 TARNEX_REGISTER(UpgradeInfoTitleTextAnimator);
 
@@ -113,7 +118,8 @@ void UpgradeInfoAnimatorController::Describe(Type<UpgradeInfoAnimatorController>
         .ComponentRef<&UpgradeInfoAnimatorController::cardAnimator>("cardAnimator")
         .ComponentRef<&UpgradeInfoAnimatorController::statBarDisplay>("statBarDisplay")
         .ComponentRef<&UpgradeInfoAnimatorController::xpScaleTweener>("xpScaleTweener")
-        .ComponentRef<&UpgradeInfoAnimatorController::popupRegistration>("popupRegistration");
+        .ComponentRef<&UpgradeInfoAnimatorController::popupRegistration>("popupRegistration")
+        .Field<&UpgradeInfoAnimatorController::statHeader>("statHeader");
 }
 
 void UpgradeInfoAnimatorController::StartAnimationOfUpgrade() {
@@ -129,12 +135,17 @@ Sequence UpgradeInfoAnimatorController::Reveal() {
     cardAnimator->Reset();
     titleTextAnimator->Reset();
     statBarDisplay->ResetTweens();
+    if (statHeader) {
+        Tweens::Kill(statHeader);
+        statHeader->SetLocalScale(Vec3::Zero());
+    }
     xpScaleTweener->ZeroOut();
     co_await Seconds(0.5f);
 
     co_await cardAnimator->AnimateIn();
     co_await Seconds(0.5f);
     co_await cardAnimator->SlideOver();
+    if (statHeader) Tweens::Scale(statHeader, 1, kHeaderShowSeconds).SetEase(Ease::OutBack);
     co_await statBarDisplay->StartAnimatingStatBars();
     xpScaleTweener->PunchUpAndDown(true);
 }

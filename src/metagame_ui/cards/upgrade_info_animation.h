@@ -95,6 +95,9 @@ private:
     Ref<StatBarsDisplay> statBarDisplay;
     Ref<TargetedScaleTween> xpScaleTweener;
     Ref<PopupRegistration> popupRegistration;
+    /// The captions over the stat rows, if the window has them: they come in with the rows, so that they never stand
+    /// over an empty space.
+    Ref<Object> statHeader;
 };
 
 }  // namespace tarnex
