@@ -76,9 +76,7 @@ public:
 
     void Release(bool mayClick) {
         Tell(info.pressed, &PressListener::OnPointerUp, info);
-        if (mayClick && NearestWith<PressListener>(info.hit) == info.pressed) {
-            Tell(info.pressed, &PressListener::OnPointerClick, info);
-        }
+        if (mayClick && IsOnPressed()) Tell(info.pressed, &PressListener::OnPointerClick, info);
         if (info.dragging) Tell(info.dragged, &DragListener::OnEndDrag, info);
         info.pressed = info.dragged = nullptr;
         info.dragging = false;
@@ -103,6 +101,17 @@ public:
     }
 
 private:
+    /// Whatever came over the pressed control since the press, such as a popup that opened in that moment, doesn't
+    /// take the press from it; a control that has moved away from under the pointer is no longer pressed.
+    [[nodiscard]] bool IsOnPressed() const {
+        if (!info.pressed) return false;
+        if (NearestWith<PressListener>(info.hit) == info.pressed) return true;
+        std::vector<Ref<Object>> hits;
+        EventSystem::RaycastAll(info.position, hits);
+        return std::ranges::any_of(
+            hits, [this](const Ref<Object>& hit) { return NearestWith<PressListener>(hit) == info.pressed; });
+    }
+
     PointerInfo info;
     std::vector<Ref<Object>> hovered;
 };

@@ -107,6 +107,38 @@ TEST_F(Pointers, AButtonShowsItsStatesAndObeysItsGroup) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Pointers, APressEndsOnItsButtonWhenSomethingOpensOverItButNotWhenTheButtonMovesAway) {
+    struct Case {
+        const char* what;
+        void (*change)(const Ref<Object>& root);
+        int clicks;
+    };
+    for (const Case& row : {
+             Case{"a cover opens over the button",
+                  [](const Ref<Object>& root) { root->FindChild("Cover")->SetActive(true); }, 1},
+             {"the button moves away",
+              [](const Ref<Object>& root) {
+                  root->FindChild("Button")->GetComponent<UiRect>()->SetAnchoredPosition({500, 0});
+              },
+              0},
+         }) {
+        Show(R"("Button": {"components": {"UiRect": {"size": 100}, "UiImage": {}, "UiButton": {}}},
+                "Cover": {"active": false, "components": {"UiImage": {}, "UiButton": {}}})");
+        int clicks = 0;
+        int coverClicks = 0;
+        Find<UiButton>("Button")->onClick.Add(root, [&] { ++clicks; });
+        Find<UiButton>("Cover")->onClick.Add(root, [&] { ++coverClicks; });
+        Input::FeedPointerDown(kMiddle);
+        RunFrames();
+        row.change(root);
+        RunFrames();
+        Release();
+        EXPECT_EQ(clicks, row.clicks) << row.what;
+        EXPECT_EQ(coverClicks, 0) << row.what;
+        DestroyNow(root);
+    }
+}
+
 TEST_F(Pointers, AClickMayDestroyItsOwnScreenOrThrow) {
     Show(R"("Button": {"components": {"UiImage": {}, "UiButton": {}}})");
     const Ref<UiButton> button = Find<UiButton>("Button");
