@@ -20,6 +20,8 @@ constexpr std::size_t kMaxBodyBytesAtOnce = 16 * kMaxBodyBytesAtOncePerAddress;
 // sync, the requests that piled up meanwhile are served a few at a time, and each few go to the disk while the worker
 // beside serves the next, instead of all waiting for the rules of all.
 constexpr std::size_t kMaxGroup = 8;
+// Beside the worker that serves, which runs rules too. The backend's other threads are mostly waiting.
+constexpr int kRulesThreads = 3;
 
 MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const BackendContent& content, int port) {
     MatchmakerSettings filled = settings.matchmaker;
@@ -40,6 +42,7 @@ Backend::Backend(BackendContent content, const BackendSettings& settings)
       world(std::move(content), settings.dataFolder),
       logSync(world.database),
       checkpoints(world.database, {}),
+      rules(kRulesThreads),
       beforeSync(settings.beforeSync),
       workers{std::jthread([this](const std::stop_token& stop) { Work(stop); }),
               std::jthread([this](const std::stop_token& stop) { Work(stop); })},
@@ -145,7 +148,7 @@ void Backend::ServeNextGroup(std::unique_lock<std::mutex>& lock) {
     try {
         if (broken) std::rethrow_exception(broken);
         const Checkpoints::Writing writing = checkpoints.Write();
-        answers = ServeTogether(world, requests);
+        answers = ServeTogether(world, requests, &rules);
     } catch (const std::exception&) {
         // Nothing of the group was kept: each of them hears of it and may try again.
         for (Job& job : group) job.Fail(std::current_exception());

@@ -77,6 +77,8 @@ private:
     World world;
     LogSync logSync;
     Checkpoints checkpoints;
+    /// Beside the worker that serves, for the rules of different players.
+    RulesThreads rules;
     std::function<void()> beforeSync;
     std::mutex mutex;
     /// For the workers: a request came, or what one worker does is free for the other to take up.

@@ -36,6 +36,12 @@ Json OncePerRequest(World& world, const Caller& caller, const std::string& kind,
 
 // cloud_functions.cpp
 ExecuteCloudScriptResult Handle(World& world, const Caller& caller, const ExecuteCloudScriptRequest& request);
+/// What "applyActions" stores its answer under, for the login that sent it.
+[[nodiscard]] std::string BatchKey(const Json& parameter);
+/// "applyActions" for a player loaded already, whose batch has no stored answer: its rules and savings only, which
+/// may run beside other players' requests. The statements go to `held` and the answer to store to `answer`.
+ExecuteCloudScriptResult ApplyActionsTo(World& world, Account& account, const Json& parameter, Writes& held,
+                                        std::string& answer);
 
 // shop.cpp
 GetCatalogItemsResult Handle(World& world, const Caller& caller, const GetCatalogItemsRequest& request);

@@ -16,7 +16,7 @@ Json GetPlayerData(World& world, const Caller& caller, const Json& /*parameter*/
 }
 
 /// An action that a client may not send ends the batch, as one that the rules refuse does.
-Json ApplyBatch(World& world, const Caller& caller, const std::vector<Json>& batch) {
+Json ApplyBatchTo(World& world, Account& account, const std::vector<Json>& batch, Writes* held) {
     Json outcome = Json::Object();
     rules::ActionList actions;
     try {
@@ -24,19 +24,23 @@ Json ApplyBatch(World& world, const Caller& caller, const std::vector<Json>& bat
     } catch (const Failure& failure) {
         outcome.Set("Malformed", "Action " + std::to_string(actions.size()) + " was refused: " + failure.what());
     }
-
-    Account account = world.Load(caller.playerId);
     outcome.Set("Applied", account.Manager().ExecuteActionQueue(actions));
-    world.Save(account);
+    world.Save(account, held);
     return outcome;
 }
 
-Json ApplyActions(World& world, const Caller& caller, const Json& parameter) {
-    const std::string key = "batch " + std::to_string(parameter.At("ID").AsInt());
-    Json outcome =
-        OncePerLogin(world, caller, key, [&] { return ApplyBatch(world, caller, parameter.At("Actions").Items()); });
-    // The one error that leaves changes behind: the actions before it stay applied.
+/// The one error that leaves changes behind: the actions before it stay applied.
+void FailIfMalformed(const Json& outcome) {
     if (outcome.Has("Malformed")) Fail(outcome.GetString("Malformed"));
+}
+
+Json ApplyActions(World& world, const Caller& caller, const Json& parameter) {
+    const std::string key = BatchKey(parameter);
+    Json outcome = OncePerLogin(world, caller, key, [&] {
+        Account account = world.Load(caller.playerId);
+        return ApplyBatchTo(world, account, parameter.At("Actions").Items(), nullptr);
+    });
+    FailIfMalformed(outcome);
     return outcome;
 }
 
@@ -112,6 +116,24 @@ const OrderedMap<std::string, Json (*)(World&, const Caller&, const Json&)> kFun
 };
 
 }  // namespace
+
+std::string BatchKey(const Json& parameter) { return "batch " + std::to_string(parameter.At("ID").AsInt()); }
+
+ExecuteCloudScriptResult ApplyActionsTo(World& world, Account& account, const Json& parameter, Writes& held,
+                                        std::string& answer) {
+    ExecuteCloudScriptResult result{.FunctionName = "applyActions"};
+    RulesLogHere log;
+    Json outcome = ApplyBatchTo(world, account, parameter.At("Actions").Items(), &held);
+    answer = outcome.Dump();
+    try {
+        FailIfMalformed(outcome);
+        result.FunctionResult = std::move(outcome);
+    } catch (const Failure& failure) {
+        result.Error = {.Error = "FunctionFailed", .Message = failure.what()};
+    }
+    result.Logs = log.Take();
+    return result;
+}
 
 ExecuteCloudScriptResult Handle(World& world, const Caller& caller, const ExecuteCloudScriptRequest& request) {
     const auto function = kFunctions.Get(request.FunctionName);

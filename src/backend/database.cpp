@@ -83,6 +83,15 @@ void Database::Bind(sqlite3_stmt* statement, int index, std::string_view value) 
            sqlite3_db_handle(statement));
 }
 
+int Database::RunHeld(const char* sql, const std::vector<Held>& values) {
+    sqlite3_stmt* statement = Prepare(sql);
+    int index = 0;
+    for (const Held& value : values) std::visit([&](const auto& held) { Bind(statement, ++index, held); }, value);
+    for (Rows rows(statement); rows.Next();) {
+    }
+    return Changes();
+}
+
 int Database::Changes() const { return sqlite3_changes(connection); }
 
 std::int64_t Database::TotalChanges() const { return sqlite3_total_changes64(connection); }

@@ -11,6 +11,8 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -84,6 +86,11 @@ public:
         }
         return Changes();
     }
+
+    /// A value of a statement held to run later.
+    using Held = std::variant<std::int64_t, std::string>;
+    /// Runs a statement whose values were held, and returns the number of rows changed.
+    int RunHeld(const char* sql, const std::vector<Held>& values);
 
     /// The first column of the first row, if there is one.
     template <class... Values>

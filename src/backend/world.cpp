@@ -43,7 +43,13 @@ std::vector<Account::Ranking> RankingsOf(const rules::Player& player) {
     return rankings;
 }
 
+thread_local std::vector<LogStatement>* rulesLogHere = nullptr;
+
 }  // namespace
+
+RulesLogHere::RulesLogHere() : before(std::exchange(rulesLogHere, &log)) {}
+
+RulesLogHere::~RulesLogHere() { rulesLogHere = before; }
 
 rules::MetagameManager& Account::Manager() const {
     if (!live->manager) live->manager = std::make_unique<rules::MetagameManager>(player);
@@ -85,10 +91,11 @@ void World::BindRules() {
     rules::Host::Random = [](int min, int max) { return Random::Range(min, max); };
     rules::Host::PostEvent = [](const std::string&, const Json&) {};  // the backend keeps no analytics
     rules::Logger::EvtLogInfo = [](const std::string&) {};
-    rules::Logger::EvtLogWarning = [this](const std::string& text) { rulesLog.push_back({"Warning", text}); };
-    rules::Logger::EvtLogError = [this](const std::string& text) { rulesLog.push_back({"Error", text}); };
-    rules::Logger::EvtLogException = [this](const std::string& text, const std::exception& error) {
-        rulesLog.push_back({"Error", text + " " + error.what()});
+    const auto log = [this] { return rulesLogHere ? rulesLogHere : &rulesLog; };
+    rules::Logger::EvtLogWarning = [log](const std::string& text) { log()->push_back({"Warning", text}); };
+    rules::Logger::EvtLogError = [log](const std::string& text) { log()->push_back({"Error", text}); };
+    rules::Logger::EvtLogException = [log](const std::string& text, const std::exception& error) {
+        log()->push_back({"Error", text + " " + error.what()});
     };
 }
 
@@ -244,6 +251,10 @@ std::vector<std::shared_ptr<const rules::Player>> World::LivePlayers() const {
 
 void World::Forget(const std::string& playerId) { live.erase(playerId); }
 
+void World::Touch(const std::string& playerId) {
+    if (database.InTransaction()) touched.push_back(playerId);
+}
+
 void World::ForgetAll() { live.clear(); }
 
 void World::Undone(std::size_t mark) {
@@ -263,8 +274,8 @@ void World::Kept(std::size_t mark, bool committed) {
 
 namespace {
 
-void WritePart(Database& database, LivePlayer& kept, const std::string& playerId, std::string_view name,
-               std::string text) {
+template <class Sink>
+void WritePart(Sink& database, LivePlayer& kept, const std::string& playerId, std::string_view name, std::string text) {
     auto stored = kept.storedParts.find(std::string(name));
     if (stored != kept.storedParts.end() && stored->second == text) return;
     database.Run("INSERT INTO state_parts VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET value = ?3", playerId, name,
@@ -277,7 +288,8 @@ void WritePart(Database& database, LivePlayer& kept, const std::string& playerId
 }
 
 /// Items keep their ordinals. One that the inventory holds in another order than before is stored anew, at the end.
-void WriteInventory(Database& database, LivePlayer& kept, const std::string& playerId) {
+template <class Sink>
+void WriteInventory(Sink& database, LivePlayer& kept, const std::string& playerId) {
     const auto remove = [&](const LivePlayer::Item& gone) {
         database.Run("DELETE FROM inventory WHERE player = ? AND ordinal = ?", playerId, gone.ordinal);
     };
@@ -303,14 +315,20 @@ void WriteInventory(Database& database, LivePlayer& kept, const std::string& pla
 
 }  // namespace
 
-void World::Save(Account& account) {
+void World::Save(Account& account, Writes* held) {
+    if (held) return SaveTo(account, *held);
+    SaveTo(account, database);
+}
+
+template <class Sink>
+void World::SaveTo(Account& account, Sink& sink) {
     LivePlayer& kept = *account.live;
     rules::Player& player = *account.player;
     const std::string& id = account.Id();
     if (!kept.stored) {
         // Nothing but what this writes may stand for the player.
-        database.Run("DELETE FROM state_parts WHERE player = ?", id);
-        database.Run("DELETE FROM inventory WHERE player = ?", id);
+        sink.Run("DELETE FROM state_parts WHERE player = ?", id);
+        sink.Run("DELETE FROM inventory WHERE player = ?", id);
         kept.storedParts.clear();
         kept.storedItems.clear();
         kept.nextOrdinal = 0;
@@ -329,11 +347,11 @@ void World::Save(Account& account) {
         const bool changed = part.value == &player.PlayerStatistics ? statistics : part.value->Dirty;
         if (!kept.stored || part.compared || changed) {
             part.value->Dirty = false;
-            WritePart(database, kept, id, part.name, part.value->Write(rules::Form::Stored).Dump());
+            WritePart(sink, kept, id, part.name, part.value->Write(rules::Form::Stored).Dump());
         }
     }
-    WritePart(database, kept, id, kProfilePart, json_record::Write(player.PlayerProfile).Dump());
-    if (!kept.stored || player.UserInventory.Dirty) WriteInventory(database, kept, id);
+    WritePart(sink, kept, id, kProfilePart, json_record::Write(player.PlayerProfile).Dump());
+    if (!kept.stored || player.UserInventory.Dirty) WriteInventory(sink, kept, id);
     player.UserInventory.Dirty = player.UserReadOnlyData.Dirty = player.Dirty = false;
     kept.stored = true;
 
@@ -341,8 +359,8 @@ void World::Save(Account& account) {
     std::vector<Account::Ranking> rankings = RankingsOf(player);
     for (const Account::Ranking& ranking : rankings) {
         if (std::ranges::find(kept.storedRankings, ranking) != kept.storedRankings.end()) continue;
-        database.Run("INSERT OR REPLACE INTO rankings VALUES (?, ?, ?, ?, ?)", id, ranking.statistic, ranking.season,
-                     ranking.value, now);
+        sink.Run("INSERT OR REPLACE INTO rankings VALUES (?, ?, ?, ?, ?)", id, ranking.statistic, ranking.season,
+                 ranking.value, now);
     }
     kept.storedRankings = std::move(rankings);
 }

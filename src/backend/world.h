@@ -26,6 +26,43 @@ void Require(const Condition& condition, PlayFabErrorCode code, std::string_view
 
 struct LivePlayer;
 
+/// Statements to run later, in order, on the database's own thread: what a saving beside it would write.
+class Writes {
+public:
+    template <class... Values>
+    void Run(const char* sql, const Values&... values) {
+        statements.push_back({sql, {Hold(values)...}});
+    }
+    void RunOn(Database& database) const {
+        for (const Statement& statement : statements) database.RunHeld(statement.sql, statement.values);
+    }
+
+private:
+    struct Statement {
+        const char* sql;
+        std::vector<Database::Held> values;
+    };
+    static Database::Held Hold(std::int64_t value) { return value; }
+    static Database::Held Hold(std::string_view value) { return std::string(value); }
+
+    std::vector<Statement> statements;
+};
+
+/// While it lives, what the rules complain of on its thread goes to it rather than to the world's log.
+class RulesLogHere {
+public:
+    RulesLogHere();
+    ~RulesLogHere();
+    RulesLogHere(const RulesLogHere&) = delete;
+    RulesLogHere& operator=(const RulesLogHere&) = delete;
+
+    std::vector<LogStatement> Take() { return std::exchange(log, {}); }
+
+private:
+    std::vector<LogStatement> log;
+    std::vector<LogStatement>* before;
+};
+
 /// A player's state as the rules have it. The backend keeps it between requests, so a request changes it only through
 /// `World::Save`, or by refusing.
 struct Account {
@@ -75,7 +112,8 @@ struct LivePlayer {
     [[nodiscard]] std::size_t StoredBytes() const;
 };
 
-/// What every request works on. It binds the rules' process-wide hooks, so keep one at a time, on one thread.
+/// What every request works on. It binds the rules' process-wide hooks, so keep one at a time, on one thread; only
+/// the rules of a player that it has loaded, and the saving of that player into `Writes`, may run on another.
 class World final : private UndoListener {
 public:
     static constexpr const char* kDatabaseFile = "tarnex.sqlite";
@@ -95,8 +133,13 @@ public:
     /// Refuses an unknown id. The player is the one kept from an earlier request while the database still holds what
     /// it was stored as; a change that is neither saved nor undone by the end of the request is forgotten.
     [[nodiscard]] Account Load(const std::string& playerId);
-    /// Writes the parts of the state that changed.
-    void Save(Account& account);
+    /// Writes the parts of the state that changed, or holds the statements in `held` for the database's thread to run
+    /// later. The player's own changes may be saved so on any thread, one thread at a time for each player.
+    void Save(Account& account, Writes* held = nullptr);
+    /// A player loaded before the savepoint of the request that changes it, so that undoing that request forgets it.
+    void Touch(const std::string& playerId);
+    /// Reads the player afresh at its next loading.
+    void Forget(const std::string& playerId);
     /// The players kept between requests.
     [[nodiscard]] std::vector<std::shared_ptr<const rules::Player>> LivePlayers() const;
 
@@ -116,7 +159,8 @@ private:
     void SettleTournament();
     std::shared_ptr<LivePlayer> Read(const std::string& playerId);
     void Keep(const std::string& playerId, std::shared_ptr<LivePlayer> player);
-    void Forget(const std::string& playerId);
+    template <class Sink>
+    void SaveTo(Account& account, Sink& sink);
     void ForgetAll();
 
     std::size_t Begun() override { return touched.size(); }

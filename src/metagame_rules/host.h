@@ -15,7 +15,7 @@ class Player;
 
 enum class Platform { Client = 0, CloudScript = 1 };
 
-/// What differs between the programs that run the rules. Process-wide: bind once, and use the rules on one thread.
+/// What differs between the programs that run the rules. Process-wide: bind once, before any thread runs the rules.
 struct Host {
     static inline TarnexMetagame::Platform Platform = Platform::Client;
     /// From `min` up to but excluding `max`. Only called with `min < max`.

@@ -155,6 +155,102 @@ TEST_F(Accounts, RequestsServedTogetherAreEachKeptOrUndoneOnTheirOwn) {
     EXPECT_EQ(PlayerOf(who)->SoftCurrency().Value(), gold + 10);
 }
 
+/// An "applyActions" request, to serve in a group.
+ServedRequest Batch(const std::string& ticket, int id, Json actions) {
+    for (Json& action : actions.Items()) action.Set("TimeStamp", Clock::UtcSeconds());
+    const Json call =
+        Json::Object({{"FunctionName", "applyActions"},
+                      {"FunctionParameter", Json::Object({{"ID", id}, {"Actions", std::move(actions)}})}});
+    return {.path = "/Client/ExecuteCloudScript", .headers = {{"X-Authorization", ticket}}, .body = call.Dump()};
+}
+
+Json BuyGold(int gold) {
+    return Json::Object({{"Type", "ConversionAction"}, {"CurrencyCode", "SO"}, {"RequiredNumberOfCurrency", gold}});
+}
+
+TEST_F(Accounts, TheRulesOfDifferentPlayersRunSideBySideAndEachPlayersInTheOrderTheyCame) {
+    const Session a = Login("a");
+    const Session b = Login("b");
+    const Session c = Login("c");
+    const int gold = PlayerOf(a)->SoftCurrency().Value();
+    const ServedRequest group[] = {
+        Batch(a.ticket, 1, Json::Array({BuyGold(10)})),
+        Batch(b.ticket, 1, Json::Array({BuyGold(10)})),
+        Batch(a.ticket, 2, Json::Array({BuyGold(5)})),
+        Batch(c.ticket, 1, Json::Array({BuyGold(3), R"({"Type": "NoSuchAction"})"_json, BuyGold(100)})),
+        Batch(a.ticket, 1, Json::Array({BuyGold(10)})),  // the transport's retry, come before the first was answered
+        // Served on its own, between the others: it sees b's first batch and not b's second.
+        {.path = "/Client/ExecuteCloudScript",
+         .headers = {{"X-Authorization", b.ticket}},
+         .body = R"({"FunctionName": "getPlayerData"})"},
+        Batch(b.ticket, 2, Json::Array({BuyGold(1'000'000'000), BuyGold(1)})),
+        Batch(c.ticket, 2, Json::Array({BuyGold(2)})),
+        Batch("unknown", 1, Json::Array({BuyGold(1)})),
+    };
+    std::vector<const ServedRequest*> requests;
+    for (const ServedRequest& each : group) requests.push_back(&each);
+
+    RulesThreads threads(3);
+    std::vector<Json> answers;
+    for (const Served& served : ServeTogether(*world, requests, &threads)) {
+        EXPECT_FALSE(served.failure);
+        answers.push_back(Json::Parse(served.reply.body));
+    }
+    ASSERT_EQ(answers.size(), std::size(group));
+    ExpectKeptAsStored();
+    const auto result = [&](std::size_t index) { return answers[index]["data"]["FunctionResult"]; };
+    EXPECT_EQ(result(0), R"({"Applied": 1})"_json);
+    EXPECT_EQ(result(2), R"({"Applied": 1})"_json);
+    EXPECT_THAT(answers[3]["data"]["Error"].GetString("Message"), testing::HasSubstr("Action 1 was refused"));
+    EXPECT_EQ(answers[4], answers[0]);
+    EXPECT_EQ(rules::Player::FromWire(result(5))->SoftCurrency().Value(), gold + 10);
+    EXPECT_EQ(result(6), R"({"Applied": 0})"_json);
+    // What the rules said of a batch is in its own answer only.
+    EXPECT_FALSE(answers[6]["data"]["Logs"].Items().empty());
+    EXPECT_TRUE(answers[7]["data"]["Logs"].Items().empty());
+    EXPECT_EQ(result(7), R"({"Applied": 1})"_json);
+    EXPECT_EQ(CodeOf(answers[8]), NotAuthenticated);
+
+    Start(world->content);  // what was answered is on disk
+    EXPECT_EQ(PlayerOf(a)->SoftCurrency().Value(), gold + 15);
+    EXPECT_EQ(PlayerOf(b)->SoftCurrency().Value(), gold + 10);
+    EXPECT_EQ(PlayerOf(c)->SoftCurrency().Value(), gold + 5);
+}
+
+TEST_F(Accounts, ABatchWhoseWritingFailsBesideOthersIsUndoneAndItsPlayersLaterOnesServedAfresh) {
+    const Session a = Login("a");
+    const Session b = Login("b");
+    const int gold = PlayerOf(a)->SoftCurrency().Value();
+    // The answer of a's second batch can't be stored, after its rules ran and its part was written.
+    world->database.RunScript(
+        "CREATE TRIGGER refuse AFTER INSERT ON answers WHEN NEW.request = 'batch 2' BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END");
+    const ServedRequest group[] = {
+        Batch(a.ticket, 1, Json::Array({BuyGold(10)})), Batch(b.ticket, 11, Json::Array({BuyGold(10)})),
+        Batch(a.ticket, 2, Json::Array({BuyGold(5)})),  Batch(b.ticket, 12, Json::Array({BuyGold(2)})),
+        Batch(a.ticket, 3, Json::Array({BuyGold(1)})),
+    };
+    std::vector<const ServedRequest*> requests;
+    for (const ServedRequest& each : group) requests.push_back(&each);
+
+    RulesThreads threads(3);
+    const std::vector<Served> served = ServeTogether(*world, requests, &threads);
+    ASSERT_EQ(served.size(), std::size(group));
+    for (std::size_t i = 0; i < served.size(); ++i) {
+        EXPECT_EQ(served[i].failure != nullptr, i == 2) << i;
+        if (i != 2) EXPECT_EQ(Json::Parse(served[i].reply.body)["data"]["FunctionResult"], R"({"Applied": 1})"_json);
+    }
+    ExpectKeptAsStored();
+    EXPECT_EQ(PlayerOf(a)->SoftCurrency().Value(), gold + 11);
+    EXPECT_EQ(PlayerOf(b)->SoftCurrency().Value(), gold + 12);
+
+    world->database.RunScript("DROP TRIGGER refuse");
+    EXPECT_EQ(Apply(a, Json::Array({BuyGold(5)}), 2)["FunctionResult"], R"({"Applied": 1})"_json);
+    EXPECT_EQ(Apply(a, Json::Array({BuyGold(5)}), 2)["FunctionResult"], R"({"Applied": 1})"_json);
+    Start(world->content);
+    EXPECT_EQ(PlayerOf(a)->SoftCurrency().Value(), gold + 16);
+}
+
 TEST_F(Accounts, StateIsReadAfreshWhenAnotherProcessWroteItOrAChangeWasUndone) {
     const Session who = Login();
     const int gold = PlayerOf(who)->SoftCurrency().Value();
