@@ -1,3 +1,4 @@
+#include <iomanip>
 #include <iostream>
 
 #include "base/clock.h"
@@ -11,13 +12,18 @@
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/local_side.h"
 #include "battle/towers/abilities/ability_manager.h"
+#include "engine/canvas/controls.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
 #include "journeys/client/battle_steps.h"
+#include "journeys/client/reveal.h"
 #include "localization/localization_ids.h"
 #include "metagame/client_player_loader.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/rewards/rank_up_screen.h"
 #include "tutorial/battle/tutorial_dialog.h"
+#include "tutorial/menu/meta_game_hand.h"
+#include "tutorial/menu/meta_game_tutorial_controller.h"
 #include "tutorial/scene/pointer_manager.h"
 #include "tutorial/scene/tutorial_manager.h"
 
@@ -173,6 +179,141 @@ MEASUREMENT(ANewcomerPlaysACampaignBattle) {
               << std::endl;
     co_await WaitForEndScreen(300);
     co_await Screenshot("end");
+}
+
+/// The road of a new player, step by step: each step's name and the game's seconds since the step before, at the game's
+/// own clock (the journeys' runs at twice the wall's, and so does the game server's; the backend's, and with it a
+/// crate's unlock time, runs at the wall's and counts double here).
+class Road {
+public:
+    void Mark(const std::string& step) {
+        const double now = Time::RealNow();
+        std::cout << "Road: " << step << " after " << std::fixed << std::setprecision(1) << now - last << " s"
+                  << std::endl;
+        last = now;
+    }
+    /// Marks the match's own moments as they come, until the scene goes.
+    void Follow(const Ref<GameLifeCycle>& match) {
+        match->OnShipsPlaced.Add(match.Get(), [this] { Mark("both ships landed"); });
+        match->OnMatchEntranceEnd.Add(match.Get(), [this] { Mark("the entrance over, the hand dealt"); });
+        match->OnMatchEnd.Add(match.Get(), [this](TeamID) { Mark("the battle played"); });
+    }
+
+private:
+    double last = Time::RealNow();
+};
+
+Ref<MetaGameTutorialController> MenuTutorial() {
+    return Singletons::MainInstance().TryGet<MetaGameTutorialController>();
+}
+
+std::string MenuStage() {
+    const auto tutorial = MenuTutorial();
+    return tutorial && tutorial->CurrentTutorialId ? tutorial->CurrentTutorialId->Name() : "none";
+}
+
+/// A campaign battle from the press that asks for it to the menu after its end screen.
+Sequence RoadThroughABattle(Road& road, int level, bool& won) {
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
+    road.Mark("battle " + std::to_string(level + 1) + " loaded");
+    road.Follow(Service<GameLifeCycle>());
+    co_await PlayTheCampaignBattle(level >= 2);
+    won = Won();
+    co_await WaitForEndScreen(300);
+    road.Mark(won ? "the end screen up" : "the end screen up after a battle lost");
+    co_await Newcomer::Get().Think();
+    co_await Press("EndScreen/Continue");
+    co_await WaitForMenu();
+    road.Mark("back in the menu");
+}
+
+/// Taps on each card of the crate as it asks, then collects.
+Sequence RoadThroughTheReveal(Road& road) {
+    co_await WaitForHint("TapHint");
+    road.Mark("the crate opened");
+    while (!Find("Reveal/Continue")->GetComponent<UiButton>()->Interactable()) {
+        if (IsShown("TapHint") && Find("TapHint")->GetComponent<UiRect>()->Height() > 0) {
+            co_await Newcomer::Get().Think();
+            co_await TapAnywhere();
+        }
+        co_await NextFrame();
+    }
+    road.Mark("every card turned");
+    co_await Newcomer::Get().Think();
+    co_await Press("Reveal/Continue");
+    co_await WaitFor("the reveal to end", [] { return !Revealer()->IsRevealing; });
+}
+
+/// Taps wherever the menu tutorial's hand points, until the tutorial is done.
+Sequence RoadThroughTheMenuTutorial(Road& road) {
+    while (MenuTutorial() && !MenuTutorial()->CompletedTutorials) {
+        const Ref<MetaGameHand> hand = Singletons::MainInstance().Get<MetaGameHand>();
+        co_await WaitFor("the menu tutorial's hand", [hand] {
+            return MenuTutorial()->CompletedTutorials || hand->IsPointing() || MenuStage() == "InCrateRevealer";
+        });
+        if (MenuStage() == "InCrateRevealer") {
+            co_await RoadThroughTheReveal(road);
+            co_await WaitFor("the stage after the reveal", [] { return MenuStage() != "InCrateRevealer"; });
+            continue;
+        }
+        if (MenuTutorial()->CompletedTutorials) break;
+        const std::string stage = MenuStage();
+        road.Mark("the menu tutorial's hand points: " + stage);
+        co_await Newcomer::Get().Think();
+        co_await Tap(ScreenPointOf(*Find("Hand/Pointer")));
+        co_await WaitFor("the hand to move on", [stage, hand] {
+            return MenuTutorial()->CompletedTutorials || MenuStage() != stage || !hand->IsPointing();
+        });
+    }
+}
+
+/// A name asked for after a training: one is given.
+Sequence AnswerTheNamePrompt(Road& road) {
+    for (double calm = Time::RealNow() + 4; Time::RealNow() < calm; co_await NextFrame()) {
+        if (!IsShown("NamePrompt/Confirm")) continue;
+        road.Mark("a name asked for");
+        co_await Newcomer::Get().Think();
+        co_await Press("NamePrompt/Input");
+        co_await TypeText("Newcomer Ada");
+        co_await Press("NamePrompt/Confirm");
+        co_await WaitUntilGone("NamePrompt");
+        road.Mark("the name given");
+        calm = Time::RealNow() + 4;
+    }
+}
+
+// From a true first start, with no account yet, through the whole campaign and the menu tutorial into the first
+// ordinary match, and prints each step with the game's seconds it took.
+MEASUREMENT(ANewcomerGoesFromTheFirstStartToTheFirstMatch) {
+    Launch({.name = "", .backendOptions = kFastServer});
+    SetSpeed(2);
+    Road road;
+    co_await WaitUntilShown("LanguageSelection");
+    road.Mark("the language asked for");
+    co_await Newcomer::Get().Think();
+    co_await Press("LanguageSelection/Done");
+    co_await WaitForText("Ready for a practice battle?");
+    road.Mark("the first training offered");
+    co_await Newcomer::Get().Think();
+    co_await PressText("Let's go!");
+    bool won = false;
+    co_await RoadThroughABattle(road, 0, won);
+    Expect(won, "the first battle won");
+    co_await RoadThroughTheMenuTutorial(road);
+    co_await RoadThroughABattle(road, 1, won);
+    Expect(won, "the second battle won");
+    // The computer's battles are played again until they are won, as a player would.
+    for (int level = 2; level < 4; level += won ? 1 : 0) {
+        co_await AnswerTheNamePrompt(road);
+        co_await Newcomer::Get().Think();
+        co_await Press("Content/BattleButton");
+        co_await RoadThroughABattle(road, level, won);
+    }
+    co_await AnswerTheNamePrompt(road);
+    co_await Newcomer::Get().Think();
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; }, 300);
+    road.Mark("the first ordinary match loaded");
 }
 
 // From a new account past the training, plays `matches` ordinary matches against the computer, and prints the
