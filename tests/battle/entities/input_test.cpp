@@ -8,6 +8,7 @@
 #include "battle/entities/input/user_menu_input.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/player_currency.h"
+#include "battle/entities/players/player_ship.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/play_fab_players.h"
@@ -453,6 +454,32 @@ TEST_F(InputTest, ADropIsSentOnlyNearANodeAndAwayFromTheBar) {
         EXPECT_EQ(card->Interactable(), sent == 0);
         Wait(0.5f);
     }
+}
+
+// The count to land the ship runs out while its card is still held where it can't land, here over the enemy's half, as
+// a slow drag may be on its way to the spot meant: the ship's card is let go on the nearest spot where it can land, and
+// no refusal says it may not land, since it does.
+TEST_F(InputTest, AShipHeldWhereItCantLandAsTheCountEndsIsLetGoUnrefused) {
+    Start();
+    PlayerOf(kLeft)->GetComponent<AutoPlaceShip>()->StartCountDown();
+    Watch(kLeft);
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().front();
+    PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
+    MoveTo(OnGround(30));
+    ASSERT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Placing);
+    (void)TakeSent();
+    std::vector<std::string> refusals;
+    for (int frame = 0; frame < 12 * 60 && Local<UserInputState>()->State() == UserInputState::Mode::Placing; ++frame) {
+        Step();
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (text->GetObject().ActiveInHierarchy() && text->Text() == "Land your ship on open ground on your half!")
+                refusals.push_back(text->Text());
+        }
+    }
+    EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Idle);
+    EXPECT_EQ(Sent(Channel::Reliable), 1);
+    EXPECT_TRUE(refusals.empty());
+    Release();
 }
 
 class QuickDragTest : public InputTest, public testing::WithParamInterface<int> {};

@@ -91,7 +91,17 @@ void UserHotbarInput::PlaceItem() {
 void UserHotbarInput::LetGoOfTheShip() {
     if (!Ready() || state->State() != Mode::Placing || !selectedHotbar || !state->CurrentEntity) return;
     if (state->CurrentEntity->UnityID() != EntityDB::ShipId() || state->PlacementIsBlocked) return;
-    PlaceItem();
+    // The ship lands either way, so a spot it can't land on is no refusal: a ship held there, often on its way to the
+    // spot meant, comes down on the nearest it can; with none, the server lands it on the map's own.
+    const Vec2 pointer = PlayerInput::MousePosition();
+    Vec2 node = pointer;
+    if (handManager->CanSpawnEntity(selectedHotbarIndex, node, GameGrid::DraggingNodeDistance, selectedHotbarId) ==
+        DropperResult::CanPlace) {
+        return PlaceItem();
+    }
+    const std::optional<Vec2> nearest = handManager->NearestAcceptedSpot(selectedHotbarId->Id(), pointer, {});
+    if (nearest) Send<&UserHotbarInput::CmdSpawnEntity>(selectedHotbarIndex, *nearest, selectedHotbarId->Id());
+    EndPlacement(nearest.has_value());
 }
 
 void UserHotbarInput::EndPlacement(bool willPlace) {

@@ -29,7 +29,8 @@ public:
     void SetWouldPlaceItem(bool would);
     void PlaceItem();
     /// The ship's card still held as the count to land it runs out is let go where it is held, unless over the bar:
-    /// the player meant it to land there, not at the map's own spot.
+    /// the player meant it to land there, not at the map's own spot. Held where it can't land, it lands on the nearest
+    /// spot where it can, with no refusal.
     void LetGoOfTheShip();
     /// A card that will be placed stays out of the bar until the server answers.
     void EndPlacement(bool willPlace);
