@@ -482,6 +482,56 @@ TEST_F(InputTest, AShipHeldWhereItCantLandAsTheCountEndsIsLetGoUnrefused) {
     Release();
 }
 
+// Whatever a gesture on a tower ends in (a tap that opens its menu, a button of that menu, a pull that fires, a pull
+// brought back, a press let go over the hand, a tower lost while held), the next press on a card takes it.
+TEST_F(InputTest, EveryGestureOnATowerLeavesTheNextCardFreeToTake) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    const std::uint32_t turretId = IdOf(Build(kLeft, kTurret, -25.0f));
+    const std::uint32_t laserId = IdOf(Build(kLeft, "laser-building", -15.0f));
+    const std::uint32_t doomedId = IdOf(Build(kLeft, kTurret, -33.0f));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    Wait(6);
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kLeft);
+    const Ref<UserInputState> state = Local<UserInputState>();
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Vec2 slot = UiRect::Of(*card->Container)->WorldRect().Center();
+    const auto pull = [&](const Ref<Object>& tower, Vec2 by) {
+        const Vec2 at = tower->Position().XY();
+        PressAt(at);
+        for (int step = 1; step <= 6; ++step) MoveTo(at + by * static_cast<float>(step) / 6);
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> gestures = {
+        {"a tap", [&] { PressAt(Find(turretId)->Position().XY()), Release(); }},
+        {"the menu's button",
+         [&] {
+             PressAt(Find(turretId)->Position().XY()), Release(), Wait(0.5f);
+             PressAt(Local<RefireMenuItem>()->Root()->Position().XY()), Release();
+         }},
+        {"a pull that fires", [&] { pull(Find(turretId), {-6, -4}), Release(); }},
+        {"a laser's pull", [&] { pull(Find(laserId), {-6, -3}), Release(); }},
+        {"a pull brought back",
+         [&] { pull(Find(turretId), {-6, -4}), Wait(0.5f), MoveTo(Find(turretId)->Position().XY()), Release(); }},
+        {"a pull let go over the hand", [&] { pull(Find(turretId), {0, -4}), MoveTo(slot), Release(); }},
+        {"a tower lost while held",
+         [&] { pull(Find(doomedId), {-6, -4}), DestroyNow(Find(doomedId)), Step(), Release(); }},
+    };
+    int aims = 0;
+    state->OnStateChange += {this, [&](UserInputState::Mode mode) { aims += mode == UserInputState::Mode::Aiming; }};
+    for (const auto& [gesture, act] : gestures) {
+        act();
+        Wait(0.5f);
+        EXPECT_EQ(state->State(), UserInputState::Mode::Idle) << "after " << gesture;
+        PressAt(slot);
+        EXPECT_EQ(state->State(), UserInputState::Mode::Placing) << "a card pressed after " << gesture;
+        MoveTo(slot + Vec2{0, 1});
+        Release();
+        Wait(0.5f);
+    }
+    EXPECT_EQ(aims, 5) << "each pull aimed";
+}
+
 class QuickDragTest : public InputTest, public testing::WithParamInterface<int> {};
 
 // A quick drag from the hand, in one frame or in two cut after each of its events, drops the card where it let go.
