@@ -220,14 +220,14 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     ExpectTheHandToTake("shield-building");
     const Vec2 shieldSpot = HandDrop();
     Expect(frost != nullptr, "the tower still standing");
-    // A hit on the tower brings up its line, which goes once it has been read instead of hiding the field's top
-    // right for the rest of the lesson. The hit as the client hears it, in case the opponent hasn't fired yet.
+    // A hit on the tower brings up its line, and once that has been read the lesson's own line comes back, since the
+    // shield is still to be dropped. The hit as the client hears it, in case the opponent hasn't fired yet.
     const std::string hit = "Ouch! Your tower took a hit.";
     if (!ShowsText(hit)) frost->GetComponent<HealthProxy>(Reach::Children)->Origin()->OnDamageEvt.Fire(1, {1, 0});
     co_await WaitForText(hit);
     co_await Screenshot("guide-hit");
-    co_await WaitFor(
-        "the hit's line to go once read", [] { return !Service<TutorialCharacterManager>()->BubbleShown(); }, 10);
+    co_await WaitForText("A Shield bounces their shots away.");
+    Expect(Service<TutorialCharacterManager>()->BubbleShown(), "the lesson's line back in the guide's bubble");
     co_await Screenshot("guide-hit-read", 0.5f);
     co_await DrawCard("shield-building");
     co_await DropCardExactlyOn("shield-building", shieldSpot);
