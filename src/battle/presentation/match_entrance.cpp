@@ -1,6 +1,7 @@
 #include "battle/presentation/match_entrance.h"
 
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/game_mode.h"
 #include "battle/match/map/map_data.h"
 #include "battle/match/round_timer.h"
 #include "battle/presentation/camera_manager.h"
@@ -159,7 +160,10 @@ Sequence MatchEntrance::DoPlaceShipsAndStartMatch() {
     }
     gameLifeCycle->RaiseOnAllowPlacingShips();
     co_await Until([this] { return gameLifeCycle->OnMatchStart.Fired(); });
-    co_await Seconds(kSecondsBeforeNormalZoom);
+    // The server deals the hands at its own end of the entrance. In a training it ends with the match start, so that a
+    // newcomer whose ship has landed waits only the start's pause with an empty hand; the camera still takes its time.
+    const Ref<GameModeSync> mode = Singletons().TryGet<GameModeSync>();
+    if (!NetServer::Active() || !mode || !mode->IsTutorial()) co_await Seconds(kSecondsBeforeNormalZoom);
     if (NetClient::Active() && !gameLifeCycle->OnMatchEnd.Fired()) Zoom()->SetToNormalZoom();
     gameLifeCycle->RaiseOnMatchEntranceEnd();
 }

@@ -214,7 +214,7 @@ void TutorialCharacterManager::Carry(const BubbleRequest& request) {
     if (request.hide) return HideTextNow();
     if (request.showDrone) return ShowDroneNow();
     if (request.hideDrone) return HideDroneNow();
-    if (request.show) return ShowTextNow(request.worldPos, request.content, request.alignment);
+    if (request.show) return ShowTextNow(request.worldPos, request.anchor, request.content, request.alignment);
     SetTextNow(request.content);
 }
 
@@ -224,19 +224,21 @@ void TutorialCharacterManager::SetTextNow(const Ref<ContentId>& content) {
     speechLocalization->DoUpdateLocalization();
 }
 
-void TutorialCharacterManager::ShowTextNow(Vec3 worldPos, const Ref<ContentId>& content, TooltipAlignment alignment) {
+void TutorialCharacterManager::ShowTextNow(Vec3 worldPos, Ref<Object> anchor, const Ref<ContentId>& content,
+                                           TooltipAlignment alignment) {
     if (showSequence.IsActive()) HideTextNow();
-    StartSequence(OpenBubble(worldPos, content, alignment));
+    StartSequence(OpenBubble(worldPos, std::move(anchor), content, alignment));
 }
 
-Sequence TutorialCharacterManager::OpenBubble(Vec3 worldPos, Ref<ContentId> content, TooltipAlignment alignment) {
+Sequence TutorialCharacterManager::OpenBubble(Vec3 worldPos, Ref<Object> anchor, Ref<ContentId> content,
+                                              TooltipAlignment alignment) {
     if (hideSequence.IsActive()) co_await hideSequence;
     if (content) SetTextNow(content);
     // Read from when it comes into view.
     if (!BubbleShown()) textShownAt = Time::Now();
     const AlignmentConfiguration& side = AlignmentConfiguration::For(alignment);
-    const Callback<> setUp{this, [this, worldPos, side] {
-                               speechBubbleContainer->SetPosition(worldPos);
+    const Callback<> setUp{this, [this, worldPos, anchor, side] {
+                               speechBubbleContainer->SetPosition(anchor ? anchor->Position() : worldPos);
                                Layout::RebuildNow(speechBubble->GetObject());
                                bubbleContent->SetActive(true);
                                speechBubble->SetPivot(side.Anchor);
@@ -275,7 +277,7 @@ void TutorialCharacterManager::SetTextOrientation(TooltipAlignment alignment) {
             break;
         default: return;
     }
-    ShowText(anchor->Position(), nullptr, alignment);
+    Ask({.show = true, .anchor = anchor, .alignment = alignment});
 }
 
 void TutorialCharacterManager::ShowDrone() { Ask({.showDrone = true}); }

@@ -76,6 +76,9 @@ private:
         bool hideDrone = false;
         std::function<void()> act;
         Vec3 worldPos;
+        /// Where the bubble goes instead of `worldPos`, read when the request is carried out: the guide's canvas moves
+        /// with the camera, which may still be zooming while an earlier line is read.
+        Ref<Object> anchor;
         Ref<ContentId> content;
         TooltipAlignment alignment = TooltipAlignment::UNDEFINED;
     };
@@ -88,11 +91,11 @@ private:
     void Carry(const BubbleRequest& request);
     Sequence CarryWhenRead();
     void SetTextNow(const Ref<ContentId>& content);
-    void ShowTextNow(Vec3 worldPos, const Ref<ContentId>& content, TooltipAlignment alignment);
+    void ShowTextNow(Vec3 worldPos, Ref<Object> anchor, const Ref<ContentId>& content, TooltipAlignment alignment);
     void HideTextNow();
     void ShowDroneNow();
     void HideDroneNow();
-    Sequence OpenBubble(Vec3 worldPos, Ref<ContentId> content, TooltipAlignment alignment);
+    Sequence OpenBubble(Vec3 worldPos, Ref<Object> anchor, Ref<ContentId> content, TooltipAlignment alignment);
     Sequence OpenDrone();
 
     std::deque<BubbleRequest> waiting;

@@ -53,6 +53,18 @@ protected:
     }
 };
 
+// A newcomer whose ship has landed waits only the match start's pause with an empty hand, not the camera's return too.
+TEST_F(ShieldTutorialTest, TheHandIsDealtAsTheMatchStarts) {
+    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+    ASSERT_TRUE(RunUntil([&] { return match->OnAllowPlacingShips.Fired(); }));
+    RunFrames(10);
+    ASSERT_TRUE(Drop("ship-building", Spot("PlayerShip")));
+    ASSERT_TRUE(RunUntil([&] { return match->OnMatchStart.Fired(); }));
+    RunFrames(2);
+    EXPECT_TRUE(match->OnMatchEntranceEnd.Fired());
+    EXPECT_GT(Player()->GetComponent<EntityHandManager>()->CurrentHand().size(), 1U);
+}
+
 TEST_F(ShieldTutorialTest, EnergyWaitsForTheArrowTheShieldMustFaceTheLaserAndTheLaserFiresEverySevenSeconds) {
     const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
     ASSERT_TRUE(RunUntil([&] { return match->OnAllowPlacingShips.Fired(); }));
