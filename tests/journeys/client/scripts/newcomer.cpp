@@ -68,6 +68,15 @@ Sequence FollowTheHand(const std::vector<PointerTarget>& shown, bool& followed, 
     co_await LetGo();
 }
 
+/// The id of the guide's line on show in the dialog box, or -1.
+int ShownLine() {
+    const Ref<TutorialDialog>& dialog = TutorialDialog::Instance;
+    if (!dialog || !dialog->ShowingDialog()) return -1;
+    const auto& lines = dialog->CurrentMappings();
+    const int index = dialog->CurrentIndex();
+    return index >= 0 && index < std::ssize(lines) ? lines[index].Id : -1;
+}
+
 /// Plays a campaign battle to its end: does what the hand shows while it shows something, and otherwise, where a
 /// computer plays the other side, plays for itself; in a battle that a script plays, it repeats the hand's last pull.
 Sequence PlayTheCampaignBattle(bool againstTheComputer) {
@@ -76,6 +85,7 @@ Sequence PlayTheCampaignBattle(bool againstTheComputer) {
     int lines = 0;
     int lesson = -1;
     std::vector<PointerTarget> done;
+    int clicked = -1;
     std::vector<Ref<Object>> mine;
     Ref<Object> pulled;
     Vec2 pull;
@@ -101,9 +111,13 @@ Sequence PlayTheCampaignBattle(bool againstTheComputer) {
         }
         if (hand && !hand->IsShowing()) done.clear();
         bool followed = false;
-        if (hand && hand->IsShowing() && hand->Alpha() > 0.9f && hand->Targets() != done) {
+        // The hand taps on the same spot for every line that waits for a click, and may hide and show again there
+        // while this looks away (a screenshot, a think), so a line not yet clicked asks anew.
+        const bool newLine = hand && hand->CurrentPointerType() == PointerType::Tap && ShownLine() != clicked;
+        if (hand && hand->IsShowing() && hand->Alpha() > 0.9f && (hand->Targets() != done || newLine)) {
             done = hand->Targets();
             if (hand->CurrentPointerType() == PointerType::Tap) {
+                clicked = ShownLine();
                 co_await Newcomer::Get().Think();
                 co_await Tap(ScreenPointOf(Vec3(WorldPointOf(done.front()), 0)));
                 followed = true;
