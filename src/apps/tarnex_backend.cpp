@@ -27,7 +27,9 @@ BackendSettings ReadSettings(const ProgramOptions& options) {
                            .opponentWaitSeconds = options.Number("ai_wait"),
                            .maxServers = options.Int("max_servers", 1, 1000),
                            .waitingSeatsPerAddress = options.Int("waiting_seats_per_address", 1, 1000),
-                           .seatSeconds = options.Number("seat_timeout")}};
+                           .seatSeconds = options.Number("seat_timeout")},
+            .kept = {.players = static_cast<std::size_t>(options.Int("kept_players", 1, 1 << 24)),
+                     .storedBytes = static_cast<std::size_t>(options.Int("kept_state_mib", 1, 1 << 20)) << 20}};
 }
 
 int RunUntilSignalled(const ProgramOptions& options) {
@@ -74,7 +76,12 @@ int main(int argc, char** argv) {
              "how many seats the searches from one address may hold at once for players who haven't arrived")
         .Add("seat_timeout", "9", "seconds that a player is kept waiting for a game server to start")
         .Add("server_program", Paths::Programs() / "tarnex-server", "the game server to start for each match")
-        .Add("server_options", "", "further options for every game server, separated by spaces");
+        .Add("server_options", "", "further options for every game server, separated by spaces")
+        .Add("kept_players", std::to_string(KeptPlayers{}.players),
+             "how many players are kept in memory between their requests; the others are read afresh each time")
+        .Add("kept_state_mib", std::to_string(KeptPlayers{}.storedBytes >> 20),
+             "how many MiB of stored state the kept players may have together; each takes several times that in "
+             "memory");
 
     // The words of an admin command are the only arguments that aren't options.
     const bool admin = argc > 1 && std::string_view(argv[1]) == "admin";

@@ -39,7 +39,7 @@ MatchmakerSettings ForMatchmaker(const BackendSettings& settings, const BackendC
 
 Backend::Backend(BackendContent content, const BackendSettings& settings)
     : folderLock(settings.dataFolder, "a backend"),
-      world(std::move(content), settings.dataFolder),
+      world(std::move(content), settings.dataFolder, false, settings.kept),
       logSync(world.database),
       checkpoints(world.database, {}),
       rules(kRulesThreads),

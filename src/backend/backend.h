@@ -20,22 +20,23 @@ struct BackendSettings {
     int port = 0;
     /// The backend listens on its `address` too, and fills in its `logFolder` and its own `serverOptions`.
     MatchmakerSettings matchmaker;
+    KeptPlayers kept;
     /// For tests: runs on the worker that syncs, before each sync. It may hold that worker, or throw to fail the sync.
     std::function<void()> beforeSync;
 };
 
 /// The whole service on one port. The listener's network thread hands each request that it has read straight to the
-/// database's two workers; "/match" goes to the matchmaker on a handler thread instead, so that no one waits behind a
-/// starting game server. One worker at a time serves the
-/// requests that arrived while it was busy together, in one transaction, and commits it without waiting for the disk.
-/// When no sync is under way it then syncs the write-ahead log itself, and the other worker serves the requests that
-/// come meanwhile; otherwise it leaves the group to the sync after the running one and goes on. A group is answered
-/// only once a sync that began after its commit is done, so that no answer tells of a change that a crash of the
-/// machine could still take back; one sync answers every group committed before it began, in the order committed, and
-/// the worker that synced sends the replies itself as far as their sockets take them at once.
-/// After a failed sync nothing that was not answered is answered as a success, and the backend serves no more requests.
-/// The write-ahead log is copied into the database file beside all this, by `Checkpoints`, which holds a worker back
-/// only between two groups, while it copies the last few pages each time the log is brought back to its start.
+/// database's two workers, or a handler thread does once it has unpacked one whose body is packed; "/match" goes to the
+/// matchmaker on a handler thread instead, so that no one waits behind a starting game server. One worker at a time
+/// serves the requests that arrived while it was busy together, in one transaction, and commits it without waiting for
+/// the disk. When no sync is under way it then syncs the write-ahead log itself, and the other worker serves the
+/// requests that come meanwhile; otherwise it leaves the group to the sync after the running one and goes on. A group
+/// is answered only once a sync that began after its commit is done, so that no answer tells of a change that a crash
+/// of the machine could still take back; one sync answers every group committed before it began, in the order
+/// committed, and the worker that synced sends the replies itself as far as their sockets take them at once. After a
+/// failed sync nothing that was not answered is answered as a success, and the backend serves no more requests. The
+/// write-ahead log is copied into the database file beside all this, by `Checkpoints`, which holds a worker back only
+/// between two groups, while it copies the last few pages each time the log is brought back to its start.
 class Backend {
 public:
     Backend(BackendContent content, const BackendSettings& settings);

@@ -62,12 +62,13 @@ std::size_t LivePlayer::StoredBytes() const {
     return bytes;
 }
 
-World::World(BackendContent loaded, const std::filesystem::path& dataFolder, bool sharing)
+World::World(BackendContent loaded, const std::filesystem::path& dataFolder, bool sharing, KeptPlayers keeping)
     : content(std::move(loaded)),
       keys(MakePrivateFolder(dataFolder)),
       database(dataFolder / kDatabaseFile),
       now(static_cast<int>(Clock::UtcSeconds())),
-      today(content.settings, now) {
+      today(content.settings, now),
+      keeping(keeping) {
     if (sharing) {
         ExpectCurrent(database);
     } else {
@@ -152,6 +153,9 @@ Account World::Load(const std::string& playerId) {
     std::shared_ptr<LivePlayer> kept;
     if (const auto found = live.find(playerId); found != live.end()) {
         kept = found->second;
+        // Its savings since it was counted may have grown it.
+        keptBytes -= kept->counted;
+        keptBytes += kept->counted = kept->StoredBytes();
     } else {
         kept = Read(playerId);
         Keep(playerId, kept);
@@ -233,14 +237,18 @@ std::shared_ptr<LivePlayer> World::Read(const std::string& playerId) {
 }
 
 void World::Keep(const std::string& playerId, std::shared_ptr<LivePlayer> player) {
-    std::size_t bytes = player->StoredBytes();
-    for (const auto& [id, other] : live) bytes += other->StoredBytes();
-    while (!live.empty() && (live.size() >= kLivePlayers || bytes > kLiveBytes)) {
-        const auto oldest = std::ranges::min_element(live, {}, [](const auto& entry) { return entry.second->used; });
-        bytes -= oldest->second->StoredBytes();
-        live.erase(oldest);
+    Forget(playerId);
+    player->counted = player->StoredBytes();
+    while (!live.empty() && (live.size() >= keeping.players || keptBytes + player->counted > keeping.storedBytes)) {
+        Drop(std::ranges::min_element(live, {}, [](const auto& entry) { return entry.second->used; }));
     }
-    live.insert_or_assign(playerId, std::move(player));
+    keptBytes += player->counted;
+    live.emplace(playerId, std::move(player));
+}
+
+void World::Drop(std::unordered_map<std::string, std::shared_ptr<LivePlayer>>::iterator kept) {
+    keptBytes -= kept->second->counted;
+    live.erase(kept);
 }
 
 std::vector<std::shared_ptr<const rules::Player>> World::LivePlayers() const {
@@ -249,13 +257,18 @@ std::vector<std::shared_ptr<const rules::Player>> World::LivePlayers() const {
     return players;
 }
 
-void World::Forget(const std::string& playerId) { live.erase(playerId); }
+void World::Forget(const std::string& playerId) {
+    if (const auto found = live.find(playerId); found != live.end()) Drop(found);
+}
 
 void World::Touch(const std::string& playerId) {
     if (database.InTransaction()) touched.push_back(playerId);
 }
 
-void World::ForgetAll() { live.clear(); }
+void World::ForgetAll() {
+    live.clear();
+    keptBytes = 0;
+}
 
 void World::Undone(std::size_t mark) {
     for (std::size_t i = mark; i < touched.size(); ++i) Forget(touched[i]);
@@ -266,7 +279,7 @@ void World::Kept(std::size_t mark, bool committed) {
     // What a request changed without saving is not in the database.
     for (std::size_t i = mark; i < touched.size(); ++i) {
         if (const auto found = live.find(touched[i]); found != live.end() && found->second->player->Dirty) {
-            live.erase(found);
+            Drop(found);
         }
     }
     if (committed) touched.clear();

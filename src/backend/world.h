@@ -107,9 +107,19 @@ struct LivePlayer {
     std::int64_t nextOrdinal = 0;
     std::vector<Account::Ranking> storedRankings;
     std::uint64_t used = 0;
+    /// What `World` counts it at among the kept players' stored state.
+    std::size_t counted = 0;
 
     /// About what the player takes in the database.
     [[nodiscard]] std::size_t StoredBytes() const;
+};
+
+/// How many players `World` keeps between requests as the rules have them, and how much stored state they may have
+/// together. A kept player takes 10 to 20 times its stored state in memory: about 85 kB for a new player's 4.9 kB, and
+/// 2.7 MB for a state of 258 kB, so the defaults come to about 700 MB of new players, or 1.7 GB of large states.
+struct KeptPlayers {
+    std::size_t players = 8192;
+    std::size_t storedBytes = std::size_t{160} << 20;
 };
 
 /// What every request works on. It binds the rules' process-wide hooks, so keep one at a time, on one thread; only
@@ -120,7 +130,8 @@ public:
 
     /// Brings the database up to this version's schema, unless `sharing` says that a running backend holds the folder:
     /// then it refuses a database of another version.
-    World(BackendContent content, const std::filesystem::path& dataFolder, bool sharing = false);
+    World(BackendContent content, const std::filesystem::path& dataFolder, bool sharing = false,
+          KeptPlayers keeping = {});
     ~World();
 
     /// Reads the clock and does what has fallen due. Call it before each request, outside the request's transaction.
@@ -151,14 +162,11 @@ public:
     Database database;
 
 private:
-    static constexpr std::size_t kLivePlayers = 256;
-    // A player's live form takes several times what it is stored as.
-    static constexpr std::size_t kLiveBytes = 16U << 20;
-
     void BindRules();
     void SettleTournament();
     std::shared_ptr<LivePlayer> Read(const std::string& playerId);
     void Keep(const std::string& playerId, std::shared_ptr<LivePlayer> player);
+    void Drop(std::unordered_map<std::string, std::shared_ptr<LivePlayer>>::iterator kept);
     template <class Sink>
     void SaveTo(Account& account, Sink& sink);
     void ForgetAll();
@@ -171,7 +179,10 @@ private:
     Calendar today;
     std::shared_ptr<const rules::TitleData> title;
     std::vector<LogStatement> rulesLog;
+    KeptPlayers keeping;
     std::unordered_map<std::string, std::shared_ptr<LivePlayer>> live;
+    /// The sum of the kept players' `counted`.
+    std::size_t keptBytes = 0;
     std::uint64_t uses = 0;
     /// The players loaded since the transaction began, in order, as far as it has not ended.
     std::vector<std::string> touched;
