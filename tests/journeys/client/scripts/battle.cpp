@@ -1,5 +1,8 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/health.h"
+#include "battle/entities/input/entity_ghost.h"
+#include "battle/entities/input/user_menu_input.h"
+#include "battle/entities/players/local_player.h"
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/star_manager.h"
 #include "battle/presentation/hotbar.h"
@@ -56,6 +59,20 @@ Sequence OpenTheWonCrateAndUpgrade() {
            "the backend to keep the upgrade");
 }
 
+/// Picks up a card of the hand and puts it back: after whatever gesture came before, the hand is free to play.
+Sequence TakeACardAfter(std::string gesture) {
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().front();
+    const Vec2 slot = ScreenPointOf(card->GetObject());
+    Input::FeedPointerDown(slot);
+    co_await NextFrame();
+    co_await NextFrame();
+    Expect(Service<EntityGhost>()->CurrentEntity == card->Data(), "a card taken up after " + gesture);
+    Input::FeedPointerUp(slot);
+    co_await NextFrame();
+    co_await NextFrame();
+    Expect(!Service<EntityGhost>()->CurrentEntity, "the card put back after " + gesture);
+}
+
 JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
     co_await StartInMenu({.gems = 500,
                           .backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"},
@@ -106,6 +123,15 @@ JOURNEY(TwoPlayersFightToTheEndAndReturnToTheMenu) {
 
     const Ref<Object> enemy = FindEntity(kShip, false);
     const Vec2 aim = DirectionToHit(*turret, enemy->Position().XY());
+    // Neither a tap that opens the turret's menu nor a pull brought back onto the turret holds the hand up.
+    co_await Tap(ScreenPointOf(*turret));
+    Expect(Service<LocalUser>()->GetComponent<UserMenuInput>()->CurrentSelected() == turret, "the turret's menu");
+    co_await TakeACardAfter("a tap on the turret");
+    co_await HoldAim(turret, aim);
+    co_await RealSeconds(0.5f);
+    co_await MovePointerTo(turret->Position().XY());
+    co_await LetGo();
+    co_await TakeACardAfter("a pull brought back");
     co_await HoldAim(turret, aim);
     co_await Screenshot("aiming");
     co_await LetGo();
