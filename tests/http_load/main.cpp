@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/gzip.h"
 #include "base/json.h"
 #include "base/program_options.h"
 #include "base/strings.h"
@@ -42,7 +43,8 @@ constexpr const char* kSummary = R"(Loads an HTTP server on this machine's loopb
            deck choice each) one after another, each on a connection of its own as the game sends them, for
            SECONDS, shared among THREADS threads that each wait on all of their players' connections at once;
            prints the count, the errors and the times taken, and with LOG writes a line for each batch: when
-           it was answered and how long it took, in seconds from the start
+           it was answered and how long it took, in seconds from the start. With GZIP=true each body is
+           packed and each answer asked packed, as the game sends them
 
 Each ends after SECONDS.)";
 
@@ -175,6 +177,17 @@ bool ReplyIsWhole(const std::string& reply) {
            reply.size() >= headEnd + 4 + std::strtoul(head.c_str() + length + 15, nullptr, 10);
 }
 
+/// Whether a whole reply, packed or not, says that its batch was applied.
+bool Applied(const std::string& reply) {
+    const std::size_t headEnd = reply.find("\r\n\r\n");
+    const std::string body = reply.substr(headEnd + 4);
+    if (!ContainsText(ToLower(reply.substr(0, headEnd)), "content-encoding: gzip")) {
+        return ContainsText(body, R"("Applied":1)");
+    }
+    const std::optional<std::string> unpacked = Gunzip(body, 1 << 20);
+    return unpacked && ContainsText(*unpacked, R"("Applied":1)");
+}
+
 /// What the players of one thread were answered.
 struct BatchesSent {
     std::vector<std::pair<double, double>> answered;  ///< When, and how long it took, in seconds from the start.
@@ -182,7 +195,8 @@ struct BatchesSent {
 };
 
 /// Sends the batches of `players` one after another, each on a connection of its own, until `stopAt`.
-BatchesSent SendBatches(int port, std::vector<BatchSender> players, Clock::time_point start, Clock::time_point stopAt) {
+BatchesSent SendBatches(int port, std::vector<BatchSender> players, Clock::time_point start, Clock::time_point stopAt,
+                        bool gzip) {
     const int watcher = epoll_create1(0);
     // Longer than the backend's own deadlines.
     const auto patience = std::chrono::seconds(30);
@@ -194,14 +208,16 @@ BatchesSent SendBatches(int port, std::vector<BatchSender> players, Clock::time_
     const auto begin = [&](std::size_t slot) {
         BatchSender& player = players[slot];
         ++player.batch;
-        const std::string body =
+        std::string body =
             R"({"FunctionName": "applyActions", "FunctionParameter": {"ID": )" + std::to_string(player.batch) +
             R"(, "Actions": [{"Type": "SelectDeckAction", "TimeStamp": )" + std::to_string(std::time(nullptr)) +
             R"(, "deck": )" + std::to_string(1 + player.batch % 2) + "}]}}";
+        if (gzip) body = Gzip(body);
         player.request =
             "POST /Client/ExecuteCloudScript HTTP/1.1\r\nHost: 127.0.0.1\r\n"
             "Content-Type: application/json\r\nX-Authorization: " +
-            player.ticket + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+            player.ticket + (gzip ? "\r\nContent-Encoding: GZIP\r\nAccept-Encoding: GZIP" : "") +
+            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         player.sent = 0;
         player.reply.clear();
         player.asked = Clock::now();
@@ -260,7 +276,7 @@ BatchesSent SendBatches(int port, std::vector<BatchSender> players, Clock::time_
             }
             const bool closed = got == 0 || (got < 0 && errno != EAGAIN);
             if (ReplyIsWhole(player.reply)) {
-                end(slot, player.reply.starts_with("HTTP/1.1 200") && ContainsText(player.reply, R"("Applied":1)"));
+                end(slot, player.reply.starts_with("HTTP/1.1 200") && Applied(player.reply));
             } else if (closed) {
                 end(slot, false);
             }
@@ -274,7 +290,8 @@ BatchesSent SendBatches(int port, std::vector<BatchSender> players, Clock::time_
     return sent;
 }
 
-int RunBatches(int port, const std::string& ticketsFile, double seconds, int threads, const std::string& logFile) {
+int RunBatches(int port, const std::string& ticketsFile, double seconds, int threads, const std::string& logFile,
+               bool gzip) {
     RaiseFileLimit();
     std::vector<std::vector<BatchSender>> shares(static_cast<std::size_t>(threads));
     std::ifstream tickets(ticketsFile);
@@ -292,7 +309,7 @@ int RunBatches(int port, const std::string& ticketsFile, double seconds, int thr
     std::vector<std::thread> senders;
     for (std::size_t i = 0; i < shares.size(); ++i) {
         if (shares[i].empty()) continue;
-        senders.emplace_back([&, i] { results[i] = SendBatches(port, std::move(shares[i]), start, stopAt); });
+        senders.emplace_back([&, i] { results[i] = SendBatches(port, std::move(shares[i]), start, stopAt, gzip); });
     }
     for (std::thread& sender : senders) sender.join();
     std::vector<std::pair<double, double>> answered;
@@ -434,7 +451,8 @@ int main(int argc, char** argv) {
         .Add("sent", "0", "silent: how many bytes of that body each connection sends")
         .Add("tickets", "", "batches: a file of session tickets, one a line")
         .Add("threads", "4", "batches: how many threads share the players, each waiting on its own")
-        .Add("log", "", "batches: a file for each batch's time");
+        .Add("log", "", "batches: a file for each batch's time")
+        .Add("gzip", "false", "batches: whether bodies and answers are packed");
 
     std::vector<const char*> arguments = {argv[0]};
     std::string mode;
@@ -456,7 +474,7 @@ int main(int argc, char** argv) {
         }
         if (mode == "batches") {
             return RunBatches(port, options.Text("tickets"), seconds, options.Int("threads", 1, 256),
-                              options.Text("log"));
+                              options.Text("log"), options.Flag("gzip"));
         }
         std::cerr << "Say players, silent or batches first; --help tells more.\n";
         return 1;
