@@ -58,7 +58,8 @@ protected:
     ~UndoListener() = default;
 };
 
-/// A SQLite file whose commits are on disk when they return. For one thread at a time.
+/// A SQLite file whose commits are on disk when they return, until a `LogSync` on it lets them return before. For one
+/// thread at a time.
 class Database {
 public:
     /// Creates the file, readable by its owner only, when it is missing.

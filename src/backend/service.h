@@ -50,10 +50,11 @@ private:
     std::vector<std::jthread> threads;
 };
 
-/// Answers requests under /Client/ or /Server/ in one transaction, which is on disk before this returns, so that one
-/// sync keeps them all. Each runs after the ones before it and sees what they did; a refusal, or trouble of our own
-/// within one request, undoes that request only. A refusal is an answer with HTTP status 200. Throws, keeping none of
-/// them, when the transaction can't be kept whole.
+/// Answers requests under /Client/ or /Server/ in one transaction, committed before this returns, so that one sync
+/// keeps them all: on disk at once, unless a `LogSync` on the database leaves that to its `Sync`. Each runs after the
+/// ones before it and sees what they did; a refusal, or trouble of our own within one request, undoes that request
+/// only. A refusal is an answer with HTTP status 200. Throws, keeping none of them, when the transaction can't be kept
+/// whole.
 ///
 /// With `threads`, the "applyActions" of different players run their rules side by side: the requests between two
 /// that must run alone have their reads done first, each player's rules then run on one thread in the order the
