@@ -34,9 +34,11 @@ Sequence ScrollThroughShop::Pan() {
     Preferences::SetString(kVisitedKey, "visited");
     rect->SetHorizontalPosition(1);
     Tweens::ScrollX(rect, 0, panTime).SetEase(Ease::InOutSine);
-    // A player who presses while it pans means what is under the pointer, which would slide away before the release.
+    // A player who presses while it pans means what is under the pointer, which would slide away before the release;
+    // one who moves the mouse or turns its wheel is aiming at a section already, which the pan would carry off.
+    const Vec2 pointer = Input::PointerPosition();
     while (Tweens::IsTweening(rect)) {
-        if (Input::PointerDown()) {
+        if (Input::PointerDown() || Input::Wheel() != Vec2{} || Distance(Input::PointerPosition(), pointer) > kStill) {
             Tweens::Kill(rect);
             co_return;
         }

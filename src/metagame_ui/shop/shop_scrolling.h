@@ -10,7 +10,8 @@ class LocalizedTextSetter;
 class MenuLauncher;
 class SceneElementReference;
 
-/// Pans across the whole shop on the player's first visit, and stops where a press catches it.
+/// Pans across the whole shop on the player's first visit, and stops where a press, the wheel or a moving mouse
+/// catches it.
 class ScrollThroughShop final : public ZBBehaviour {
 public:
     static constexpr std::string_view kVisitedKey = "PlayerPrefs.Visited.Store";
@@ -20,6 +21,9 @@ public:
 private:
     void OnEnable() override;
     Sequence Pan();
+
+    /// Screen pixels the pointer may drift while the pan goes on: a hand resting on the mouse is not aiming yet.
+    static constexpr float kStill = 4;
 
     Ref<ScrollView> rect;
     float panTime = 1.5f;
