@@ -556,8 +556,9 @@ TEST_P(QuickDragTest, AQuickDragOfACardDropsItAsASlowOneWould) {
 INSTANTIATE_TEST_SUITE_P(Cuts, QuickDragTest, testing::Range(0, 4));
 
 // The card that the hand brings in flies from the preview to its slot, over the cards between. All along, a press takes
-// the card that is drawn under the pointer, which is the flying one, never the one beneath it.
-TEST_F(InputTest, APressOnACardFlyingInTakesItAndNotTheCardBeneath) {
+// the card that is drawn under the pointer, which is the flying one, never the one beneath it, and its drop is answered
+// like any other.
+TEST_F(InputTest, APressOnACardFlyingInTakesItAndItsDropIsAnswered) {
     WatchHand();
     const Ref<HotbarManager> hotbar = Service<HotbarManager>();
     const Ref<HotbarEntry> flying = hotbar->Entries().back();
@@ -572,7 +573,12 @@ TEST_F(InputTest, APressOnACardFlyingInTakesItAndNotTheCardBeneath) {
     Step();
     ASSERT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Placing);
     EXPECT_EQ(Local<UserInputState>()->CurrentEntity, flying->Data()) << "took " << passed->Data()->ID();
+    // Let go outside every zone, it says so.
+    MoveTo(OnGround(-2.4f, 3));
     Release();
+    EXPECT_TRUE(std::ranges::any_of(Scenes::FindAll<WorldText>(), [](const Ref<WorldText>& text) {
+        return text->GetObject().ActiveInHierarchy() && text->Text() == "Build inside one of your dashed circles!";
+    }));
 }
 
 class QuickFlickTest : public InputTest, public testing::WithParamInterface<int> {};

@@ -767,10 +767,10 @@ protected:
         return Meets(enemy, gun, direction, share * aimer->Velocity(), GetParam().card == std::string(kGrenade));
     }
 
-    /// Where a shot comes down to the enemy ship's height, or ends before.
-    [[nodiscard]] float ComesDown(const Ref<Object>& gun, Vec2 direction) const {
+    /// Where a shot of this share of full input comes down to the enemy's height, or ends before.
+    [[nodiscard]] float ComesDown(const Ref<Object>& gun, Vec2 direction, float share = 1) const {
         const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
-        aimer->UpdateAim(direction, aimer->Velocity(), false, false, true, Channel::Reliable);
+        aimer->UpdateAim(direction, share * aimer->Velocity(), false, false, true, Channel::Reliable);
         const float height = PlaceOf(enemy).y;
         std::optional<float> down;
         float previous = -kInfinity;
@@ -883,6 +883,29 @@ TEST_P(PullTable, DISABLED_Print) {
 
 INSTANTIATE_TEST_SUITE_P(Guns, PullTable,
                          testing::ValuesIn(ZoneBacks({kMachineGun, kLaser, kTurret, kGrenade, kFrost})), NameOf);
+
+// The enemy's nearest towers stand at the front of their zone, some 21 units from the front of the own. A lob at 45
+// degrees is how a newcomer aims, and a gun whose shortest pull already throws it past them can't hit them so: with
+// the machine gun's least power at half of full, it flew past them on five of the seven maps.
+class NearReachTest : public PullTable {};
+
+TEST_P(NearReachTest, TheShortestPullOfALobComesDownShortOfTheNearestEnemyTower) {
+    const auto theirs = PlayerOf(kLeft)->GetComponent<EntityHandManager>();
+    const std::optional<Vec2> front = theirs->NearestAcceptedSpot(kTurret, PlaceOf(enemy) + Vec2(40, 0));
+    const std::optional<Vec2> spot = PlayerOf(kRight)->GetComponent<EntityHandManager>()->NearestAcceptedSpot(
+        GetParam().card, PlaceOf(own) - Vec2(40, 0));
+    ASSERT_TRUE(front && spot);
+    enemy = Build(kLeft, kTurret, *front);
+    const Ref<Object> gun = Build(kRight, GetParam().card, *spot);
+    Wait(1);
+    const PullGeometry view;
+    const Vec2 lob = Vec2::FromAngle(135);
+    const float shortest = view.cancelRadius / view.FullPowerPull(PlaceOf(gun), lob);
+    EXPECT_GT(ComesDown(gun, lob, shortest), PlaceOf(enemy).x)
+        << "from " << PlaceOf(gun).x << " past the tower at " << PlaceOf(enemy).x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, NearReachTest, testing::ValuesIn(ZoneBacks({kMachineGun, kTurret})), NameOf);
 
 // On Cinder the pillar's head hangs over its stump: a straight shot from a ledge, level or a little raised, passes
 // between them to the other side, where a wall from the ledges' foot up to the head stopped every one (at x = 5.3 to
