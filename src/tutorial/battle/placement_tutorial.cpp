@@ -133,7 +133,7 @@ Sequence PlacementTutorial::StartTutorial() {
                        [this](const Ref<Object>& placed) { turret2 = placed; });
 
     SetTutorialShotTarget(turret2, aiShip);
-    ShowPointer(turret2, At(turret2) + Vec2(-6.25f, 1.25f));
+    ShowPointer(turret2, At(turret2) + Vec2(-9.4f, 1.9f));
     ShowTarget(aiShip, TargetScale::Ship);
     co_await WaitForActivation(turret2);
 
