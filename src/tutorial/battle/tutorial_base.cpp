@@ -445,12 +445,14 @@ Sequence TutorialBase::TeachCard(CardLesson lesson, std::function<void(const Ref
     } else {
         co_await WaitForDropped(player, lesson.cardId, std::move(onDropped));
     }
+    // The played slot takes the next card while the lesson may still wait on something else; left open, and with the
+    // hand still pointing from it, that card could be played here and be missing from the lesson it is kept for.
+    if (lesson.slot && lesson.relock) SetCardLock(player, *lesson.slot, true);
+    HidePointer();
     co_await SequenceHandle(lesson.alsoAwait);
 
     if (lesson.darken) AOIDarken(false);
     HideBuildIcon(lesson.buildIconId);
-    HidePointer();
-    if (lesson.slot && lesson.relock) SetCardLock(player, *lesson.slot, true);
 }
 
 Sequence TutorialBase::BuildInTurn(Ref<Object> player, std::vector<std::pair<std::string, Ref<Object>>> orders,

@@ -78,6 +78,30 @@ TEST_F(PlacementTutorialTest, TheLessonGoesOnOnceTheComputersSecondLanternIsPlac
     EXPECT_TRUE(building()) << "without waiting for the lantern to stand";
 }
 
+// The dropped turret's slot takes the machine gun kept for the last lesson. The computer's lanterns may still be on
+// their way, and the slot must not stay open for that card meanwhile: played now, it would be gone when its lesson
+// opens that slot, and the battle would wait for it forever.
+TEST_F(PlacementTutorialTest, TheSlotLocksAsSoonAsTheTurretIsDropped) {
+    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
+    for (const int line : {0, 1, 3}) {
+        RunFrames(5);
+        Read(line);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); })) << "the turret's slot opens for the lesson";
+    ASSERT_LT(ComputersLanterns().size(), 2u) << "the computer's second lantern is still to come";
+
+    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+    const Vec2 spot = tutorial->GetObject().FindChild("Tutorial/PlayerTurret")->Position().XY();
+    ASSERT_TRUE(hand->TrySpawnEntity(1, spot, 2, EntityDB::IDs().At("basic-turret-building")));
+    RunFrames(2);
+    ASSERT_LT(ComputersLanterns().size(), 2u);
+    EXPECT_TRUE(SlotLocked(1));
+
+    ASSERT_TRUE(RunUntil([&] { return hand->CurrentHand().at(1)->ID() == "machine-gun-building"; }));
+    EXPECT_TRUE(SlotLocked(1)) << "the machine gun waits in its slot for its own lesson";
+}
+
 // The lantern that the player learns to shoot at is placed while the guide's first lines are read, and the lesson ends
 // when it dies: it must outlast a slow reader, or the lesson goes by itself before a shot.
 TEST_F(PlacementTutorialTest, TheComputersLanternsWaitForASlowReadersShot) {
