@@ -118,12 +118,17 @@ Sequence PlacementTutorial::StartTutorial() {
     co_await WaitForDialogFinishedScrolling(buildLanternId);
 
     // The field is still dark from the lesson before.
+    Ref<Object> lantern;
     co_await TeachCard({.cardId = "lantern-building",
                         .spot = At(playerLanternPlacement),
                         .buildIconId = Lantern1BuildIconId,
-                        .slot = 0});
+                        .slot = 0},
+                       [&lantern](const Ref<Object>& placed) { lantern = placed; });
     NextDialog();
     co_await WaitForDialogFinishedScrolling(buildTurretId2);
+    // The machine gun's spot is on the lantern's ground, which is there only once the lantern stands. Taken before,
+    // the nearest spot would be on the ship's own ground far behind, from where the pull shown next falls short.
+    co_await WaitForBuilt(lantern);
 
     turret2 = nullptr;
     co_await TeachCard({.cardId = "machine-gun-building",

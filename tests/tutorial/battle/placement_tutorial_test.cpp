@@ -24,6 +24,22 @@ protected:
         tutorial->OnPlayerNextDialog(id);
         tutorial->OnPlayerDialogFullyShowing(id);
     }
+    /// Reads each line up to the turret's as it comes, until the turret's slot opens for its lesson.
+    void OpenTheTurretLesson() {
+        const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+        ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
+        for (const int line : {0, 1, 3}) {
+            RunFrames(5);
+            Read(line);
+        }
+        ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); })) << "the turret's slot opens for the lesson";
+    }
+    /// Drops the card from the hand on the map's spot for it.
+    void Drop(const std::string& card, const std::string& spot) const {
+        const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+        const Vec2 at = tutorial->GetObject().FindChild("Tutorial/" + spot)->Position().XY();
+        ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex(card), at, 2, EntityDB::IDs().At(card))) << card;
+    }
     [[nodiscard]] std::vector<Ref<Object>> ComputersLanterns() const {
         const TeamID computer = tutorial->AIPlayer()->GetComponent<Team>()->TeamIdentifier();
         std::vector<Ref<Object>> lanterns;
@@ -55,13 +71,7 @@ protected:
 };
 
 TEST_F(PlacementTutorialTest, TheLessonGoesOnOnceTheComputersSecondLanternIsPlacedNotBuilt) {
-    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
-    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
-    for (const int line : {0, 1, 3}) {
-        RunFrames(5);
-        Read(line);
-    }
-    ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); })) << "the turret's slot opens for the lesson";
+    ASSERT_NO_FATAL_FAILURE(OpenTheTurretLesson());
     ASSERT_TRUE(RunUntil([&] { return ComputersLanterns().size() == 2; }));
     const auto building = [&] {
         return std::ranges::any_of(ComputersLanterns(), [](const Ref<Object>& lantern) {
@@ -70,10 +80,7 @@ TEST_F(PlacementTutorialTest, TheLessonGoesOnOnceTheComputersSecondLanternIsPlac
     };
     ASSERT_TRUE(building()) << "the second lantern has only just been placed";
 
-    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
-    const Vec2 spot = tutorial->GetObject().FindChild("Tutorial/PlayerTurret")->Position().XY();
-    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("basic-turret-building"), spot, 2,
-                                     EntityDB::IDs().At("basic-turret-building")));
+    ASSERT_NO_FATAL_FAILURE(Drop("basic-turret-building", "PlayerTurret"));
     ASSERT_TRUE(RunUntil([&] { return SlotLocked(1); }, 5)) << "the slot locks again as the lesson ends";
     EXPECT_TRUE(building()) << "without waiting for the lantern to stand";
 }
@@ -82,13 +89,7 @@ TEST_F(PlacementTutorialTest, TheLessonGoesOnOnceTheComputersSecondLanternIsPlac
 // their way, and the slot must not stay open for that card meanwhile: played now, it would be gone when its lesson
 // opens that slot, and the battle would wait for it forever.
 TEST_F(PlacementTutorialTest, TheSlotLocksAsSoonAsTheTurretIsDropped) {
-    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
-    ASSERT_TRUE(RunUntil([&] { return match->OnMatchEntranceEnd.Fired(); }));
-    for (const int line : {0, 1, 3}) {
-        RunFrames(5);
-        Read(line);
-    }
-    ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); })) << "the turret's slot opens for the lesson";
+    ASSERT_NO_FATAL_FAILURE(OpenTheTurretLesson());
     ASSERT_LT(ComputersLanterns().size(), 2u) << "the computer's second lantern is still to come";
 
     const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
@@ -100,6 +101,27 @@ TEST_F(PlacementTutorialTest, TheSlotLocksAsSoonAsTheTurretIsDropped) {
 
     ASSERT_TRUE(RunUntil([&] { return hand->CurrentHand().at(1)->ID() == "machine-gun-building"; }));
     EXPECT_TRUE(SlotLocked(1)) << "the machine gun waits in its slot for its own lesson";
+}
+
+// The machine gun's spot lies on the ground that the player's lantern gives, which is there only once the lantern
+// stands. A player who drops the lantern and reads on at once is still shown that spot, not the nearest one on the
+// ship's own ground far behind, from where the pull that the hand shows next falls short of the enemy ship.
+TEST_F(PlacementTutorialTest, TheMachineGunsLessonOpensOnTheGroundOfTheLanternJustDropped) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheTurretLesson());
+    ASSERT_NO_FATAL_FAILURE(Drop("basic-turret-building", "PlayerTurret"));
+    // Every line after it, the machine gun's too, typed out the moment it comes.
+    for (const int line : {4, 2, 5, 6}) Read(line);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(LanternStandingAt("AiLantern2")); }));
+    LanternStandingAt("AiLantern2")->GetComponent<Health>()->TakeDamage(1000, Vec2(-1, 0), true);
+    ASSERT_TRUE(RunUntil([&] { return !SlotLocked(0); }, 15)) << "the lantern's lesson";
+
+    ASSERT_NO_FATAL_FAILURE(Drop("lantern-building", "PlayerLantern"));
+    ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); }, 15)) << "the machine gun's lesson";
+    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
+    ASSERT_EQ(hand->CurrentHand().at(1)->ID(), "machine-gun-building");
+    Vec2 spot = tutorial->GetObject().FindChild("Tutorial/PlayerTurret2")->Position().XY();
+    EXPECT_EQ(hand->CanSpawnEntity(1, spot, 2, EntityDB::IDs().At("machine-gun-building")), DropperResult::CanPlace)
+        << "the machine gun's spot takes it as its lesson opens";
 }
 
 // The lantern that the player learns to shoot at is placed while the guide's first lines are read, and the lesson ends
@@ -147,10 +169,7 @@ TEST_P(PlacementTutorialCannonTest, TheLessonWaitsForThePlayersShotAtAStandingLa
         Read(line);
     }
     ASSERT_TRUE(RunUntil([&] { return !SlotLocked(1); })) << "the turret's slot opens for the lesson";
-    const Ref<EntityHandManager> hand = tutorial->RealPlayer()->GetComponent<EntityHandManager>();
-    const Vec2 spot = tutorial->GetObject().FindChild("Tutorial/PlayerTurret")->Position().XY();
-    ASSERT_TRUE(hand->TrySpawnEntity(hand->GetHandIndex("basic-turret-building"), spot, 2,
-                                     EntityDB::IDs().At("basic-turret-building")));
+    ASSERT_NO_FATAL_FAILURE(Drop("basic-turret-building", "PlayerTurret"));
     // The fire line is typed out, and the lines after it would be taken at once.
     RunFor(lesson.readingSeconds);
     for (const int line : {4, 2, 5}) Read(line);
