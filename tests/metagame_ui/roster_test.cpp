@@ -122,6 +122,24 @@ TEST_F(RosterTest, TheUpgradeWindowsCaptionsComeInWithItsStatRows) {
     EXPECT_EQ(captions->LocalScale(), Vec3::One());
 }
 
+// A player who lets the upgrade's screen go and presses another card as the screen lifts gets that card's window.
+TEST_F(RosterTest, ACardPressedAsTheUpgradesScreenLiftsOpensItsWindow) {
+    SetCannon(1, 3);
+    player->SoftCurrency().Set(5000, "Test");
+    OpenEditor();
+    TapOn(OpenWindow(Slot(0))->FindChild("Body/Upgrade"));
+    RunFor(4);
+    const Ref<Object> upgraded = Object::Find("UpgradeInfo");
+    ASSERT_TRUE(upgraded && upgraded->ActiveInHierarchy());
+    TapOn(upgraded->FindChild("Continue"));
+    RunFor(0.6);
+    TapOn(Slot(1));
+    RunFor(1);
+    const Ref<Object> window = Object::Find("CardWindow");
+    ASSERT_TRUE(window && window->ActiveInHierarchy());
+    EXPECT_EQ(TextIn(window->FindChild("Header/Title")), "Machine Gun");
+}
+
 TEST_F(RosterTest, ANewCardMovesToTheFoundOnesAndCanBeDragged) {
     OpenEditor();
     const Ref<Object> card = Collected("Locked/flame-tower-building");

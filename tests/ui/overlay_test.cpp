@@ -1,3 +1,4 @@
+#include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text_setter.h"
@@ -69,6 +70,38 @@ TEST_F(OverlayTest, ASecondDialogWaitsAndNeitherTakesClicksWhileSliding) {
     RunFor(2 * kSlide);
     EXPECT_FALSE(popups->IsPopupVisible());
     EXPECT_FALSE(Part("Popups/Background")->ActiveSelf());
+}
+
+// What a dialog or the fader uncovers takes a press as soon as they begin to leave: while the dialog slides out and
+// the shade fades, and while the fader's cover lifts, but not while the cover hides it.
+TEST_F(OverlayTest, APressAsADialogOrTheCoverLeavesReachesWhatLiesBeneath) {
+    Show(R"("Under": {"components": {"UiImage": {}, "UiButton": {}}})");
+    Find<UiButton>("Under")->onClick.Add(this, [this] { ++count; });
+    const Vec2 beside{100, 100};
+    ShowInformationModal(Kind::NoProfile);
+    RunFor(kSlide);
+    EXPECT_NE(EventSystem::PressTarget(beside), root->FindChild("Under"));
+
+    popups->HidePopup(PopupManager::InformationModalId());
+    RunFor(0.1);
+    Tap(beside);
+    RunFor(kSlide);
+    ASSERT_GT(Part("Popups/Background")->GetComponent<UiImage>()->Alpha(), 0) << "the shade still fades";
+    Tap(beside);
+    EXPECT_EQ(count, 2);
+
+    const Ref<ScreenFader> fader = Service<ScreenFader>();
+    fader->FadeIn(0.2f);
+    RunFor(0.1);
+    Tap(beside);
+    EXPECT_EQ(count, 2) << "the cover comes down";
+    RunFor(0.2);
+    Tap(beside);
+    EXPECT_EQ(count, 2) << "the cover hides the screen";
+    fader->CallFadeOut(0.4f, 0);
+    RunFor(0.1);
+    Tap(beside);
+    EXPECT_EQ(count, 3);
 }
 
 TEST_F(OverlayTest, TheBackgroundLiesDirectlyUnderTheTopmostDarkenedLayer) {

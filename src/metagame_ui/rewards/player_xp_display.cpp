@@ -7,6 +7,7 @@
 #include "battle/match/stats/stat.h"
 #include "engine/animation/tween.h"
 #include "engine/animation/ui_skeleton.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/input/input.h"
 #include "localization/binders.h"
@@ -97,6 +98,8 @@ void PlayerLevelPopUp::Describe(Type<PlayerLevelPopUp>& type) {
 
 void PlayerLevelPopUp::OnCreate() {
     ZBBehaviour::OnCreate();
+    screen = root->GetComponent<CanvasGroup>();
+    if (!screen) screen = root->AddComponent<CanvasGroup>();
     Singletons().Register(this);
 }
 
@@ -122,6 +125,7 @@ Sequence PlayerLevelPopUp::Show(int newLevel) {
     AudioManager::PostEvent(audioEvent, &GetObject());
     const int previous = std::max(newLevel - 1, 1);
     levelLocalizer->SetLevel(std::to_string(previous));
+    screen->SetBlocksRaycasts(true);
     root->SetActive(true);
     ShowHealth(previous);
     co_await screenFader->FadeOut(0.5f);
@@ -160,6 +164,8 @@ void PlayerLevelPopUp::OnFrame() {
 }
 
 Sequence PlayerLevelPopUp::Hide() {
+    // The screen takes a while to go, and a press made meanwhile is meant for the menu that it uncovers.
+    screen->SetBlocksRaycasts(false);
     xpDisplay->SetToCurrent();
     Tweens::Fade(backgroundImage, 0, backgroundImageFadeOutTime);
     lightShaftTweener->Hide(0.1f);

@@ -5,6 +5,7 @@
 
 namespace tarnex {
 
+class CanvasGroup;
 class EntityDB;
 class EntityId;
 class LocalizationManager;
@@ -62,6 +63,8 @@ private:
     void ShowHealth(int previousLevel);
 
     Ref<Object> root;
+    /// On the root.
+    Ref<CanvasGroup> screen;
     Ref<UiImage> backgroundImage;
     Ref<TargetedScaleTween> levelUpTextTweener;
     Ref<TargetedScaleTween> levelUpIconTweener;

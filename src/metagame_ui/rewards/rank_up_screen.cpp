@@ -54,6 +54,8 @@ Sequence RankUpScreen::Run(Ref<LeagueScroller> scroller, int leagueIdx, Callback
     const Tween prompt = PopIn(*tapToContinueText, 0.25f).SetDelay(1);
     while (!Input::PointerDown()) co_await NextFrame();
     prompt.Kill();
+    // The screen lets go of the pointer as it begins to leave, so that the next press reaches the menu.
+    CatchPresses(false);
     co_await Dismiss();
 
     for (const auto& image : {prevLeagueImage, newLeagueImage, background}) image->SetEnabled(false);
@@ -80,6 +82,7 @@ void RankUpScreen::SetUp(const LeagueScroller& scroller, int leagueIdx) {
     newLeagueImage->SetSprite(league.Definition->LeagueSprite);
     newLeagueImage->SetAlpha(0);
     for (const auto& image : {prevLeagueImage, newLeagueImage, background}) image->SetEnabled(true);
+    CatchPresses(true);
 
     newLeagueText->SetContentId(league.Definition->Name);
     for (const auto& text : {rankUpText, newLeagueText, tapToContinueText}) {
@@ -94,6 +97,10 @@ void RankUpScreen::SetUp(const LeagueScroller& scroller, int leagueIdx) {
     starburst->SetPosition(planet.Position());
     Tweens::Kill(starburst);
     Tweens::RotateBy(starburst, {0, 0, 360}, 5).SetEase(Ease::Linear).SetLoops(Tween::kForever);
+}
+
+void RankUpScreen::CatchPresses(bool catches) const {
+    for (const auto& image : {background, starburstImage}) image->raycastTarget = catches;
 }
 
 Tween RankUpScreen::Flip() {

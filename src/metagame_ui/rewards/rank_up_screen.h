@@ -23,6 +23,7 @@ public:
 private:
     Sequence Run(Ref<LeagueScroller> scroller, int leagueIdx, Callback<> onDone);
     void SetUp(const LeagueScroller& scroller, int leagueIdx);
+    void CatchPresses(bool catches) const;
     Tween Flip();
     Tween Dismiss();
 

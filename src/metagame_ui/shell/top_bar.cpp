@@ -48,7 +48,9 @@ void TopBar::OnCreate() {
     Singletons().Depend<UICoordinator>(this, [this](Ref<UICoordinator> coordinator) {
         coordinator->OnTopBarActiveChanged += {this, &TopBar::SetTopbarShowing};
     });
-    Singletons().Get<PopupManager>()->OnModalShowingChanged += {this, &TopBar::OnModalShowing};
+    const Ref<PopupManager> popups = Singletons().Get<PopupManager>();
+    popups->OnModalShowingChanged += {this, &TopBar::OnModalShowing};
+    popups->OnModalBlockingChanged += {this, &TopBar::OnModalBlocking};
 }
 
 void TopBar::SetTopbarShowing(bool showing, float delay) {
@@ -59,8 +61,14 @@ void TopBar::OnModalShowing(bool showing) {
     const auto loading = Singletons().TryGet<LoadingScreen>();
     if (showing && loading && loading->IsOpen()) return;
     canvas->SetSortingOrder(showing ? orderWithModal : orderWithNoModal);
-    group->SetInteractable(!showing);
-    group->SetBlocksRaycasts(!showing);
+}
+
+// Not at the end of the shade's fade: a press made as a popup leaves reaches the bar.
+void TopBar::OnModalBlocking(bool blocking) {
+    const auto loading = Singletons().TryGet<LoadingScreen>();
+    if (blocking && loading && loading->IsOpen()) return;
+    group->SetInteractable(!blocking);
+    group->SetBlocksRaycasts(!blocking);
 }
 
 }  // namespace tarnex

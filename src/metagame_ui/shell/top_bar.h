@@ -29,6 +29,7 @@ public:
 
     void SetTopbarShowing(bool showing, float delay);
     void OnModalShowing(bool showing);
+    void OnModalBlocking(bool blocking);
 
 private:
     void OnCreate() override;

@@ -21,10 +21,12 @@ void ScreenFader::OnCreate() {
 
 void ScreenFader::OnDestroy() { Singletons().Withdraw(this); }
 
+// The cover holds presses back while it comes down and while it hides the screen, where a press would reach what the
+// player can't see. As it lifts, the player sees the screen again and may press on it at once.
 Tween ScreenFader::Fade(float finalAlpha, float duration) {
     fade.Kill();
-    cover->SetBlocksRaycasts(true);
-    fade = Tweens::Fade(cover, finalAlpha, duration).OnComplete({this, [this] { cover->SetBlocksRaycasts(false); }});
+    cover->SetBlocksRaycasts(finalAlpha > 0);
+    fade = Tweens::Fade(cover, finalAlpha, duration);
     return fade;
 }
 

@@ -45,6 +45,7 @@ void PopupManager::OnCreate() {
     }
     modal->SetAlpha(0);
     modal->GetObject().SetActive(false);
+    modal->raycastTarget = false;
     NativePopUp::Show = &ShowNativeAlertAsDialog;
     // Last, since those who wait for the manager queue their popups at once.
     Singletons().Register(this);
@@ -80,6 +81,7 @@ void PopupManager::QueuePopup(const Ref<PopupID>& id, ShowCallback callback) {
     }
     LayerOf(*popup).queue.push_back({id, std::move(callback)});
     ShowNext(LayerOf(*popup));
+    RefreshBlocking();
 }
 
 void PopupManager::ShowNext(Layer& layer) {
@@ -125,6 +127,7 @@ void PopupManager::HidePopup(const Ref<PopupID>& id) {
     if (!popup.showing || (dialog && dialog->KeepOpenAfterButton)) return;
     popup.showing = false;
     popup.animator->Hide({this, [this, id] { FinishHiding(id); }});
+    RefreshBlocking();
 }
 
 void PopupManager::FinishHiding(const Ref<PopupID>& id) {
@@ -181,13 +184,27 @@ void PopupManager::RefreshBackground() {
         modal->GetObject().SetActive(true);
         Tweens::Fade(modal, kBackgroundAlpha, kBackgroundFadeDuration);
         PlaceBackgroundUnder(*layer.parent);
-        return OnModalShowingChanged.Fire(true);
+        OnModalShowingChanged.Fire(true);
+        return RefreshBlocking();
     }
     const Callback<> putAway(this, [this] {
         modal->GetObject().SetActive(false);
         OnModalShowingChanged.Fire(false);
     });
     Tweens::Fade(modal, 0, kBackgroundFadeDuration).OnComplete(putAway);
+    RefreshBlocking();
+}
+
+void PopupManager::RefreshBlocking() {
+    const bool blocking = std::ranges::any_of(layers, [this](const Layer& layer) {
+        const Ref<PopupRegistration>& occupant = layer.occupant;
+        if (!occupant || occupant->BackgroundStyle() != ModalBackgroundStyle::Darkened) return false;
+        // One that leaves for the next in its layer's queue keeps the shade up between them.
+        return occupant->GetObject().ActiveInHierarchy() &&
+               (popups.At(occupant->Identifier()).showing || !layer.queue.empty());
+    });
+    modal->raycastTarget = blocking;
+    if (std::exchange(modalBlocking, blocking) != blocking) OnModalBlockingChanged.Fire(blocking);
 }
 
 void PopupManager::PlaceBackgroundUnder(const Object& container) const {

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] bool IsPopupVisible() const;
     /// A popup shades what lies beneath; `OnModalShowingChanged` follows this.
     [[nodiscard]] bool IsModalShowing() const;
+    /// The shade holds presses back from what lies beneath while a darkened popup shows, or another waits to follow
+    /// it, and no longer: a press made as the last one slides out and the shade fades reaches what is under it.
+    /// `OnModalBlockingChanged` follows this.
+    [[nodiscard]] bool IsModalBlocking() const { return modalBlocking; }
     /// The click on the background.
     void ModalAction();
     /// The back key over the topmost popup: a dialog takes the answer of its close button, or of the option marked as
@@ -40,6 +44,7 @@ public:
                         PlaceholderMap placeholders = {});
 
     Signal<bool> OnModalShowingChanged;
+    Signal<bool> OnModalBlockingChanged;
 
 private:
     struct Popup {
@@ -71,6 +76,7 @@ private:
     void Spawn(Popup& popup);
     void FinishHiding(const Ref<PopupID>& id);
     void RefreshBackground();
+    void RefreshBlocking();
     void PlaceBackgroundUnder(const Object& container) const;
     [[nodiscard]] Layer& LayerOf(const Popup& popup) { return layers[static_cast<std::size_t>(popup.layer)]; }
 
@@ -82,6 +88,7 @@ private:
 
     OrderedMap<Ref<PopupID>, Popup> popups;
     std::array<Layer, 3> layers;
+    bool modalBlocking = false;
 };
 
 }  // namespace tarnex

@@ -1,5 +1,6 @@
 #include "base/preferences.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/event_system.h"
 #include "journeys/client/holdings.h"
 #include "journeys/client/journey.h"
 #include "journeys/client/reveal.h"
@@ -183,6 +184,10 @@ JOURNEY(RankUpPlaysFirstAndAwardsFollowInTurn) {
 
     // A press on the hint, which lies over the Battle button, sends the new planet away and starts nothing.
     co_await Tap(ScreenPointOf("RankUp/Hint"));
+    // The planet takes a while to go back, and a press meanwhile is the player's next move.
+    const Ref<Object> target = EventSystem::PressTarget(ScreenPointOf("RankUp/Hint"));
+    Expect(IsShown("RankUp/League") && target && target->IsInside(*Find("Content/BattleButton")),
+           "the Battle button under the leaving screen");
     co_await WaitFor("a trophy", [] { return static_cast<bool>(Find("Trophies 1")); });
     Expect(!IsShown("Overlay/LoadingScreen/Cancel"), "no search for a match");
     Expect(!Find("Stars 1"), "one kind after the other");
@@ -498,6 +503,10 @@ JOURNEY(LevelUpWaitsForTheFullBarAndForPopups) {
     co_await WaitFor("the new level", [] { return TextAt("LevelUp/Number") == "2"; });
     co_await Screenshot("level-up");
     co_await TapAnywhere();
+    // The screen plays a while as it goes, and a press meanwhile, as on a tab, is the player's next move.
+    const Ref<Object> target = EventSystem::PressTarget(ScreenPointOf("RosterButton"));
+    Expect(IsShown("LevelUp/Screen") && target && target->IsInside(*Find("RosterButton")),
+           "a tab under the leaving screen");
     co_await WaitUntilGone("LevelUp/Screen");
     Expect(TextAt("Experience/Label") == "2 / 30", "the bar of the new level");
 }
