@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -166,7 +167,18 @@ void Input::BeginFrame() {
     input.wheel = {};
     input.keysDown.reset();
     input.keysUp.reset();
-    for (const InputEvent& event : input.events) input.Apply(event);
+    // What the pointers do after the primary pointer's release, such as going to the next card and pressing it, waits
+    // with all fed after it for the next frame: in one frame with the release, the new press would read as a tap and
+    // the release as letting go where the new press came down, and the old drag would be lost with the new one.
+    auto next = input.events.begin();
+    for (; next != input.events.end(); ++next) {
+        const bool pointer = next->kind == InputKind::PointerDown || next->kind == InputKind::PointerMove ||
+                             next->kind == InputKind::PointerUp;
+        if (pointer && input.pointerUp) break;
+        input.Apply(*next);
+    }
+    input.queued.assign(std::make_move_iterator(next), std::make_move_iterator(input.events.end()));
+    input.events.erase(next, input.events.end());
 }
 
 void Input::Reset() { input = {}; }

@@ -29,6 +29,7 @@ struct InputEvent {
 /// The window, or a test, feeds events at any time on the main thread; they take effect when the next frame begins.
 /// A quick tap or drag can put its press, its moves and its release in one frame, and a slow frame makes that common:
 /// whatever asks what a press hit asks at `PressPosition`, and whatever asks where it ended asks at `PointerPosition`.
+/// A frame's release is always where its own press let go: what the pointers do after it waits for the next frame.
 class Input {
 public:
     /// The primary pointer is the left mouse button or the first finger, whichever pressed first.

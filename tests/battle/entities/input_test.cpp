@@ -555,6 +555,49 @@ TEST_P(QuickDragTest, AQuickDragOfACardDropsItAsASlowOneWould) {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, QuickDragTest, testing::Range(0, 4));
 
+// Going at once from one gesture to a card: the gesture's release and the press on the card come in one frame. The
+// gesture ends as it would alone, a dropped card is sent, and the next card is taken.
+TEST_F(InputTest, ACardPressedInTheFrameOfTheLastReleaseIsTaken) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    const std::uint32_t turretId = IdOf(Build(kLeft, kTurret, -33.0f));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    Wait(6);
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kLeft);
+    const Ref<UserInputState> state = Local<UserInputState>();
+    const std::vector<Ref<HotbarEntry>> cards = Service<HotbarManager>()->Entries();
+    const auto slotOf = [](const Ref<HotbarEntry>& card) { return UiRect::Of(*card->Container)->WorldRect().Center(); };
+    const Vec2 pivot = Find(turretId)->Position().XY();
+    struct Case {
+        std::string gesture;
+        Vec2 from, to;
+        bool dropsACard;
+    };
+    const std::vector<Case> cases = {
+        {"a card's drop", slotOf(cards.back()), OnGround(-25) + Vec2{0, 5}, true},
+        {"a pull that fires", pivot, pivot + Vec2{-6, -4}, false},
+    };
+    for (const Case& each : cases) {
+        PressAt(each.from);
+        for (int step = 1; step <= 8; ++step) MoveTo(Lerp(each.from, each.to, static_cast<float>(step) / 8));
+        (void)TakeSent();
+        const Ref<HotbarEntry> next = cards.at(1);
+        Input::FeedPointerUp(OnScreen(each.to));
+        Input::FeedPointerMove(OnScreen(slotOf(next)));
+        Input::FeedPointerDown(OnScreen(slotOf(next)));
+        Step();
+        const int sent = Sent(Channel::Reliable);
+        EXPECT_TRUE(each.dropsACard ? sent == 1 : sent > 0) << each.gesture << " ends as it would alone: " << sent;
+        Step();
+        EXPECT_EQ(state->State(), UserInputState::Mode::Placing) << "a card pressed right after " << each.gesture;
+        EXPECT_EQ(state->CurrentEntity, next->Data()) << each.gesture;
+        MoveTo(slotOf(next) + Vec2{0, 1});
+        Release();
+        Wait(4);
+    }
+}
+
 // The card that the hand brings in flies from the preview to its slot, over the cards between. All along, a press takes
 // the card that is drawn under the pointer, which is the flying one, never the one beneath it, and its drop is answered
 // like any other.

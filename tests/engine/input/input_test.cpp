@@ -21,6 +21,31 @@ TEST_F(Polling, ADragWithinOneFrameShowsBothEdgesOnceAndWhereEachWas) {
     EXPECT_FALSE(Input::PointerDown() || Input::PointerUp());
 }
 
+// A release, the way to the next press and that press fed within one frame, as a tool or a hand going from one gesture
+// to the next makes them when frames are slow: the release ends its own press where it let go, and the rest comes in
+// the next frame.
+TEST_F(Polling, WhatFollowsAReleaseInTheSameFrameWaitsForTheNextFrame) {
+    Input::FeedPointerDown({10, 20});
+    RunFrames();
+    Input::FeedPointerMove({60, 20});
+    Input::FeedPointerUp({61, 20});
+    Input::FeedPointerMove({5, 5});
+    Input::FeedPointerDown({5, 5});
+    Input::FeedKeyDown(KeyCode::T);
+    Input::FeedPointerUp({6, 5});
+    RunFrames();
+    EXPECT_TRUE(Input::PointerUp() && !Input::PointerDown() && !Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), Vec2(61, 20));
+    EXPECT_FALSE(Input::KeyDown(KeyCode::T)) << "what came after waits with it";
+    EXPECT_EQ(Input::Events().size(), 2U);
+    RunFrames();
+    EXPECT_TRUE(Input::PointerDown() && Input::PointerUp() && Input::KeyDown(KeyCode::T));
+    EXPECT_EQ(Input::PressPosition(), Vec2(5, 5));
+    EXPECT_EQ(Input::PointerPosition(), Vec2(6, 5));
+    RunFrames();
+    EXPECT_FALSE(Input::PointerDown() || Input::PointerUp());
+}
+
 TEST_F(Polling, OnlyTheFirstFingerIsThePrimaryPointer) {
     Input::FeedPointerDown({1, 1}, 0);
     RunFrames();
