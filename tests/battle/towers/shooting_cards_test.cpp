@@ -494,18 +494,27 @@ INSTANTIATE_TEST_SUITE_P(Guns, LandingTest,
 
 // However a newcomer aims, the preview runs until the shot comes down or hits something, or leaves the field: a
 // preview that stops in mid-air hides where the shot goes. Sweeps every elevation at full and least power from the
-// left half of each map.
-class ReachTest : public ShootingTest, public testing::WithParamInterface<std::string> {};
+// half of each map where a player aims: the left, but the right in the last training, whose left is the computer's.
+struct ReachMap {
+    const char* map;
+    TeamID side = TeamID::TeamOne;
+
+    friend void PrintTo(const ReachMap& reach, std::ostream* out) { *out << reach.map; }
+};
+
+class ReachTest : public ShootingTest, public testing::WithParamInterface<ReachMap> {};
 
 TEST_P(ReachTest, ThePreviewOfEveryAimFollowsTheShotToItsEnd) {
     // Below the maps' kill zone, or past the edges of the view, a shot is gone from sight.
     const auto gone = [](Vec2 place) { return place.y < -34 || std::abs(place.x) > 62; };
-    Start(GetParam());
+    Start(GetParam().map);
+    const float side = GetParam().side == kLeft ? 1 : -1;
     float x = -50;
     for (const char* card : {kTurret, kMachineGun, kLaser, kHeal, kFrost, "gate-building"}) {
         std::array<CastHit, 1> ground;
-        while (Physics::CircleCast({x, 40}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground) == 0) x += 1;
-        const Ref<Object> gun = Build(kLeft, card, x);
+        while (Physics::CircleCast({side * x, 40}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground) == 0)
+            x += 1;
+        const Ref<Object> gun = Build(GetParam().side, card, side * x);
         x = x >= -20 ? -50 : x + 7;
         const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
         const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
@@ -529,8 +538,10 @@ TEST_P(ReachTest, ThePreviewOfEveryAimFollowsTheShotToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ReachTest,
-                         testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis",
-                                         "CampaignFrost", "TutorialAi", "TutorialShield", "TutorialPlacement"));
+                         testing::Values(ReachMap{"Verdance"}, ReachMap{"Vale"}, ReachMap{"Cinder"}, ReachMap{"Glacia"},
+                                         ReachMap{"Dunara"}, ReachMap{"Umbra"}, ReachMap{"Metropolis"},
+                                         ReachMap{"CampaignFrost", TeamID::TeamTwo}, ReachMap{"TutorialAi"},
+                                         ReachMap{"TutorialShield"}, ReachMap{"TutorialPlacement"}));
 
 /// Whether a shot of the gun along the direction, for this input power, comes down on the ship within what the
 /// preview shows: it meets the hull or, for a gun whose shot `splits` (a grenade), splits above it.
@@ -960,6 +971,35 @@ TEST_F(ShootingTest, InTheLastTrainingTheCannonReachesTheEnemyShipFromAllThePlay
                 nearest = std::min(nearest, std::abs(flight->EndPosition.x - kShip));
             }
             EXPECT_LT(nearest, kHalfShip) << reach.card << " at (" << x << ", " << PlaceOf(gun).y << ")";
+            Destroy(gun, 0);
+            Step();
+        }
+    }
+}
+
+// In the last training the guide has the player build on the middle island, where it rings the Frost Boomerang's
+// spot, and on the low island before the ship, which the lantern's ring opens. From both a cannon's and a machine gun's
+// lob, between 15 and 60 degrees up, comes down on the enemy ship over a wide spread of aims and pulls from half power
+// up, so that a newcomer's ordinary lob finds it: a floating island over the opponent's front stopped most of them, and
+// from the low island left only a few degrees of one pull or two.
+TEST_F(ShootingTest, InTheLastTrainingALobFromWhereTheGuideHasThePlayerBuildComesDownOnTheEnemyShip) {
+    Start("CampaignFrost");
+    for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+    Wait(2);
+    const Ref<Object> enemy = PlayerOf(kLeft)->GetComponent<PlayerShip>()->Ship();
+    ASSERT_TRUE(enemy);
+    // Aims a degree apart and pulls a twentieth of full power apart: about what a newcomer's hand spreads over.
+    constexpr int kRoom = 20;
+    for (const char* card : {kTurret, kMachineGun}) {
+        for (const float x : {2.0f, 5.0f, 15.0f, 20.0f}) {
+            const Ref<Object> gun = Build(kRight, card, x);
+            const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+            int hits = 0;
+            for (float share = 0.5f; share <= 1.001f; share += 0.05f) {
+                for (float degrees = 120; degrees <= 165; ++degrees)
+                    hits += Meets(enemy, gun, Vec2::FromAngle(degrees), share * aimer->Velocity(), false);
+            }
+            EXPECT_GE(hits, kRoom) << card << " at (" << PlaceOf(gun).x << ", " << PlaceOf(gun).y << ")";
             Destroy(gun, 0);
             Step();
         }

@@ -231,6 +231,12 @@ JOURNEY(TheGuideTeachesTheFrostBoomerang) {
     co_await Screenshot("guide-hit-read", 0.5f);
     co_await DrawCard("shield-building");
     co_await DropCardExactlyOn("shield-building", shieldSpot);
+    // The shield's slot takes the next card at once: the hand goes with the shield, while the lesson still waits for
+    // the shield to bounce a shot, so that it never drags from the card that took its place.
+    co_await WaitFor("the hand to go with the shield",
+                     [] { return !Service<PointerManager>()->IsShowing() || State() != 8; });
+    Expect(State() == 8, "the hand gone as the shield is dropped, not at the state " + std::to_string(State()));
+    co_await Screenshot("guide-defend-dropped", 0.5f);
     SetSpeed(6);
     co_await WaitFor("the end of the tutorial", [] { return State() == -1; }, 120);
     Expect(Recorded("Tutorial:Start:Tutorial4"), "the battle's start in analytics");
