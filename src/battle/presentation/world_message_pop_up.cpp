@@ -3,6 +3,7 @@
 #include "battle/entities/health.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/star_count_display.h"
+#include "battle/towers/displays/timer_displays.h"
 #include "battle/towers/displays/tower_buttons.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
@@ -108,8 +109,10 @@ std::vector<Rect> UnderTheNames(const Camera& view) {
     return under;
 }
 
-/// The offers to fire again and the queued labels over the player's towers, while they show.
-std::vector<Rect> TowerLabels() {
+/// The offers to fire again and the queued labels over the player's towers: those that show, and the places where they
+/// stand once shown over every tower that may offer at any moment while a text is up. The tower at the point offers
+/// nothing while its own refusal is up.
+std::vector<Rect> TowerLabels(Vec2 point) {
     std::vector<Rect> labels;
     const auto add = [&](const Ref<CanvasGroup>& group, Object& drawn) {
         if (!group || group->Alpha() <= 0 || !drawn.ActiveInHierarchy()) return;
@@ -121,17 +124,25 @@ std::vector<Rect> TowerLabels() {
         if (button->Button) add(button->Group, button->Button->GetObject());
         if (button->QueuedTextGroup) add(button->QueuedTextGroup, button->QueuedTextGroup->GetObject());
     }
+    for (const Ref<QueueButtonTurret>& tower : Scenes::FindAll<QueueButtonTurret>()) {
+        if (Distance(tower->GetObject().Position().XY(), point) < kSamePlace) continue;
+        if (const std::optional<Rect> slot = tower->Slot()) labels.push_back(*slot);
+    }
     return labels;
 }
 
-/// What a text on the battlefield keeps clear of: every health bar and the labels over the towers, the hand, the
-/// players' names, and the guide while it speaks.
-std::vector<Rect> KeptClear(const Camera* view) {
-    std::vector<Rect> kept = TowerLabels();
+/// What a text on the battlefield for a point keeps clear of: every health bar, the dials that count down, and the
+/// labels over the towers, the hand, the players' names, and the guide while it speaks.
+std::vector<Rect> KeptClear(Vec2 point, const Camera* view) {
+    std::vector<Rect> kept = TowerLabels(point);
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
         const Ref<Object>& bar = health->HealthBar;
         if (!bar || !bar->ActiveInHierarchy()) continue;
         if (const std::optional<Rect> area = DrawnArea(*bar)) kept.push_back(*area);
+    }
+    for (const Ref<TimerUIDisplay>& dial : Scenes::FindAll<TimerUIDisplay>()) {
+        if (!dial->GetObject().ActiveInHierarchy()) continue;
+        if (const std::optional<Rect> area = DrawnArea(dial->GetObject())) kept.push_back(*area);
     }
     if (view) {
         if (const std::optional<Rect> hand = UnderTheHand(*view)) kept.push_back(*hand);
@@ -180,9 +191,11 @@ void WorldMessagePopUp::OnStart() {
     Singletons().Register(this);
 }
 
-void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color) {
+void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color,
+                                    const Ref<PoolId>& look) {
     EndNear(content, position);
-    const Ref<Object> message = pool->DequeueGameObject();
+    const Ref<ObjectPoolQueue> from = look ? Singletons().Get<PoolManager>()->GetPool(look) : pool;
+    const Ref<Object> message = from->DequeueGameObject();
     AudioManager::PostEvent("Play_trx_ui_error", &GetObject());
     const auto label = message->GetComponent<LocalizedTextSetter>(Reach::Children);
     label->SetContentId(content);
@@ -193,7 +206,7 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     const Ref<Camera> camera = Camera::Main();
     const Rect view = camera ? camera->VisibleRect() : Rect::FromCenter(position, {1e6f, 1e6f});
     // A text keeps clear of the others still up, such as another tower's, which it would otherwise be drawn over.
-    std::vector<Rect> kept = KeptClear(camera.Get());
+    std::vector<Rect> kept = KeptClear(position, camera.Get());
     const std::size_t fixedCount = kept.size();
     for (const Shown& other : shown) {
         if (other.play.IsRunning()) kept.push_back(other.swept);
@@ -210,12 +223,12 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
         if (!other.play.IsRunning()) return true;
         if (!other.swept.Overlaps(swept.Expanded(kClearance))) return false;
         other.play.Stop();
-        pool->EnqueueGameObject(other.message);
+        other.pool->EnqueueGameObject(other.message);
         return true;
     });
     message->SetPosition(placed);
     message->SetActive(true);
-    shown.push_back({message, content, position, swept, StartSequence(Play(message))});
+    shown.push_back({message, from, content, position, swept, StartSequence(Play(message, from))});
 }
 
 Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view) {
@@ -286,17 +299,17 @@ void WorldMessagePopUp::EndNear(const Ref<ContentId>& content, Vec2 position) {
         if (!entry.play.IsRunning()) return true;
         if (entry.content != content || Distance(entry.point, position) >= kSamePlace) return false;
         entry.play.Stop();
-        pool->EnqueueGameObject(entry.message);
+        entry.pool->EnqueueGameObject(entry.message);
         return true;
     });
 }
 
-Sequence WorldMessagePopUp::Play(Ref<Object> message) {
+Sequence WorldMessagePopUp::Play(Ref<Object> message, Ref<ObjectPoolQueue> from) {
     const auto animator = message->GetComponent<Animator>();
     animator->SetTrigger("show");
     co_await Seconds(animator->ClipLength("WorldSpaceMessageShow").value_or(1));
     // Going back to the pool deactivates it, which resets the animator.
-    pool->EnqueueGameObject(message);
+    from->EnqueueGameObject(message);
 }
 
 }  // namespace tarnex

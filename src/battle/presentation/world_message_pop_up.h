@@ -15,8 +15,12 @@ class WorldMessagePopUp : public ZBBehaviour, public Singleton {
 public:
     static void Describe(Type<WorldMessagePopUp>& type);
 
-    void ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color = Color::White());
-    void ShowMessageError(const Ref<ContentId>& content, Vec2 position) { ShowMessage(content, position, errorColor); }
+    /// `look` is the pool of the message objects to show it with, or none for the usual one.
+    void ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color = Color::White(),
+                     const Ref<PoolId>& look = nullptr);
+    void ShowMessageError(const Ref<ContentId>& content, Vec2 position, const Ref<PoolId>& look = nullptr) {
+        ShowMessage(content, position, errorColor, look);
+    }
     /// Takes away at once a text shown for a point near this one, once what it says no longer holds there.
     void Withdraw(const Ref<ContentId>& content, Vec2 position);
     /// A text is up for a point near this one.
@@ -40,10 +44,11 @@ public:
 private:
     void OnStart() override;
     void OnDestroy() override { Singletons().Withdraw(this); }
-    Sequence Play(Ref<Object> message);
+    Sequence Play(Ref<Object> message, Ref<ObjectPoolQueue> from);
 
     struct Shown {
         Ref<Object> message;
+        Ref<ObjectPoolQueue> pool;
         Ref<ContentId> content;
         Vec2 point;
         /// All that the text covers on its way up.

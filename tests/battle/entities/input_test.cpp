@@ -17,6 +17,7 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/salvager.h"
+#include "battle/towers/displays/timer_displays.h"
 #include "battle/towers/displays/tower_buttons.h"
 #include "battle/view_test.h"
 #include "engine/canvas/canvas.h"
@@ -1074,6 +1075,74 @@ TEST_F(InputTest, AReloadingTowersTextLeavesTheOfferToFireBesideItInView) {
         }
     }
     EXPECT_GT(together, 0) << "the text and the offer stood together";
+}
+
+// Three towers of a cluster pressed while they reload say so at once, and each text keeps clear, all along its rise,
+// of every label that shows meanwhile, another tower's or its own: the offers to fire that come up beside it, the dials
+// that count down under the towers, and the bars with their level badges. Nine units wide, the word stood over both
+// neighbours' offers, and one that found no room above came up under the towers, over their dials.
+TEST_F(InputTest, ReloadingTowersOfAClusterSaySoOverNoLabelOfAnyTower) {
+    Tune(kTurret, "Cooldown", 4);
+    Start();
+    std::vector<Ref<Object>> towers;
+    for (const float x : {-29.5f, -25.0f, -20.5f, -16.0f}) towers.push_back(Build(kLeft, kTurret, x));
+    Fire(towers[0], {6, 6});
+    Fire(towers[3], {6, 6});
+    const std::size_t fired = FrameNumber();
+    Wait(1.5f);
+    Fire(towers[1], {6, 6});
+    Fire(towers[2], {6, 6});
+    Wait(0.1f);
+    for (const std::size_t refused : {1U, 2U, 3U}) {
+        EXPECT_FALSE(towers[refused]->GetComponent<AbilityManager>()->TryActivate());
+    }
+    Wait(5);
+    const std::size_t end = FrameNumber();
+    std::vector<std::uint32_t> ids;
+    for (const Ref<Object>& tower : towers) ids.push_back(IdOf(tower));
+
+    BecomeClientWithView(kLeft, fired);
+    const auto drawn = [](const Object& part) {
+        std::optional<Rect> area;
+        part.ForEachComponent<SpriteRenderer>(
+            [&](const SpriteRenderer& sprite) { area = area ? area->Union(sprite.WorldRect()) : sprite.WorldRect(); },
+            Reach::ActiveChildren);
+        return area;
+    };
+    std::ptrdiff_t most = 0;
+    int besideAnOffer = 0;
+    while (FrameNumber() < end) {
+        Step();
+        std::vector<std::pair<std::string, Rect>> labels;
+        for (const std::uint32_t id : ids) {
+            const Ref<Object> tower = Find(id);
+            const std::string whose = " of the tower at " + std::to_string(tower->Position().x);
+            const Ref<QueueButton> button = tower->GetComponent<QueueButton>(Reach::Children);
+            if (button->Group->Alpha() > 0)
+                labels.emplace_back("the offer" + whose, UiRect::Of(button->Button->GetObject())->WorldRect());
+            if (button->QueuedTextGroup->Alpha() > 0)
+                labels.emplace_back("the queued label" + whose,
+                                    UiRect::Of(button->QueuedTextGroup->GetObject())->WorldRect());
+            if (const auto dial = drawn(tower->GetComponent<TimerUIDisplay>(Reach::Children)->GetObject()))
+                labels.emplace_back("the dial" + whose, *dial);
+            if (const auto bar = drawn(*tower->GetComponent<Health>()->HealthBar))
+                labels.emplace_back("the bar" + whose, *bar);
+        }
+        std::vector<Rect> texts;
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (text->GetObject().ActiveInHierarchy() && text->Text() == "Reloading")
+                texts.push_back(Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize()));
+        }
+        most = std::max(most, std::ssize(texts));
+        for (const Rect text : texts) {
+            for (const auto& [what, label] : labels) {
+                if (what.starts_with("the offer")) ++besideAnOffer;
+                EXPECT_FALSE(text.Overlaps(label)) << "a text at " << text.Center().x << " over " << what;
+            }
+        }
+    }
+    EXPECT_EQ(most, 3) << "the three said so at once";
+    EXPECT_GT(besideAnOffer, 0) << "offers came up while texts stood";
 }
 
 TEST_F(InputTest, AHostileClientGainsNothing) {

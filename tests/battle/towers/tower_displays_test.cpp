@@ -3,6 +3,7 @@
 #include "battle/entities/freezeable.h"
 #include "battle/entities/healable.h"
 #include "battle/entities/health.h"
+#include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/displays/health_bars.h"
 #include "battle/towers/displays/health_popups.h"
 #include "battle/towers/displays/spine_player.h"
@@ -10,6 +11,8 @@
 #include "battle/towers/displays/tower_buttons.h"
 #include "engine/animation/world_skeleton.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/controls.h"
+#include "engine/canvas/ui_rect.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/text/text_layout.h"
@@ -181,6 +184,56 @@ TEST_F(TowerDisplayTest, TheOfferToFireAndItsQueuedWordFitBetweenNeighboursInEve
             EXPECT_LT(inkWidth(*label), kNeighboursApart - 0.5f) << "with room to spare beside a neighbour's";
         }
     }
+}
+
+// The offer to fire and the queued label that replaces it come and go with a short slide above their tower's bar and
+// level badge: sliding from the foot of the tower, the dark label crossed the badge of the tall mortar whenever its
+// queued shot went.
+TEST_F(TowerDisplayTest, TheOfferAndTheQueuedLabelComeAndGoAboveTheirTowersBar) {
+    Start();
+    const Ref<Object> tower = Build(kLeft, "grenade-launcher-building", -25);
+    const std::uint32_t id = IdOf(tower);
+    const std::size_t built = FrameNumber();
+    const auto manager = tower->GetComponent<AbilityManager>();
+    Fire(tower, {6, 6});
+    ASSERT_TRUE(WaitFor([&] { return manager->CanQueue(); }));
+    Wait(0.5f);
+    // The owner presses the offer then.
+    const std::size_t pressed = FrameNumber();
+    ASSERT_TRUE(manager->TryActivate());
+    ASSERT_TRUE(WaitFor([&] { return manager->ActivationCount() == 2; }));
+    Wait(1);
+    const std::size_t end = FrameNumber();
+
+    BecomeClient(kLeft, built);
+    const Ref<Object> mirrored = Find(id);
+    const Ref<QueueButton> button = mirrored->GetComponent<QueueButton>(Reach::Children);
+    const Ref<Object> bar = mirrored->GetComponent<Health>()->HealthBar;
+    ASSERT_TRUE(button && bar);
+    // All of the bar, its badge included, shown or not yet.
+    std::optional<Rect> drawn;
+    bar->ForEachComponent<SpriteRenderer>(
+        [&](const SpriteRenderer& part) { drawn = drawn ? drawn->Union(part.WorldRect()) : part.WorldRect(); },
+        Reach::ActiveChildren);
+    ASSERT_TRUE(drawn);
+    int offered = 0;
+    int queued = 0;
+    while (FrameNumber() < end) {
+        if (FrameNumber() == pressed) {
+            ASSERT_EQ(button->Group->Alpha(), 1);
+            button->Button->Click();
+        }
+        Step();
+        for (const auto& [group, what, count] : {std::tuple{button->Group, "the offer", &offered},
+                                                 {button->QueuedTextGroup, "the queued label", &queued}}) {
+            if (group->Alpha() <= 0) continue;
+            ++*count;
+            EXPECT_FALSE(UiRect::Of(group->GetObject())->WorldRect().Overlaps(*drawn))
+                << what << " at " << group->Alpha() << " of its opacity";
+        }
+    }
+    EXPECT_GT(offered, 0);
+    EXPECT_GT(queued, 0);
 }
 
 TEST_F(TowerDisplayTest, AHurtTowersBarShowsAndItsTrailFollowsAfterAPause) {

@@ -14,6 +14,7 @@
 #include "engine/net/net_server.h"
 #include "engine/net/networked.h"
 #include "localization/localization_ids.h"
+#include "services/pools.h"
 
 namespace tarnex {
 
@@ -27,6 +28,7 @@ void AbilityManager::Describe(Type<AbilityManager>& type) {
         .Field<&Self::doAutoFire>("doAutoFire")
         .Field<&Self::cooldownMessage>("cooldownMessage")
         .Field<&Self::aimMessage>("aimMessage")
+        .Field<&Self::messagePoolId>("messagePoolId")
         .Field<&Self::abilityActivate>("abilityActivate")
         .ComponentRef<&Self::stats>("stats")
         .ComponentRef<&Self::team>("team")
@@ -167,7 +169,7 @@ void AbilityManager::RpcAbilityError(AbilityError error) {
           "The argument \"error\" is out of range.");
     if (const auto messages = Singletons().TryGet<WorldMessagePopUp>()) {
         messages->ShowMessageError(error == AbilityError::OnCooldown ? cooldownMessage : aimMessage,
-                                   GetObject().Position().XY());
+                                   GetObject().Position().XY(), messagePoolId);
     }
 }
 

@@ -14,6 +14,7 @@ class Aimer;
 class BuildTimer;
 class ContentId;
 class LocalPhysicsStep;
+class PoolId;
 class ShotQueueing;
 class StatLoader;
 class TeamProxy;
@@ -93,6 +94,9 @@ private:
     bool doAutoFire = false;
     Ref<ContentId> cooldownMessage;
     Ref<ContentId> aimMessage;
+    /// The pool of the world messages whose look the refusals take, or none for the battle's usual one: a tower's own
+    /// word stands between its neighbours' labels.
+    Ref<PoolId> messagePoolId;
     EmptyEvent abilityActivate;
     Ref<StatLoader> stats;
     Ref<TeamProxy> team;

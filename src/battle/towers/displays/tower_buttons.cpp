@@ -14,6 +14,7 @@
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/ui_rect.h"
 #include "localization/localized_text_setter.h"
 
 namespace tarnex {
@@ -92,6 +93,16 @@ void QueueButtonTurret::OnFrame() {
     const bool queued = offered && shotQueueing->IsQueued;
     if (std::exchange(showingQueuedText, queued) != queued)
         Slide(button->QueuedTextRoot, button->QueuedTextGroup, queued);
+}
+
+std::optional<Rect> QueueButtonTurret::Slot() const {
+    if (!button || ability->ActivationCount() == 0 || glc->OnMatchEnd.Fired() || (gameMode && gameMode->IsTutorial()))
+        return std::nullopt;
+    const Ref<UiRect> rect = UiRect::Of(button->Button->GetObject());
+    if (!rect) return std::nullopt;
+    const Rect now = rect->WorldRect();
+    const float rise = (yOffset - button->Root->LocalPosition().y) * button->Root->Parent()->WorldScale().y;
+    return Rect::FromCenter(now.Center() + Vec2(0, rise), now.Size());
 }
 
 void QueueButtonTurret::Press() {

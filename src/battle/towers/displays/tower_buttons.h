@@ -62,6 +62,10 @@ class QueueButtonTurret : public ZBBehaviour {
 public:
     static void Describe(Type<QueueButtonTurret>& type);
 
+    /// Where the offer and the queued label stand once they show, for a tower that may show one of them at any moment
+    /// from now on: one of the player's that has fired, in a match that has not ended and is no tutorial.
+    [[nodiscard]] std::optional<Rect> Slot() const;
+
 private:
     void OnStart() override;
     void OnFrame() override;
