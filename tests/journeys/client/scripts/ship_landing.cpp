@@ -1,3 +1,4 @@
+#include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/user_input_state.h"
 #include "battle/presentation/hotbar.h"
 #include "engine/graphics/camera.h"
@@ -42,6 +43,40 @@ JOURNEY(AShipHeldOverTheValleyAsTheCountEndsLandsThere) {
     Expect(std::abs(ship.x - held.x) < 2, "the ship in the valley where it was held, at x " + std::to_string(held.x) +
                                               ", not at x " + std::to_string(ship.x));
     co_await Screenshot("ship-landed-where-it-was-held", 1);
+}
+
+/// On Vale, the ledge of the right-hand half as the landing view shows it, where a player let go of the ship.
+constexpr Vec2 kLedge{840, 425};
+
+// As a mouse drags: from the card to the ledge in eight moves, a moment's rest, and the release.
+JOURNEY(AShipDroppedOnTheLedgeNearerTheMiddleLandsThere) {
+    co_await StartInMenu({.map = "Vale"});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await EnterBattle();
+    co_await WaitFor("the count at 7", [] { return ShowsText("Land your ship! 7"); });
+    Input::FeedPointerDown(ScreenPointOf(*FindCard(kShip)));
+    co_await Seconds(0.2f);
+    const Vec2 from = Input::PointerPosition();
+    constexpr int kMoves = 8;
+    for (int step = 1; step <= kMoves; ++step) {
+        Input::FeedPointerMove(Lerp(from, WindowPixel(kLedge.x, kLedge.y), static_cast<float>(step) / kMoves));
+        co_await Seconds(0.05f);
+    }
+    co_await Seconds(0.3f);
+    const Vec2 held = PlayerInput::MousePosition();
+    Expect(held.x > 16 && held.x < 26, "the pointer over the ledge on my half, not at x " + std::to_string(held.x));
+    co_await Screenshot("ship-held-over-the-ledge");
+    const auto ghosts = Scenes::FindAll<EntityGhostTowerVisual>();
+    Expect(ghosts.size() == 1, "one ghost of the ship");
+    const Vec2 ghost = ghosts.front()->GetObject().Position().XY();
+    Input::FeedPointerUp(Input::PointerPosition());
+    co_await WaitFor("the ship", [] { return FindEntity(kShip) != nullptr; });
+    const Vec2 ship = FindEntity(kShip)->Position().XY();
+    Expect(std::abs(ship.x - held.x) < 2, "the ship on the ledge where it was let go, at x " + std::to_string(held.x) +
+                                              ", not at x " + std::to_string(ship.x));
+    Expect(Distance(ghost, ship) < 0.5f,
+           "the ship where its ghost stood, at " + ToString(ghost) + ", not at " + ToString(ship));
+    co_await Screenshot("ship-landed-on-the-ledge", 1);
 }
 
 }  // namespace
