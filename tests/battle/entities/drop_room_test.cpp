@@ -246,6 +246,35 @@ TEST_F(ShipLandingTest, AShipLandedByItselfStandsForwardOnItsOwnSide) {
     }
 }
 
+// The landing text sends players forward, and the raised step nearer the middle is where they let go: the ship comes
+// down on it, on either half, and not on the nearest spot of the ground behind.
+TEST_F(ShipLandingTest, AShipDroppedOnTheStepNearerTheMiddleLandsOnIt) {
+    struct Step {
+        const char* map;
+        /// The middle of its flat top, from the middle of the map.
+        float x;
+    };
+    for (const Step& step : {Step{"Verdance", 25}, Step{"Vale", 21}}) {
+        SCOPED_TRACE(step.map);
+        BattleWorld world;
+        world.Start(step.map);
+        for (const TeamID team : {BattleWorld::kLeft, BattleWorld::kRight}) {
+            SCOPED_TRACE(team == BattleWorld::kLeft ? "left" : "right");
+            const Vec2 ground = BattleWorld::OnGround(team == BattleWorld::kLeft ? -step.x : step.x, 0);
+            const Ref<EntityHandManager> hand = world.PlayerOf(team)->GetComponent<EntityHandManager>();
+            // As the client checks the drop and sends the spot that it chose.
+            Vec2 spot = ground;
+            ASSERT_EQ(hand->CanSpawnEntity(0, spot, GameGrid::DraggingNodeDistance, EntityDB::ShipId()),
+                      DropperResult::CanPlace);
+            ASSERT_TRUE(hand->TrySpawnEntity(0, spot, GameGrid::PlacingNodeDistance, EntityDB::ShipId()));
+            world.Step();
+            const Vec2 ship = world.PlayerOf(team)->GetComponent<PlayerShip>()->Ship()->Position().XY();
+            EXPECT_NEAR(ship.x, ground.x, 1);
+            EXPECT_NEAR(BattleWorld::OnGround(ship.x, 0).y, ground.y, 0.1f) << ship.x << ": off the step";
+        }
+    }
+}
+
 // Before the ship stands there are no dashed circles to build in: a ship let go where it can't land says where it
 // may, on the client's check and in the server's answer alike, and not to build inside a circle.
 TEST_F(ShipLandingTest, AShipLetGoWhereItCantLandSaysWhereItMay) {
