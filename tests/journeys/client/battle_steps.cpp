@@ -222,6 +222,19 @@ Rect ScreenBox(const std::string& path) {
 
 Rect ScreenBox(const Object& rect) { return ScreenBoxOfRect(rect); }
 
+namespace {
+
+// A part under a group faded out altogether, such as a tower's offer to fire while it has none, takes no room on
+// screen.
+bool FadedOut(const Object& part, const Object& entity) {
+    for (const Object* at = &part; at != nullptr && at != &entity; at = at->Parent().Get()) {
+        if (const Ref<CanvasGroup> group = at->GetComponent<CanvasGroup>(); group && group->Alpha() <= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Rect ScreenBoxOf(const Ref<Object>& entity) {
     Check(entity, "There is no such entity");
     const Ref<Camera> camera = Camera::Main();
@@ -240,6 +253,7 @@ Rect ScreenBoxOf(const Ref<Object>& entity) {
         Reach::Self);
     entity->ForEachComponent<UiRect>(
         [&](const UiRect& part) {
+            if (FadedOut(part.GetObject(), *entity)) return;
             take(Vec3(part.WorldRect().Min(), 0));
             take(Vec3(part.WorldRect().Max(), 0));
         },
