@@ -92,6 +92,7 @@ void Run::AddOptions(ProgramOptions& options) {
         .Add("matches", "1", "how many matches a script that plays several plays")
         .Add("map", "",
              "the map that a script that plays matches asks for, as a developer may; none leaves it to the draw")
+        .Add("trophies", "0", "the trophies that a script that climbs the ladder starts its new account at")
         .Add("campaign_level", "0", "the campaign battles won before a script that plays one of them");
     ClientLaunch::AddOptions(options);
 }

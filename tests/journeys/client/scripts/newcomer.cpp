@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "base/clock.h"
+#include "base/files.h"
 #include "base/program_options.h"
 #include "battle/entities/entity.h"
 #include "battle/entities/health.h"
@@ -330,10 +331,29 @@ MEASUREMENT(ANewcomerGoesFromTheFirstStartToTheFirstMatch) {
     road.Mark("the first ordinary match loaded");
 }
 
+/// With the option `trophies`, the new account starts at that rating, and in its league, as one that has climbed
+/// there with the training's cards: the trophies and the matchmaking rating move together from 0 as the newcomer plays.
+void StartAtTheTrophiesAsked(Json& account) {
+    const int trophies = static_cast<int>(Options().Number("trophies"));
+    if (trophies == 0) return;
+    const Json config = ReadJsonFile(Paths::Content() / "title/config.json");
+    int league = -1;
+    for (const Json& least : config.At("PlanetInfo").At("PlanetTrophyRequirements").Items()) {
+        if (trophies >= least.AsInt()) ++league;
+    }
+    for (Json& statistic : account.At("PlayerStatistics").Items()) {
+        const std::string name = statistic.At("StatisticName").AsString();
+        if (name == "Skill Rating" || name == "MMR" || name == "Skill Record High") statistic.Set("Value", trophies);
+        if (name == "Planet") statistic.Set("Value", league);
+    }
+}
+
 // From a new account past the training, plays `matches` ordinary matches against the computer, and prints the
-// trophies after each; with the option `map`, every match is on that map.
+// trophies after each; with the option `map`, every match is on that map, and with `trophies` the account starts at
+// that rating.
 MEASUREMENT(ANewcomerClimbsTheLadder) {
-    co_await StartInMenu({.backendOptions = kFastServer, .map = Options().Text("map")});
+    co_await StartInMenu(
+        {.backendOptions = kFastServer, .editNewAccount = StartAtTheTrophiesAsked, .map = Options().Text("map")});
     SetSpeed(2);
     const int matches = static_cast<int>(Options().Number("matches"));
     for (int match = 1; match <= matches; ++match) {
