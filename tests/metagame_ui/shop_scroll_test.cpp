@@ -8,13 +8,17 @@ namespace {
 
 class ShopScrollTest : public UiTest {
 protected:
-    // A first visit: the shop greets the player by panning from its right end to its left in 1.5 s.
-    void OpenShop() {
+    void EnterShop() {
         Show(R"("Shelf": {"components": {"UiRect": {"size": [800, 400]}, "ScrollView": {"direction": "Horizontal"},
                                          "ScrollThroughShop": {}},
                        "children": {"Row": {"components": {"UiRect": {"anchor": "StretchLeft", "size": [4000, 0]},
                                                            "UiImage": {}}}}})");
         shelf = Find<ScrollView>("Shelf");
+    }
+
+    // A first visit: the shop greets the player by panning from its right end to its left in 1.5 s.
+    void OpenShop() {
+        EnterShop();
         RunFrames(30);
         ASSERT_LT(shelf->HorizontalPosition(), 0.95f);
         ASSERT_GT(shelf->HorizontalPosition(), 0.05f);
@@ -26,7 +30,7 @@ protected:
 // Whatever the player does to aim at what the pan shows stops it there, so that the click lands on what they aimed at.
 TEST_F(ShopScrollTest, ThePanStopsWhereThePlayerStartsToAim) {
     const std::pair<const char*, void (*)()> aims[] = {
-        {"a moving mouse", [] { Input::FeedPointerMove(Input::PointerPosition() + Vec2{60, -20}); }},
+        {"a mouse moving over the sections", [] { Input::FeedPointerMove({960, 540}); }},
         {"the wheel", [] { Input::FeedWheel({0, -1}); }},
         {"a press", [] { Input::FeedPointerDown({960, 540}); }},
     };
@@ -34,6 +38,8 @@ TEST_F(ShopScrollTest, ThePanStopsWhereThePlayerStartsToAim) {
         SCOPED_TRACE(name);
         Preferences::DeleteAll();
         Input::Reset();
+        // Away from the sections, where the shop's button would be, so that a wheel scrolls nothing.
+        Input::FeedPointerMove({960, 1000});
         OpenShop();
         aim();
         RunFrames();
@@ -47,8 +53,35 @@ TEST_F(ShopScrollTest, ThePanStopsWhereThePlayerStartsToAim) {
     }
 }
 
-TEST_F(ShopScrollTest, AStillPointerLetsThePanReachTheFirstSection) {
+// In the moment before the pan starts the tab is still sliding in, and a player who aims then means the shop's right
+// end, where it stands: the pan would carry that away from under the pointer.
+TEST_F(ShopScrollTest, AnAimBeforeThePanStartsKeepsTheShopWhereItOpened) {
+    const std::pair<const char*, void (*)()> aims[] = {
+        {"a mouse moving over the sections", [] { Input::FeedPointerMove({960, 540}); }},
+        {"the wheel", [] { Input::FeedWheel({0, -1}); }},
+        {"a press still held when the pan would start", [] { Input::FeedPointerDown({960, 540}); }},
+    };
+    for (const auto& [name, aim] : aims) {
+        SCOPED_TRACE(name);
+        Preferences::DeleteAll();
+        Input::Reset();
+        // Away from the sections, where the shop's button would be, so that a wheel scrolls nothing.
+        Input::FeedPointerMove({960, 1000});
+        EnterShop();
+        RunFrames();
+        aim();
+        RunFrames(120);
+        EXPECT_NEAR(shelf->HorizontalPosition(), 1, 0.001f);
+        Input::FeedReleaseAll();
+        DestroyNow(root);
+        RunFrames();
+    }
+}
+
+// A mouse that only leaves the shop's button, above the sections, is not aiming at any of them yet.
+TEST_F(ShopScrollTest, AMouseAwayFromTheSectionsLetsThePanReachTheFirstSection) {
     OpenShop();
+    Input::FeedPointerMove({960, 1000});
     RunFrames(120);
     EXPECT_NEAR(shelf->HorizontalPosition(), 0, 0.001f);
     EXPECT_EQ(Preferences::GetString(ScrollThroughShop::kVisitedKey), "visited");

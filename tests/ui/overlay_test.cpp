@@ -47,20 +47,19 @@ protected:
     int count = 0;
 };
 
-TEST_F(OverlayTest, ASecondDialogWaitsAndNeitherTakesClicksWhileSliding) {
+// A dialog that is nearly in place looks ready: a press on its button finds it there, and doesn't reach the shade
+// under it. Once answered it takes no more presses while it slides out.
+TEST_F(OverlayTest, ASecondDialogWaitsAndAPressAsTheFirstSlidesInFindsItInPlace) {
     ShowInformationModal(Kind::AreYouSure, {Counter(), nullptr});
     ShowInformationModal(Kind::NoProfile);
     const Ref<Object> yes = Dialog()->Buttons()[0]->GetObject();
     RunFor(0.2);
     TapOn(yes);
-    RunFor(kSlide);
-    EXPECT_EQ(count, 0);
-    EXPECT_FLOAT_EQ(Part("Popups/Background")->GetComponent<UiImage>()->Alpha(), 0.7f);
-
-    TapOn(yes);
+    EXPECT_EQ(count, 1);
     RunFor(0.1);
     TapOn(yes);
     EXPECT_EQ(count, 1);
+    EXPECT_FLOAT_EQ(Part("Popups/Background")->GetComponent<UiImage>()->Alpha(), 0.7f);
     EXPECT_EQ(Dialog()->Config()->ModalType, Kind::AreYouSure);
     RunFor(2 * kSlide);
     EXPECT_EQ(Dialog()->Config()->ModalType, Kind::NoProfile);

@@ -120,6 +120,7 @@ struct EventState {
     std::vector<PointerTracker> pointers;
     std::vector<Ref<UiGraphic>> hits;
     Ref<KeyboardListener> focus;
+    Signal<> pressComing;
     float dragThreshold = 10;
 
     PointerTracker& Tracker(int id) {
@@ -129,6 +130,7 @@ struct EventState {
 
     void DispatchPointer(const InputEvent& event) {
         PointerTracker& pointer = Tracker(event.pointer);
+        if (event.kind == InputEvent::Kind::PointerDown) pressComing.FireIsolated();
         pointer.MoveTo(event.position);
         if (event.kind == InputEvent::Kind::PointerDown) pointer.Press();
         if (event.kind != InputEvent::Kind::PointerUp) return;
@@ -173,6 +175,8 @@ const FrameTask kForgetInput(Phase::Reset, [] {
 });
 
 }  // namespace
+
+Signal<>& EventSystem::OnPressComing() { return eventState.pressComing; }
 
 float EventSystem::DragThreshold() { return eventState.dragThreshold; }
 

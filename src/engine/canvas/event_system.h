@@ -95,6 +95,9 @@ public:
     [[nodiscard]] static Ref<Object> TopHit(Vec2 screen);
     /// The object that would get a press at this position, or none.
     [[nodiscard]] static Ref<Object> PressTarget(Vec2 screen);
+    /// Fires as a press comes, before anything is hit by it. What is still on its way into place goes there now, so
+    /// that the press lands where the player aimed: at the place where it comes to rest, not at one it passes.
+    [[nodiscard]] static Signal<>& OnPressComing();
 
     /// A press anywhere else takes the focus away.
     [[nodiscard]] static Ref<KeyboardListener> Focus();

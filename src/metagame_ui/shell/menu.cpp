@@ -2,6 +2,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/graphics/texture.h"
@@ -103,17 +104,34 @@ void Menu::SetX(float x) {
 
 void Menu::Slide(bool hideAfterDone, float startX, float endX, float speed) {
     slideCoroutine.Stop();
+    way = Way{hideAfterDone, endX};
     SetX(startX);
-    slideCoroutine = StartSequence(SlideTo(hideAfterDone, endX, speed));
+    EventSystem::OnPressComing() -= {this, &Menu::ArriveBeforeAPress};
+    EventSystem::OnPressComing() += {this, &Menu::ArriveBeforeAPress};
+    slideCoroutine = StartSequence(SlideTo(speed));
 }
 
-Sequence Menu::SlideTo(bool hideAfterDone, float endX, float speed) {
-    while (std::abs(endX - X()) > kSlideTolerance) {
-        SetX(Lerp(X(), endX, Time::kFixedStep * speed));
+Sequence Menu::SlideTo(float speed) {
+    while (std::abs(way->endX - X()) > kSlideTolerance) {
+        SetX(Lerp(X(), way->endX, Time::kFixedStep * speed));
         co_await NextFrame();
     }
-    SetX(endX);
-    if (hideAfterDone) Hide();
+    Arrive();
+}
+
+void Menu::Arrive() {
+    EventSystem::OnPressComing() -= {this, &Menu::ArriveBeforeAPress};
+    const Way done = *std::exchange(way, std::nullopt);
+    SetX(done.endX);
+    if (done.hideAfterDone) Hide();
+}
+
+// The slide leaves the tab a few frames later; a press in between would hit it half way, or whatever passes under the
+// pointer then, and find its control gone at the release.
+void Menu::ArriveBeforeAPress() {
+    if (!way) return;
+    slideCoroutine.Stop();
+    Arrive();
 }
 
 void Menu::AnimationButtons(bool hideAfterDone) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/wired_event.h"
 #include "foundation/zb_behaviour.h"
 
@@ -76,7 +78,8 @@ public:
     /// In widths of the tab: 0 is in place, 1 is just off to the right.
     [[nodiscard]] float X() const;
     void SetX(float x);
-    /// Covers the same share of the remaining way in every frame.
+    /// Covers the same share of the remaining way in every frame. A press that comes meanwhile finds the tab at the
+    /// end of its way already, where the player aims at it.
     void Slide(bool hideAfterDone, float startX, float endX, float speed);
     void AnimationButtons(bool hideAfterDone);
     void Hide() { GetObject().SetActive(false); }
@@ -84,12 +87,20 @@ public:
     Ref<tarnex::MenuButton> MenuButton;
 
 private:
-    Sequence SlideTo(bool hideAfterDone, float endX, float speed);
+    struct Way {
+        bool hideAfterDone = false;
+        float endX = 0;
+    };
+
+    Sequence SlideTo(float speed);
+    void Arrive();
+    void ArriveBeforeAPress();
 
     Ref<ContentId> label;
     Ref<Sprite> icon;
     Ref<tarnex::Canvas> canvas;
     SequenceHandle slideCoroutine;
+    std::optional<Way> way;
 };
 
 }  // namespace tarnex

@@ -5,7 +5,9 @@
 
 #include "base/preferences.h"
 #include "engine/animation/tween.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/funds.h"
@@ -26,24 +28,42 @@ void ScrollThroughShop::OnEnable() {
 
 Sequence ScrollThroughShop::Pan() {
     rect->SetHorizontalPosition(1);
+    // A player who presses while it pans means what is under the pointer, which would slide away before the release;
+    // one who turns the wheel, or moves the mouse over the sections, is aiming at a section already, which the pan
+    // would carry off. So is one who does so in the moment before it starts, as the tab slides in. The mouse is
+    // measured from where it rested when the shop opened, on its button or a shortcut: one that only leaves the button
+    // is not aiming yet.
+    const Vec2 pointer = Input::PointerPosition();
+    const auto aims = [this, pointer] {
+        const Vec2 now = Input::PointerPosition();
+        return Input::PointerDown() || Input::PointerHeld() || Input::Wheel() != Vec2{} ||
+               (Distance(now, pointer) > kStill && IsOverSections(now));
+    };
     // The menu's first frame, in which every tab is active, is no visit however long it takes.
     co_await NextFrame();
-    co_await Seconds(0.1f);
+    for (const float start = Time::Now() + kWait; Time::Now() < start;) {
+        if (aims()) co_return;
+        co_await NextFrame();
+    }
     // A launcher has sent the player to a section meanwhile: its scroll may be over already after a long frame.
-    if (!Preferences::GetString(kVisitedKey).empty()) co_return;
+    if (!Preferences::GetString(kVisitedKey).empty() || aims()) co_return;
     Preferences::SetString(kVisitedKey, "visited");
     rect->SetHorizontalPosition(1);
     Tweens::ScrollX(rect, 0, panTime).SetEase(Ease::InOutSine);
-    // A player who presses while it pans means what is under the pointer, which would slide away before the release;
-    // one who moves the mouse or turns its wheel is aiming at a section already, which the pan would carry off.
-    const Vec2 pointer = Input::PointerPosition();
     while (Tweens::IsTweening(rect)) {
-        if (Input::PointerDown() || Input::Wheel() != Vec2{} || Distance(Input::PointerPosition(), pointer) > kStill) {
+        if (aims()) {
             Tweens::Kill(rect);
             co_return;
         }
         co_await NextFrame();
     }
+}
+
+bool ScrollThroughShop::IsOverSections(Vec2 screen) const {
+    const Ref<Canvas> canvas = GetComponent<Canvas>(Reach::Parents);
+    const Ref<Camera> camera = canvas ? canvas->GetCamera() : nullptr;
+    const UiRect& viewport = rect->Viewport();
+    return camera && viewport.ContainsWorldPoint(viewport.ScreenToWorld(screen, *camera).XY());
 }
 
 TARNEX_REGISTER(ShopRectScroller);

@@ -10,8 +10,8 @@ class LocalizedTextSetter;
 class MenuLauncher;
 class SceneElementReference;
 
-/// Pans across the whole shop on the player's first visit, and stops where a press, the wheel or a moving mouse
-/// catches it.
+/// Pans across the whole shop on the player's first visit, and stops where a press, the wheel or a mouse moving over
+/// the sections catches it.
 class ScrollThroughShop final : public ZBBehaviour {
 public:
     static constexpr std::string_view kVisitedKey = "PlayerPrefs.Visited.Store";
@@ -21,9 +21,12 @@ public:
 private:
     void OnEnable() override;
     Sequence Pan();
+    [[nodiscard]] bool IsOverSections(Vec2 screen) const;
 
     /// Screen pixels the pointer may drift while the pan goes on: a hand resting on the mouse is not aiming yet.
     static constexpr float kStill = 4;
+    /// Seconds between the shop's opening and the pan.
+    static constexpr float kWait = 0.1f;
 
     Ref<ScrollView> rect;
     float panTime = 1.5f;

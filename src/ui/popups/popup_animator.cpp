@@ -2,6 +2,7 @@
 
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/event_system.h"
 #include "ui/themes/transform_extensions.h"
 
 namespace tarnex {
@@ -32,9 +33,18 @@ void PopupAnimator::Show(Callback<> onComplete) {
     Tweens::LocalMoveX(GetObject(), 0, kSlideDuration)
         .SetEase(Ease::OutElastic, kElasticAmplitude, kElasticPeriod)
         .OnComplete({this, [this, onComplete] {
+                         EventSystem::OnPressComing() -= {this, &PopupAnimator::ArriveBeforeAPress};
                          Group()->SetBlocksRaycasts(true);
                          onComplete();
                      }});
+    EventSystem::OnPressComing() += {this, &PopupAnimator::ArriveBeforeAPress};
+}
+
+// Most of the way is over in a tenth of a second, and a press on the popup's button after that would otherwise go to
+// the background under it, whose click then closes the popup as soon as it takes input.
+void PopupAnimator::ArriveBeforeAPress() {
+    Tweens::Kill(Group(), true);
+    Tweens::Kill(GetObject(), true);
 }
 
 void PopupAnimator::Hide(Callback<> onComplete) {
@@ -53,7 +63,8 @@ bool PopupAnimator::TakesInput() const { return Group()->BlocksRaycasts(); }
 Ref<CanvasGroup> PopupAnimator::Group() const { return GetComponent<CanvasGroup>(); }
 
 // A slide that was cut short must not finish later and hand the pointer back.
-void PopupAnimator::StopAndLock() const {
+void PopupAnimator::StopAndLock() {
+    EventSystem::OnPressComing() -= {this, &PopupAnimator::ArriveBeforeAPress};
     Tweens::Kill(GetObject());
     Tweens::Kill(Group());
     Group()->SetBlocksRaycasts(false);

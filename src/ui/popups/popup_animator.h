@@ -6,7 +6,8 @@ namespace tarnex {
 
 class CanvasGroup;
 
-/// Slides a popup in from the left and out to the right. It takes no clicks on the way.
+/// Slides a popup in from the left and out to the right. It takes no clicks on the way, but a press that comes while
+/// it slides in finds it in place already, where the player aims at it.
 class PopupAnimator : public ZBUIBehaviour {
 public:
     /// The object's animator, added if it has none.
@@ -18,7 +19,8 @@ public:
 
 private:
     [[nodiscard]] Ref<CanvasGroup> Group() const;
-    void StopAndLock() const;
+    void StopAndLock();
+    void ArriveBeforeAPress();
 };
 
 }  // namespace tarnex

@@ -15,6 +15,7 @@
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/leagues/league_scroller.h"
 #include "metagame_ui/profile/player_profile.h"
+#include "metagame_ui/shell/menu.h"
 #include "startup/backend/versioned_cloud_script.h"
 #include "ui/overlays/toaster.h"
 
@@ -279,6 +280,22 @@ JOURNEY(CardsExplainThemselves) {
     co_await PressKey(KeyCode::Escape);
     co_await WaitUntilGone("ShipWindow/Skins/Chosen");
     Expect(!IsShown("InformationModalUI (AreYouSure)"), "no question to leave over the window");
+}
+
+// A player who knows the roster presses a card as soon as its tab is chosen, while the tab still slides in: the press
+// finds the card where it comes to rest, and not whatever passes under the pointer at that moment.
+JOURNEY(APressAsATabSlidesInLandsWhereItComesToRest) {
+    co_await StartInMenu();
+    co_await OpenRoster();
+    const Vec2 laser = ScreenPointOf("Slots/" + kLaser);
+    co_await Press("BattleButton");
+    const Ref<Menu> roster = Find("Tabs/Roster")->GetComponent<Menu>();
+    co_await WaitFor("the roster to leave", [roster] { return !roster->GetObject().ActiveSelf(); });
+    co_await Press("RosterButton");
+    Expect(roster->X() != 0, "the roster still on its way in");
+    co_await Tap(laser, 0.1f);
+    co_await WaitUntilShown("CardWindow/Close");
+    Expect(roster->X() == 0, "the roster in place");
 }
 
 JOURNEY(TheCarouselScalesAndSnaps) {

@@ -18,6 +18,7 @@
 #include "metagame_rules/protocol/server_calls.h"
 #include "metagame_ui/shell/menu.h"
 #include "metagame_ui/shop/deals_shop.h"
+#include "ui/popups/popup_animator.h"
 
 namespace tarnex::journey {
 namespace {
@@ -111,6 +112,26 @@ JOURNEY(ADealIsSoldOnceAndOnlyFromItsLevel) {
     co_await ExpectTheBackendToAgree();
 }
 
+// A window slides in for a third of a second and takes no clicks on the way. A player who presses its button as soon
+// as it is nearly there buys, and doesn't find the window closed by the background under it.
+JOURNEY(APressAsAWindowSlidesInLandsWhereItComesToRest) {
+    co_await StartInMenu({.gold = 2000});
+    co_await OpenShopAt("Deals");
+    co_await Press("Deal1");
+    const Ref<PopupAnimator> window = Find("Deal")->GetComponent<PopupAnimator>();
+    co_await WaitFor("the deal's window in place", [window] { return window->TakesInput(); });
+    const Vec2 buy = ScreenPointOf("Deal/Buy");
+    co_await PressKey(KeyCode::Escape);
+    co_await WaitUntilGone("Deal/Body");
+
+    const int before = Gold();
+    co_await Press("Deal1");
+    Expect(!window->TakesInput(), "the window still on its way");
+    co_await Tap(buy, 0.1f);
+    co_await WaitUntilShown("Deal1/Bought");
+    Expect(Gold() < before, "a sale");
+}
+
 JOURNEY(ARefusedDealIsNotMarkedAsBought) {
     co_await StartInMenu();
     ExpectError("This was a critical error");
@@ -142,6 +163,23 @@ JOURNEY(APressStopsTheShopsFirstPanOnTheCardUnderIt) {
     co_await Tap(ScreenPointOf("Offers/SilverCrate"), 0.2f);
     co_await WaitUntilShown("CratePurchase/Buy");
     Expect(middle(), "the shop to stay where the press caught it");
+}
+
+// The first visit opens the shop at its right end and pans from there a moment later, while its tab still slides in.
+// A player who presses at once means the right end as it will stand, and neither the tab nor the pan carries what
+// they pressed away before the release.
+JOURNEY(APressAsTheShopOpensLandsOnItsRightEnd) {
+    co_await StartInMenu({.gems = 500});
+    const Vec2 tabInPlace = ScreenPointOf("Tabs/Battle");
+    co_await Press("ShopButton");
+    const Ref<Menu> shop = Find("Tabs/Shop")->GetComponent<Menu>();
+    Expect(shop->X() != 0, "the shop still on its way in");
+    const Vec2 offers = ScreenPointOf("GemsSection/Offerwall") - ScreenPointOf("Tabs/Shop") + tabInPlace;
+    Expect(offers.x > 0 && offers.x < Screen::Width(), "the offers in view at the shop's right end");
+    co_await Tap(offers, 0.15f);
+    co_await WaitUntilShown("Wall");
+    Expect(shop->X() == 0, "the shop in place");
+    Expect(Find("Content/Shelf")->GetComponent<ScrollView>()->HorizontalPosition() > 0.99f, "no pan");
 }
 
 JOURNEY(GemsBuyGoldAndCrates) {
