@@ -180,6 +180,51 @@ TEST_F(DropRoomTest, TheNearestSpotBesideEachKindOfTowerLeavesTheTwoDrawnBasesAp
     }
 }
 
+// Verdance's plateau ends in a slope down to the valley, and its last spot stands partly over that slope. A Frost
+// Boomerang dropped there and a laser dropped beside it before the first one's drone has come, each as the client
+// checks the drop and sends the spot that it chose, stand where their drops were taken. A crater that then takes the
+// edge from under the first brings it straight down below its spot, not sideways onto its neighbour.
+TEST_F(DropRoomTest, TowersDroppedAtThePlateausEdgeStandWhereTakenAndFallOnlyStraightDown) {
+    constexpr const char* kFrost = "frost-boomerang-building";
+    constexpr const char* kLaser = "laser-building";
+    EntityHandManager::Cards deck;
+    for (const char* id : {kLantern, kFrost, kLaser, kTurret, kMachineGun}) {
+        deck.push_back(PlayerOf(kLeft)->GetComponent<EntitySpawner>()->GetEntityForId(id));
+    }
+    hand->SetDeck(deck, false);
+    const auto [edgeResult, edge] = Ask(kFrost, OnGround(-21, 1), GameGrid::DraggingNodeDistance);
+    ASSERT_EQ(edgeResult, DropperResult::CanPlace);
+    ASSERT_LT(OnGround(edge.x, 0).y, OnGround(-23, 0).y - 0.2f) << ToString(edge) << " is on the plateau, not its edge";
+    const Ref<Object> frost = Drop(kFrost, edge);
+    ASSERT_TRUE(frost);
+    Step(3);
+    const auto [besideResult, beside] = Ask(kLaser, OnGround(edge.x - 3, 1), GameGrid::DraggingNodeDistance);
+    ASSERT_EQ(besideResult, DropperResult::CanPlace);
+    const Ref<Object> laser = Drop(kLaser, beside);
+    ASSERT_TRUE(laser);
+    ASSERT_FALSE(frost->GetComponent<BuildTimer>()->FinishedPlacing()) << "the first drone is still on its way";
+    const auto built = [](const Ref<Object>& tower) { return tower->GetComponent<BuildTimer>()->FinishedBuilding(); };
+    ASSERT_TRUE(WaitFor([&] { return built(frost) && built(laser); }));
+    Wait(1);
+    EXPECT_LT(Distance(frost->Position().XY(), edge), 0.05f) << ToString(frost->Position().XY());
+    EXPECT_LT(Distance(laser->Position().XY(), beside), 0.05f) << ToString(laser->Position().XY());
+    // How far the two bodies reach into each other across.
+    const auto overlap = [&] {
+        const Bounds a = frost->GetComponent<Collider>()->WorldBounds();
+        const Bounds b = laser->GetComponent<Collider>()->WorldBounds();
+        return std::min(a.Max().x, b.Max().x) - std::max(a.Min().x, b.Min().x);
+    };
+    EXPECT_LE(overlap(), 0.05f);
+
+    Singletons::MainInstance().Get<CarveManager>()->Stamp(OnGround(edge.x, 0), 5.5f, "Test");
+    ASSERT_TRUE(WaitFor([&] { return !frost || frost->Position().y < edge.y - 1; })) << "the edge is dug out";
+    Wait(2);
+    ASSERT_TRUE(frost) << "a fall of a few units only damages it";
+    EXPECT_NEAR(frost->Position().x, edge.x, 0.01f) << "it came down straight below its spot";
+    EXPECT_LT(Distance(laser->Position().XY(), beside), 0.05f) << "its neighbour kept its ground";
+    EXPECT_LE(overlap(), 0.05f) << "after the fall";
+}
+
 // A lantern hangs only on the edge of a zone, clear of the ship and of other lanterns. Let go anywhere inside the own
 // zone, it says so, rather than that it stands too close to a ship or a tower that the player may not even see near.
 TEST_F(DropRoomTest, ALanternLetGoInsideTheOwnZoneSaysThatLanternsGoOnItsEdge) {
