@@ -1,9 +1,12 @@
 #include "battle/entities/entity.h"
 #include "battle/entities/entity_db.h"
+#include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/entities/players/player_ship.h"
 #include "battle/entities/team.h"
 #include "battle/match/game_life_cycle.h"
+#include "battle/match/map/game_grid.h"
+#include "battle/match/map/map_selector.h"
 #include "battle/match/play_fab_players.h"
 #include "battle/presentation/battle_effects.h"
 #include "battle/presentation/camera_manager.h"
@@ -17,6 +20,7 @@
 #include "battle/view_test.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/sound_engine.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_text.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -164,6 +168,61 @@ TEST(CameraZoomTest, EveryScreenShowsTheLevelsWidthAndNoLessThanTheHeightOf16By9
         EXPECT_GE(size, kLevel * 9 / 16 - 0.01f) << width << "x" << height;
     }
     Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
+// The bottom bar covers the middle of the screen's lower edge, where the ground between the ships lies lowest. A tower
+// standing on the lowest ground of its side there, and sunk further by two craters of the heaviest gun, as a tower
+// under fire is, keeps its reload dial in view above the bar, on every map.
+TEST(LowTowerTest, ATowerOnTheLowestGroundOverTheBarKeepsItsDialAboveIt) {
+    // Of the guns, the one with the widest crater.
+    constexpr const char* kGun = "basic-turret-building";
+    std::vector<std::string> maps;
+    for (const Ref<MapID>& id : Assets::Load<MapCollection>("Data/Maps/AllMaps")->AllMaps) maps.push_back(id->Name());
+    ASSERT_GE(maps.size(), 6U);
+    for (const std::string& map : maps) {
+        SCOPED_TRACE(map);
+        BattleWorld world;
+        world.Start(map);
+        const Ref<GameGrid> grid = Singletons::MainInstance().Get<GameGrid>();
+        const EntityPtr gun = world.PlayerOf(BattleWorld::kLeft)->GetComponent<EntitySpawner>()->GetEntityForId(kGun);
+        grid->Generate(gun);
+        // Where the left side's towers may stand.
+        std::vector<Vec2> spots;
+        for (const GameGrid::GridNode& node : grid->Nodes()) {
+            if (!node.Air && node.Position.x < -1) spots.push_back(node.Position);
+        }
+        const auto lowest = std::ranges::min_element(spots, {}, &Vec2::y);
+        ASSERT_NE(lowest, spots.end());
+        const Ref<Object> tower = world.Build(BattleWorld::kLeft, kGun, *lowest);
+        BattleWorld::Fire(tower, {10, 10});
+        const std::uint32_t id = BattleWorld::IdOf(tower);
+        world.Wait(0.2f);
+        world.BecomeClientWithView(BattleWorld::kLeft, world.FrameNumber());
+        world.Wait(0.5f);
+        const Ref<Object> shown = BattleWorld::Find(id);
+        ASSERT_TRUE(shown);
+        float dialBottom = kInfinity;
+        for (const Ref<SpriteRenderer>& sprite : shown->GetComponents<SpriteRenderer>(Reach::Children)) {
+            if (sprite->GetObject().Name() == "Back" && sprite->GetObject().Parent()->Name() == "Dial")
+                dialBottom = std::min(dialBottom, sprite->WorldRect().YMin());
+        }
+        ASSERT_LT(dialBottom, kInfinity) << "the reloading tower shows no dial";
+        const float drop = shown->Position().y - dialBottom;
+
+        const Ref<Object> tray = Object::Find("Camera")->Root().FindChild("Hud/BottomBar/Tray");
+        const Rect box = UiRect::Of(*tray)->WorldRect();
+        const Ref<Camera> canvasCamera = tray->GetComponent<Canvas>(Reach::Parents)->GetCamera();
+        const Vec3 topLeft = Camera::Main()->ScreenToWorld(canvasCamera->WorldToScreen({box.XMin(), box.YMax(), 0}));
+        const Vec3 topRight = Camera::Main()->ScreenToWorld(canvasCamera->WorldToScreen({box.XMax(), box.YMax(), 0}));
+        float low = kInfinity;
+        for (const Vec2 spot : spots) {
+            if (spot.x > std::min(topLeft.x, topRight.x) && spot.x < std::max(topLeft.x, topRight.x))
+                low = std::min(low, spot.y);
+        }
+        // Two craters, each half as deep as it is wide.
+        const float sunk = BattleWorld::StatOf(shown, "CraterSize");
+        EXPECT_GT(low - sunk - drop, topLeft.y) << "the lowest spot under the bar, at " << low;
+    }
 }
 
 TEST_F(HudTest, CardsShowTheMissingEnergyTheirLockAndTheirSuccessor) {

@@ -46,7 +46,7 @@ JOURNEY(AShipHeldOverTheValleyAsTheCountEndsLandsThere) {
 }
 
 /// On Vale, the ledge of the right-hand half as the landing view shows it, where a player let go of the ship.
-constexpr Vec2 kLedge{840, 425};
+constexpr Vec2 kLedge{840, 397};
 
 // As a mouse drags: from the card to the ledge in eight moves, a moment's rest, and the release.
 JOURNEY(AShipDroppedOnTheLedgeNearerTheMiddleLandsThere) {
