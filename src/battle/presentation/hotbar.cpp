@@ -87,9 +87,12 @@ void HotbarEntry::Set(const EntityPtr& entity, bool isInteractable, int handInde
 
 void HotbarEntry::OnStatsLoaded() {
     cost = stats->DependDefaulted(data->ID(), costStat, 0);
-    ShowCostElement(index >= 0 && ZBMath::Round(cost->Value()) != 0);
+    if (!flying) ShowCost();
     costText->AddReplacementAndUpdate(dynamicValueId, {this, [this] { return cost ? cost->IntValue() : 0; }});
 }
+
+// A card that costs nothing has no badge, and the preview none.
+void HotbarEntry::ShowCost() { ShowCostElement(index >= 0 && cost && ZBMath::Round(cost->Value()) != 0); }
 
 Ref<UiRect> HotbarEntry::CostTextTf() const { return UiRect::Of(costText->GetObject()); }
 
@@ -118,6 +121,8 @@ void HotbarEntry::StopMoving() {
     Tweens::Kill(rect);
     Tweens::Kill(group);
     wouldPlace.reset();
+    // Picked up on its way in, or reset.
+    if (flying) Land();
 }
 
 void HotbarEntry::Slide(Vec2 position, float scale, Ease scaleEase, float alpha) {
@@ -166,8 +171,19 @@ Sequence HotbarEntry::Rise(float fromY, float toY, Ease ease, float delay) {
 
 void HotbarEntry::Tween(Vec2 position, Vec2 sizeDelta) {
     group->SetAlpha(1);
-    Tweens::AnchoredPosition(rect, position, nextCardTweenSpeed).SetEase(Ease::OutBack, 1);
+    // On its way from the preview the card passes over the cards before its slot, and its cost over theirs: it shows
+    // its cost once it has come in.
+    flying = true;
+    ShowCostElement(false);
+    Tweens::AnchoredPosition(rect, position, nextCardTweenSpeed)
+        .SetEase(Ease::OutBack, 1)
+        .OnComplete({this, &HotbarEntry::Land});
     Tweens::SizeDelta(rect, sizeDelta, nextCardTweenSpeed).SetEase(Ease::OutBack, 1);
+}
+
+void HotbarEntry::Land() {
+    flying = false;
+    ShowCost();
 }
 
 void HotbarEntry::Reset() {

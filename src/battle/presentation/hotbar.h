@@ -63,6 +63,8 @@ public:
 private:
     void OnFrame() override;
     void OnStatsLoaded();
+    void ShowCost();
+    void Land();
     void StopMoving();
     void Slide(Vec2 position, float scale, Ease scaleEase, float alpha);
     Sequence Rise(float fromY, float toY, Ease ease, float delay);
@@ -72,6 +74,8 @@ private:
     bool interactable = false;
     bool doCycling = true;
     bool doRadial = true;
+    /// On its way from the preview into its slot.
+    bool flying = false;
     Ref<EntityId> lanternId;
     float nextCardTweenSpeed = 0.5f;
     float slideTweenSpeed = 0.3f;

@@ -255,6 +255,38 @@ TEST_F(HudTest, CardsShowTheMissingEnergyTheirLockAndTheirSuccessor) {
     EXPECT_TRUE(cards[0]->Interactable());
 }
 
+// A new card flies from the preview into its slot over the cards before it: at no point of its way do two cost badges
+// lie over each other, and its own shows once it is in.
+TEST_F(HudTest, ACardComingInShowsItsCostInItsSlotAndNeverOverAnother) {
+    Start();
+    Watch(kLeft);
+    const Ref<HotbarManager> hotbar = Service<HotbarManager>();
+    hotbar->OnNewHand({Card("machine-gun"), Card("laser"), Card("basic-turret"), Card("heal"), Card("shield")}, {},
+                      Card("grenade-launcher"));
+    Wait(1);
+    const auto& cards = hotbar->Entries();
+    const auto badges = [&] {
+        std::vector<Rect> shown;
+        for (const Ref<HotbarEntry>& card : cards) {
+            const Ref<Object> badge = card->GetObject().FindChild("Cost");
+            if (badge->ActiveInHierarchy()) shown.push_back(UiRect::Of(*badge)->WorldRect());
+        }
+        return shown;
+    };
+    ASSERT_EQ(badges().size(), cards.size());
+    cards.back()->SlideUpFromBar();
+    hotbar->OnCycle(static_cast<int>(cards.size()) - 1, Card("grenade-launcher"), Card("laser"));
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        const std::vector<Rect> shown = badges();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].Overlaps(shown[j])) << "badges " << i << " and " << j << " at frame " << frame;
+        }
+    }
+    EXPECT_EQ(badges().size(), cards.size());
+}
+
 TEST_F(HudTest, MessagesTakeTurnsAndOneThatIsForcedAwayMakesRoom) {
     Start();
     Watch(kLeft);
