@@ -1,6 +1,7 @@
 #include "battle/presentation/world_message_pop_up.h"
 
 #include "battle/entities/health.h"
+#include "battle/match/round_timer.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/star_count_display.h"
 #include "battle/towers/displays/timer_displays.h"
@@ -131,9 +132,23 @@ std::vector<Rect> TowerLabels(Vec2 point) {
     return labels;
 }
 
-/// What a text on the battlefield for a point keeps clear of: every health bar, the dials that count down, and the
-/// labels over the towers, the hand, the players' names, and the guide while it speaks.
-std::vector<Rect> KeptClear(Vec2 point, const Camera* view) {
+/// The world under the round's clock at the top of the screen.
+std::vector<Rect> UnderTheClock(const Camera& view) {
+    std::vector<Rect> under;
+    const Ref<RoundTimerDisplay> clock = Singletons::MainInstance().TryGet<RoundTimerDisplay>();
+    if (!clock || !clock->timerRoot || !clock->timerRoot->ActiveInHierarchy()) return under;
+    clock->timerRoot->ForEachComponent<UiImage>(
+        [&](const UiImage& image) {
+            const std::optional<Rect> area = UnderInterface(*UiRect::Of(image.GetObject()), view);
+            if (area && !area->IsEmpty()) under.push_back(*area);
+        },
+        Reach::ActiveChildren);
+    return under;
+}
+
+/// What a text on the battlefield for a point keeps clear of, which it is drawn over: every health bar, the dials that
+/// count down, and the labels over the towers.
+std::vector<Rect> LabelsOnTheField(Vec2 point) {
     std::vector<Rect> kept = TowerLabels(point);
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
         const Ref<Object>& bar = health->HealthBar;
@@ -144,12 +159,19 @@ std::vector<Rect> KeptClear(Vec2 point, const Camera* view) {
         if (!dial->GetObject().ActiveInHierarchy()) continue;
         if (const std::optional<Rect> area = DrawnArea(dial->GetObject())) kept.push_back(*area);
     }
-    if (view) {
-        if (const std::optional<Rect> hand = UnderTheHand(*view)) kept.push_back(*hand);
-        std::ranges::copy(UnderTheNames(*view), std::back_inserter(kept));
-        std::ranges::copy(UnderTheGuide(*view), std::back_inserter(kept));
-    }
     return kept;
+}
+
+/// What is drawn over the battlefield and would hide a text under it: the hand, the players' names, the clock, and the
+/// guide while it speaks.
+std::vector<Rect> InterfaceOverTheField(const Camera* view) {
+    std::vector<Rect> over;
+    if (!view) return over;
+    if (const std::optional<Rect> hand = UnderTheHand(*view)) over.push_back(*hand);
+    std::ranges::copy(UnderTheNames(*view), std::back_inserter(over));
+    std::ranges::copy(UnderTheClock(*view), std::back_inserter(over));
+    std::ranges::copy(UnderTheGuide(*view), std::back_inserter(over));
+    return over;
 }
 
 /// All that a text covers on its way up from a point.
@@ -205,9 +227,11 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     const Vec2 size = text->PreferredSize();
     const Ref<Camera> camera = Camera::Main();
     const Rect view = camera ? camera->VisibleRect() : Rect::FromCenter(position, {1e6f, 1e6f});
-    // A text keeps clear of the others still up, such as another tower's, which it would otherwise be drawn over.
-    std::vector<Rect> kept = KeptClear(position, camera.Get());
+    const std::vector<Rect> over = InterfaceOverTheField(camera.Get());
+    std::vector<Rect> kept = LabelsOnTheField(position);
+    kept.insert(kept.end(), over.begin(), over.end());
     const std::size_t fixedCount = kept.size();
+    // A text keeps clear of the others still up, such as another tower's, which it would otherwise be drawn over.
     for (const Shown& other : shown) {
         if (other.play.IsRunning()) kept.push_back(other.swept);
     }
@@ -216,7 +240,7 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     // texts there.
     const std::span<const Rect> fixed(kept.data(), fixedCount);
     const std::optional<Vec2> clear = PlaceClear(position, size, rise, kept, view);
-    const Vec2 placed = clear ? *clear : Place(position, size, rise, fixed, view);
+    const Vec2 placed = clear ? *clear : Place(position, size, rise, fixed, over, view);
     const Rect swept = Sweep(placed, size, rise);
     // Where no place near is clear of them, the newest text replaces those it would cover.
     std::erase_if(shown, [&](const Shown& other) {
@@ -243,10 +267,14 @@ Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom,
     return {fit(position.x, low.x, high.x), fit(position.y, low.y, high.y)};
 }
 
-Vec2 WorldMessagePopUp::Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view) {
+Vec2 WorldMessagePopUp::Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept,
+                              std::span<const Rect> over, Rect view) {
     if (const std::optional<Vec2> clear = PlaceClear(point, textSize, rise, kept, view)) return *clear;
-    // Nothing near is clear: above all of it, as far as the view allows.
-    return InsideView(Shifted(point, textSize, rise, kept, true), textSize, rise.from, rise.to, view);
+    // Among crowded labels nothing near may be clear. Lifted past all of them, the text went up to the players' names
+    // or the clock and, pushed back into the view, was hidden under them: it comes up over the labels instead, which
+    // it is drawn over, still clear of what would hide it.
+    if (const std::optional<Vec2> readable = PlaceClear(point, textSize, rise, over, view)) return *readable;
+    return InsideView(point, textSize, rise.from, rise.to, view);
 }
 
 std::optional<Vec2> WorldMessagePopUp::PlaceClear(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept,

@@ -31,10 +31,12 @@ public:
         float to = 7;
     };
     /// Where a rising text of this size for a point is put so that all along its rise it covers none of `kept` (the
-    /// health bars, the hand and the guide while it speaks) and stays in the view: over the point, lifted as little as
-    /// it takes, or, where that takes more than a short lift, in the nearest clear place above or below the point and
-    /// over or beside it.
-    static Vec2 Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view);
+    /// health bars and labels, and what is drawn `over` the field: the hand, the names, the clock and the guide while
+    /// it speaks) and stays in the view: over the point, lifted as little as it takes, or, where that takes more than
+    /// a short lift, in the nearest clear place above or below the point and over or beside it. Where nothing near is
+    /// clear of all that, the nearest place clear of `over` alone, so that the text is never hidden.
+    static Vec2 Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, std::span<const Rect> over,
+                      Rect view);
     /// The same, or nothing where no place near is clear.
     static std::optional<Vec2> PlaceClear(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept, Rect view);
     /// The point, moved as little as it takes for a text of this size, all along its rise and as it pops up a little

@@ -12,6 +12,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/map/game_grid.h"
 #include "battle/match/play_fab_players.h"
+#include "battle/match/round_timer.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/star_count_display.h"
 #include "battle/towers/abilities/ability_manager.h"
@@ -1143,6 +1144,117 @@ TEST_F(InputTest, ReloadingTowersOfAClusterSaySoOverNoLabelOfAnyTower) {
     }
     EXPECT_EQ(most, 3) << "the three said so at once";
     EXPECT_GT(besideAnOffer, 0) << "offers came up while texts stood";
+}
+
+// Whatever refuses a drop, its reason comes up where the player reads it whole, all along its rise: inside the window
+// and under none of what is drawn over the field, the hand, the players' names, the clock and the guide's box, even
+// where the labels of a crowded cluster leave it no clear place near the pointer.
+TEST_F(InputTest, ARefusedDropSaysWhyWhereNothingDrawnOverTheFieldHidesIt) {
+    Tune(kTurret, "Cooldown", 6);
+    Start();
+    Build(kRight, "ship-building", OnGround(36, 3.5f));
+    std::vector<Ref<Object>> towers;
+    for (const float x : {25.0f, 20.5f, 16.0f, 11.5f, 7.0f}) towers.push_back(Build(kRight, kTurret, x));
+    Build(kRight, "lantern-building", OnGround(22, 9));
+    for (const Ref<Object>& tower : towers) Fire(tower, {-6, 6});
+    Wait(3.5f);
+    // Two shots queued, and offers to fire over the rest, with every dial counting down.
+    for (const std::size_t queued : {1U, 3U}) towers[queued]->GetComponent<AbilityManager>()->TryActivate();
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kRight)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kRight);
+    // As an ordinary match shows it; this one has no round timer.
+    const Ref<Object> clock = Service<RoundTimerDisplay>()->timerRoot;
+    clock->SetActive(true);
+    ASSERT_TRUE(clock->ActiveInHierarchy());
+    const Ref<TutorialDialog> guide = TutorialDialog::Instance;
+    ASSERT_TRUE(guide);
+    // In pixels.
+    const auto onScreen = [](const UiRect& rect) {
+        const Ref<Camera> camera = rect.GetComponent<Canvas>(Reach::Parents)->GetCamera();
+        const Vec2 a = camera->WorldToScreen(Vec3(rect.WorldRect().Min(), 0)).XY();
+        const Vec2 b = camera->WorldToScreen(Vec3(rect.WorldRect().Max(), 0)).XY();
+        return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    };
+    const auto drawnOver = [&] {
+        std::vector<std::pair<std::string, Rect>> parts{
+            {"the hand", onScreen(*UiRect::Of(Scenes::FindAll<HotbarBacking>().at(0)->GetObject()))},
+            {"the clock", onScreen(*UiRect::Of(*clock))}};
+        for (const Ref<UiRect>& plate : StarCountDisplay::Instance->Plates())
+            parts.emplace_back("a name", onScreen(*plate));
+        if (guide->ShowingDialog()) {
+            for (const char* part : {"Box/Panel", "Box/Character"})
+                parts.emplace_back("the guide's box", onScreen(*UiRect::Of(*guide->GetObject().FindChild(part))));
+        }
+        return parts;
+    };
+    const Rect window = Rect::FromMinMax({}, Screen::Size());
+    const auto under = [](const Rect& part, float below) {
+        return Camera::Main()->ScreenToWorld(Vec3(part.Center().x, part.YMin() - below, 0)).XY();
+    };
+    const struct {
+        const char* drop;
+        const char* card;
+        std::function<Vec2()> at;
+        const char* reason;
+        bool locked = false;
+    } drops[] = {
+        {"in the air just under the clock", "machine-gun-building",
+         [&] { return under(onScreen(*UiRect::Of(*clock)), 20); }, "Build inside one of your dashed circles!"},
+        {"between two towers of the cluster", "machine-gun-building", [&] { return OnGround(18.25f, 1); },
+         "Too close to another tower!"},
+        {"under the cluster's labels, beside the ship", "machine-gun-building", [&] { return OnGround(29, 1); },
+         "Too close to another tower!"},
+        {"beside a tower while the guide speaks and the hand is locked", "basic-turret-building",
+         [&] { return OnGround(9.25f, 1); }, "That card is locked!", true},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.drop);
+        if (drop.locked) {
+            guide->ShowDialogList(
+                {ContentIdMapping{.Id = 1, .ContentId = Assets::Load<ContentId>("Tutorial_BuildLanternShield")}});
+            // As the lesson's locks reach the client.
+            const auto hand = Service<LocalPlayer>()->GetComponent<EntityHandManager>();
+            for (int slot = 0; slot < 5; ++slot) hand->SetCardLock(slot, true);
+            Wait(0.5f);
+        }
+        Ref<HotbarEntry> card;
+        for (const Ref<HotbarEntry>& entry : Service<HotbarManager>()->Entries()) {
+            if (entry->Data()->ID() == drop.card) card = entry;
+        }
+        ASSERT_TRUE(card);
+        PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
+        MoveTo(drop.at());
+        (void)TakeSent();
+        Release();
+        EXPECT_EQ(Sent(Channel::Reliable), 0);
+        Ref<WorldText> text;
+        for (const Ref<WorldText>& each : Scenes::FindAll<WorldText>()) {
+            if (each->GetObject().ActiveInHierarchy() && each->Text() == drop.reason) text = each;
+        }
+        ASSERT_TRUE(text) << drop.reason;
+        int frames = 0;
+        while (text->GetObject().ActiveInHierarchy()) {
+            const Rect now = Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize());
+            const Vec2 a = OnScreen(now.Min());
+            const Vec2 b = OnScreen(now.Max());
+            const Rect seen =
+                Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+            bool readable = window.Contains(seen.Min()) && window.Contains(seen.Max());
+            EXPECT_TRUE(readable) << "at " << seen.Center().x << ", " << seen.Center().y << " after " << frames
+                                  << " frames";
+            for (const auto& [what, part] : drawnOver()) {
+                const bool hidden = part.Overlaps(seen);
+                EXPECT_FALSE(hidden) << "under " << what << " at " << seen.Center().x << ", " << seen.Center().y
+                                     << " after " << frames << " frames";
+                readable = readable && !hidden;
+            }
+            if (!readable) break;
+            ++frames;
+            Step();
+        }
+        if (!HasFailure()) EXPECT_GT(frames, 60) << "up a second at least";
+    }
 }
 
 TEST_F(InputTest, AHostileClientGainsNothing) {

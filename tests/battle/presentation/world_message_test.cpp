@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "battle/presentation/world_message_pop_up.h"
@@ -53,21 +54,39 @@ TEST(WorldMessageTest, ATextComesUpNearItsPointAndOverNothingItKeepsClearOf) {
     const std::vector<Rect> crowd{bar(-3, 3), bar(4, 3.5f), bar(-12, 7), bar(1, 8.5f), bar(9, 12), bar(-6, 14)};
     std::vector<Rect> crowdOverTheHand = crowd;
     crowdOverTheHand.push_back(Rect::FromMinMax({-30, -34}, {30, -11.5f}));
+    // Labels in rows from the hand up to the players' names, every 2.5 units, none wider than a gap: no place near the
+    // point is clear of them.
+    const Rect hand = Rect::FromMinMax({-40, -34}, {40, -20});
+    const Rect names = Rect::FromMinMax({-60, 28}, {60, 34});
+    std::vector<Rect> rows{hand, names};
+    for (float y = -18; y < 28; y += 2.5f) {
+        for (float x = -58; x < 60; x += 8)
+            rows.push_back(Rect::FromCenter({x + (std::fmod(y, 5.0f) == 0 ? 4 : 0), y}, {3, 1}));
+    }
     struct Case {
         const char* where;
         std::vector<Rect> kept;
-        float lowest, highest;  // of the text's nearest edge to the point: above it when positive
+        std::vector<Rect> over;  // drawn over the field: a text is never under it
+        float lowest, highest;   // of the text's nearest edge to the point: above it when positive
+        bool clear = true;       // of all it keeps clear of
     };
     for (const Case& c :
-         {Case{"nothing near", {}, 2.75f, 2.75f}, Case{"a tower's bar over the point", {bar(1, 3)}, 3.6f, 4},
-          Case{"a ship's bar and name over the point", {Rect::FromCenter(point + Vec2{-5, 8}, {16, 5})}, 10.5f, 10.8f},
-          Case{"a crowd of bars above", crowd, -3, -1},
-          Case{"a crowd above and the hand below", crowdOverTheHand, 14.5f, 15.5f}}) {
+         {Case{"nothing near", {}, {}, 2.75f, 2.75f}, Case{"a tower's bar over the point", {bar(1, 3)}, {}, 3.6f, 4},
+          Case{"a ship's bar and name over the point",
+               {Rect::FromCenter(point + Vec2{-5, 8}, {16, 5})},
+               {},
+               10.5f,
+               10.8f},
+          Case{"a crowd of bars above", crowd, {}, -3, -1},
+          Case{"a crowd above and the hand below", crowdOverTheHand, {crowdOverTheHand.back()}, 14.5f, 15.5f},
+          // Lifted past every row, the text was pushed back into the view under the names.
+          Case{"labels all round, from the hand up to the names", rows, {hand, names}, 2.75f, 2.75f, false}}) {
         SCOPED_TRACE(c.where);
-        const Vec2 placed = WorldMessagePopUp::Place(point, size, rise, c.kept, view);
+        const Vec2 placed = WorldMessagePopUp::Place(point, size, rise, c.kept, c.over, view);
         const Rect swept = Rect::FromCenter(placed + Vec2{0, rise.from}, size)
                                .Union(Rect::FromCenter(placed + Vec2{0, rise.to}, size));
-        for (const Rect part : c.kept) EXPECT_FALSE(part.Overlaps(swept)) << part.Center().x << ", " << part.Center().y;
+        for (const Rect part : c.clear ? c.kept : c.over)
+            EXPECT_FALSE(part.Overlaps(swept)) << part.Center().x << ", " << part.Center().y;
         EXPECT_TRUE(swept.XMin() < point.x && point.x < swept.XMax());
         const float edge = swept.YMin() > point.y ? swept.YMin() - point.y : swept.YMax() - point.y;
         EXPECT_GE(edge, c.lowest);
