@@ -122,6 +122,26 @@ TEST_F(RosterTest, TheUpgradeWindowsCaptionsComeInWithItsStatRows) {
     EXPECT_EQ(captions->LocalScale(), Vec3::One());
 }
 
+// The screen after an upgrade tells what the card has become: each improved stat at its new value, with the gain.
+TEST_F(RosterTest, TheUpgradesScreenShowsTheNewValuesAndTheirGains) {
+    SetCannon(1, 3);
+    player->SoftCurrency().Set(5000, "Test");
+    OpenEditor();
+    TapOn(OpenWindow(Slot(0))->FindChild("Body/Upgrade"));
+    RunFor(4);
+    ASSERT_EQ(player->Item(kCannon).CustomData.Level.Value(), 2);
+    const Ref<Object> window = Object::Find("UpgradeInfo");
+    ASSERT_TRUE(window);
+    std::vector<std::string> rows;
+    for (const Ref<Object>& row : window->FindChild("Gains/Stats")->CopyOfChildren()) {
+        if (!row->ActiveSelf()) continue;
+        rows.push_back(TextIn(row->FindChild("Name")) + " " + TextIn(row->FindChild("Value")) + " " +
+                       TextIn(row->FindChild("Gain")));
+    }
+    EXPECT_THAT(rows, testing::UnorderedElementsAre("Health 216 +16", "Damage 76 +6"));
+    EXPECT_EQ(TextIn(window->FindChild("Gains/Columns/Now")), "Now");
+}
+
 // A player who lets the upgrade's screen go and presses another card as the screen lifts gets that card's window.
 TEST_F(RosterTest, ACardPressedAsTheUpgradesScreenLiftsOpensItsWindow) {
     SetCannon(1, 3);

@@ -29,9 +29,9 @@ float StatBar::ShownDifference(float current, float next) {
     return difference < 1 ? std::ceil(difference * 100) / 100 : std::floor(difference);
 }
 
-void StatBar::SetStat(const DisplayStatEntry& stat, float current, float next) {
+void StatBar::SetStat(const DisplayStatEntry& stat, float current, float next, RelativeLevel shown) {
     SetStat(stat, ContentId::Dynamic);
-    statValueText->SetValue(PlaceholderId::Dynamic, current);
+    statValueText->SetValue(PlaceholderId::Dynamic, shown == RelativeLevel::Next ? next : current);
     if (next == current) return;
     statUpgradeValueText->SetContentId(next > current ? ContentId::DynamicWithPlus : ContentId::Dynamic);
     statUpgradeValueText->SetValue(PlaceholderId::Dynamic, ShownDifference(current, next));
@@ -58,7 +58,8 @@ void StatBarsDisplay::Describe(Type<StatBarsDisplay>& type) {
         .Field<&StatBarsDisplay::rangeStat>("rangeStat")
         .Field<&StatBarsDisplay::artifactType>("artifactType")
         .Field<&StatBarsDisplay::timeBetweenStat>("timeBetweenStat")
-        .Field<&StatBarsDisplay::improvedOnly>("improvedOnly");
+        .Field<&StatBarsDisplay::improvedOnly>("improvedOnly")
+        .Field<&StatBarsDisplay::shownLevel>("shownLevel");
 }
 
 void StatBarsDisplay::Setup(Ref<EntitySelectionEntry> entry) {
@@ -75,7 +76,7 @@ void StatBarsDisplay::Setup(Ref<EntitySelectionEntry> entry) {
         const auto values = entity.GlobalStats().value().Get(stat.Stat);
         const float current = values.ByLevel(level);
         const float next = values.ByLevel(level + 1);
-        if (!improvedOnly || current != next) PrepareRow(rows++).SetStat(stat, current, next);
+        if (!improvedOnly || current != next) PrepareRow(rows++).SetStat(stat, current, next, shownLevel);
     }
     for (; rows < statBars.size(); ++rows) statBars[rows]->GetObject().SetActive(false);
 }

@@ -24,7 +24,8 @@ public:
     /// Gains from 1 up are cut to whole numbers; anything less is rounded up to hundredths.
     [[nodiscard]] static float ShownDifference(float current, float next);
 
-    void SetStat(const DisplayStatEntry& stat, float current, float next);
+    /// The value shown is the one at `shown`; the change from `current` to `next` stands beside it.
+    void SetStat(const DisplayStatEntry& stat, float current, float next, RelativeLevel shown = RelativeLevel::Current);
     void SetStat(const DisplayStatEntry& stat, const Ref<ContentId>& valueId);
     /// None hides it.
     void SetBackground(const Ref<Sprite>& sprite);
@@ -57,6 +58,9 @@ private:
     float timeBetweenStat = 0.25f;
     /// Lists only what the next level changes.
     bool improvedOnly = false;
+    /// Which level's values the rows show beside the change. The window that tells what an upgrade did is filled
+    /// just before it, and shows the values the upgrade brings.
+    RelativeLevel shownLevel = RelativeLevel::Current;
     std::vector<Ref<StatBar>> statBars;
 };
 

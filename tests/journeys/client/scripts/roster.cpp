@@ -221,6 +221,7 @@ JOURNEY(MissingGoldIsBoughtOnTheWayToAnUpgrade) {
     const auto health = Me().TitleData->EntityStats.At(kCannon).Get("MaxHealth");
     Expect(ShowsText("+" + std::to_string(RoundToInt(health.ByLevel(2) - health.ByLevel(1)))),
            "the window shows this upgrade's gain in health, not the next one's");
+    Expect(ShowsText(std::to_string(RoundToInt(health.ByLevel(2)))), "the window shows the health the upgrade brought");
     Expect(!Find("RosterButton/Badge"), "the badge is gone");
     co_await Press("UpgradeInfo/Continue");
     co_await WaitUntilGone("UpgradeInfo");
