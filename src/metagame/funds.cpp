@@ -8,7 +8,10 @@
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/model/title_data.h"
 #include "metagame_ui/cards/stat_bars.h"
+#include "metagame_ui/crates/crate_revealer.h"
 #include "metagame_ui/leagues/league_viewer.h"
+#include "metagame_ui/rewards/player_xp_display.h"
+#include "metagame_ui/rewards/rank_up_screen.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
 #include "metagame_ui/shell/menu_loader.h"
 #include "platform/offerwall.h"
@@ -119,6 +122,18 @@ bool GoBackInAView() {
     return false;
 }
 
+/// A screen that plays out over the menu (a crate being opened, a promotion, a new level) goes on as its own presses
+/// take it, so a back press there is no wish to leave.
+bool AScreenPlaysOut() {
+    for (const Ref<CrateRevealer>& crate : Scenes::FindAll<CrateRevealer>())
+        if (crate->IsRevealing) return true;
+    for (const Ref<RankUpScreen>& promotion : Scenes::FindAll<RankUpScreen>())
+        if (promotion->IsDoingAnimation) return true;
+    for (const Ref<PlayerLevelPopUp>& level : Scenes::FindAll<PlayerLevelPopUp>())
+        if (level->IsShown()) return true;
+    return false;
+}
+
 bool TakeBackPress(KeyCode key) {
     // A back press that closes the keyboard, or a developer's console, isn't one to leave by.
     if (!Input::KeyUp(key) || Input::PressedWhileTyping(key)) return false;
@@ -133,6 +148,7 @@ bool TakeBackPress(KeyCode key) {
         popups->BackAction();
         return false;
     }
+    if (AScreenPlaysOut()) return false;
     return !GoBackInAView();
 }
 

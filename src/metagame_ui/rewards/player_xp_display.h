@@ -52,6 +52,9 @@ public:
 
     bool CanShow = false;
 
+    /// From the moment it covers the menu until it has gone again.
+    [[nodiscard]] bool IsShown() const { return root->ActiveInHierarchy(); }
+
 private:
     void OnCreate() override;
     void OnStart() override;

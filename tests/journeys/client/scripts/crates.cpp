@@ -65,6 +65,11 @@ JOURNEY(SupplyCrateIsWatchedForOpenedAndDoubled) {
     Expect(Me().SoftCurrency().Value() == gold, "the reveal to open before the backend answers");
     co_await WaitForHint("TapHint");
     co_await Screenshot("reveal-closed");
+    // The reveal goes on at the player's taps: Escape over it asks nothing and closes nothing.
+    co_await PressKey(KeyCode::Escape);
+    co_await Skip(0.5f);
+    Expect(!ShowsText("Leave Tarnex?") && Revealer()->IsRevealing, "the reveal still on, and no question");
+    co_await Screenshot("reveal-after-escape");
     co_await TurnEveryCard();
     co_await Screenshot("reveal-turned");
     Expect(TextAt("Card1/Amount").starts_with("+"), "a currency first");
