@@ -25,5 +25,7 @@ endforeach()
 add_custom_target(commit_text
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/baked
     COMMAND sh -c "git describe --always >${CMAKE_BINARY_DIR}/baked/commit 2>/dev/null || echo unknown >${CMAKE_BINARY_DIR}/baked/commit"
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    COMMENT "Noting the commit"
+    VERBATIM)
 add_dependencies(baked commit_text)

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "base/preferences.h"
 #include "base/program_options.h"
@@ -7,6 +9,18 @@
 #include "foundation/logging/scrivel.h"
 #include "foundation/logging/terminal_log.h"
 #include "startup/client_launch.h"
+
+namespace {
+
+/// A path in the home folder as its owner would type it, from "~".
+std::string FromHome(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return path;
+    const std::string prefix = std::string(home) + "/";
+    return path.starts_with(prefix) ? "~/" + path.substr(prefix.size()) : path;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tarnex;
@@ -18,7 +32,7 @@ int main(int argc, char** argv) {
         const std::optional<WindowSize> size = WindowSize::FromOption(options);
         const std::string log = ClientLaunch::Prepare(options);
         // The terminal shows little of the log, so it says where the rest is.
-        std::printf("Tarnex writes its log to %s\n", log.c_str());
+        std::printf("Tarnex writes its log to %s\n", FromHome(log).c_str());
         std::fflush(stdout);
         const DesktopWindow window({.size = size});
         ZBLoggerAttacher::Attach();
