@@ -12,6 +12,8 @@
 #include "battle/towers/abilities/shield_ability.h"
 #include "battle/towers/abilities/spawn_ability.h"
 #include "battle/towers/aiming/aimer.h"
+#include "battle/towers/aiming/arc_drawer.h"
+#include "battle/towers/missiles/flight_behaviours.h"
 #include "engine/physics/physics.h"
 #include "utilities/game_math.h"
 
@@ -71,6 +73,12 @@ ShotSearch::ShotSearch(const Ref<Object>& tower, const Battlefield& field, float
       aimer(tower->GetComponent<Aimer>()),
       arc(tower->GetComponent<ArcDrawer>()),
       team(field.team) {
+    // A shot that splits does so once it falls this steeply, down for each unit across: 0 at the top of its arc.
+    const Ref<Object> copy = arc ? arc->Missile() : nullptr;
+    if (const Ref<DestroyOnYVelocityLess> split = copy ? copy->GetComponent<DestroyOnYVelocityLess>() : nullptr) {
+        const float least = std::clamp(split->NormalizedYVelocity(), -0.99f, 0.99f);
+        splitSlope = -least / std::sqrt(1 - least * least);
+    }
     // Another shot would only close the exit that it has.
     if (HasExit(*tower)) return;
     ChooseTargets(field, skill, spared);
@@ -136,13 +144,13 @@ std::optional<Aim> ShotSearch::Lob(Vec2 direction, Vec2 mark) const {
     const Vec2 way = mark - aimer->GetStartingPosition(direction);
     const float gravity = StatOr0(settings->projGravityStat);
     const bool splits = static_cast<bool>(settings->splitVelocityStat);
-    // How far above the mark a shot passes, or for a shot that splits, how far past the mark the top of its arc is,
-    // since its pieces drop straight down from there. Both rise with the power.
+    // How far above the mark a shot passes, or for a shot that splits, how far past the mark it splits, since its
+    // pieces drop straight down from there. Both rise with the power.
     const auto clearance = [&](float power) {
         const Vec2 velocity = direction * power;
         const float riseTime = velocity.y / gravity;
         const float speedX = std::abs(velocity.x);
-        if (splits) return speedX * riseTime - std::abs(way.x);
+        if (splits) return speedX * (velocity.y + splitSlope * speedX) / gravity - std::abs(way.x);
         const float fallTime = std::abs(way.x) / speedX - riseTime;
         return gravity / 2 * (riseTime * riseTime - fallTime * fallTime) - way.y;
     };
@@ -254,7 +262,7 @@ void ShotSearch::OnSample(int, Vec2 position, bool, std::span<const CastHit> hit
 }
 
 // The preview ends where the shot splits, so the middle piece's fall, straight down from there, is worked out here.
-void ShotSearch::FollowPieces(Vec2 apex) {
+void ShotSearch::FollowPieces(Vec2 split) {
     constexpr float kStep = SimpleAiShooting::DeltaTimeForSimulations;
     const Vec2 velocity = Vec2::Down() * StatOr0(settings->splitVelocityStat);
     const Vec2 gravity = Vec2::Down() * StatOr0(settings->projGravityStat);
@@ -262,7 +270,7 @@ void ShotSearch::FollowPieces(Vec2 apex) {
     std::array<CastHit, 4> hits;
 
     for (float time = kStep; time < kLongestFlight * Time::kFixedStep; time += kStep) {
-        const Vec2 next = apex + velocity * time + gravity * (time * time / 2);
+        const Vec2 next = split + velocity * time + gravity * (time * time / 2);
         for (const CastHit& hit : std::span(hits).first(Physics::LineCast(end, next, solid, hits))) {
             const Ref<Team> side = hit.collider->GetComponent<Team>();
             if (side && side->TeamIdentifier() == team) continue;

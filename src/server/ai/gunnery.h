@@ -66,7 +66,7 @@ private:
     [[nodiscard]] TargetEntry Try(const Attempt& attempt);
     void OnSample(int sample, Vec2 position, bool jump, std::span<const CastHit> hits);
     [[nodiscard]] bool IsNearASparedLantern(Vec2 position) const;
-    void FollowPieces(Vec2 apex);
+    void FollowPieces(Vec2 split);
     [[nodiscard]] float WorthOfTouched() const;
     [[nodiscard]] float StatOr0(const Ref<Stat>& stat) const;
 
@@ -75,6 +75,7 @@ private:
     Ref<Aimer> aimer;
     Ref<ArcDrawer> arc;
     TeamID team;
+    float splitSlope = 0;
     /// The most worthy first.
     std::vector<Target> targets;
     std::vector<Attempt> attempts;

@@ -13,6 +13,7 @@
 #include "battle/match/map/map_data.h"
 #include "battle/match/sync_earners.h"
 #include "battle/match/terrain/carve_manager.h"
+#include "battle/presentation/camera_manager.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/abilities/portal.h"
 #include "battle/towers/abilities/shield_ability.h"
@@ -161,7 +162,7 @@ TEST_F(ShootingTest, ALaserPassesItsOwnSidesLanternOnItsWay) {
     EXPECT_GT(HealthOf(lantern), lanternHealth - StatOf(tower, "Damage")) << "no more than its own decay";
 }
 
-TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
+TEST_F(ShootingTest, AGrenadeSplitsInTheAirOnItsWayDownAndLaterSiblingsDealLess) {
     Tune(kGrenade, "Damage", 50);
     Tune(kGrenade, "MinimumRoll", 2);
     Tune(kGrenade, "MaximumRoll", 2);
@@ -172,7 +173,8 @@ TEST_F(ShootingTest, AGrenadeSplitsAtItsTopAndLaterSiblingsDealLess) {
     const std::uint32_t grenadeId = IdOf(grenade);
     ASSERT_TRUE(WaitFor([&] { return !grenade->ActiveSelf(); }));
     const std::size_t split = FrameNumber();
-    EXPECT_NEAR(grenade->GetComponent<Movement>()->MoveDirection.y, 0, 0.5f);
+    EXPECT_LT(grenade->GetComponent<Movement>()->MoveDirection.y, 0);
+    EXPECT_GT(PlaceOf(grenade).y, OnGround(PlaceOf(grenade).x, 3).y) << "in the air";
     EXPECT_EQ(LiveShots(), 3);
     Wait(2.6f);
     int resting = 0;
@@ -214,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(, GrenadeRollTest,
                          testing::Values(std::pair{67.f, std::string("67")}, std::pair{5.f, std::string("5")},
                                          std::pair{240.f, std::string("240")}));
 
-// The preview ends where the grenade splits, at the top of its arc, and the bomblets drop from there: they come down
-// close under the end of the preview, a little to either side, whatever the aim.
+// The preview ends where the grenade splits, on its way down, and the bomblets drop from there: they come down close
+// under the end of the preview, a little to either side, whatever the aim.
 TEST_F(ShootingTest, AGrenadesBombletsComeDownUnderWhereItsPreviewEnds) {
     Tune(kGrenade, "CraterSize", 0.1f);
     Start();
@@ -228,7 +230,7 @@ TEST_F(ShootingTest, AGrenadesBombletsComeDownUnderWhereItsPreviewEnds) {
             ->NumSamples;
     EXPECT_LT(steepest, arc->ArcLength()->IntValue()) << "even the steepest shot's preview reaches the split";
 
-    for (const Vec2 launch : {Vec2::FromAngle(45) * 40, Vec2::FromAngle(70) * 50, Vec2::FromAngle(30) * 50}) {
+    for (const Vec2 launch : {Vec2::FromAngle(45) * 30, Vec2::FromAngle(70) * 45, Vec2::FromAngle(30) * 35}) {
         Aim(tower, launch);
         const int length = arc->ArcLength()->IntValue();
         const auto preview = arc->SimulateShot(length, Time::kFixedStep, {}, aimer->Direction(), aimer->Power());
@@ -894,6 +896,172 @@ TEST_P(PullTable, DISABLED_Print) {
 
 INSTANTIATE_TEST_SUITE_P(Guns, PullTable,
                          testing::ValuesIn(ZoneBacks({kMachineGun, kLaser, kTurret, kGrenade, kFrost})), NameOf);
+
+/// How a gun's shot at this share of full power flies as its preview shows it: the highest point, and where it ends.
+struct Flight {
+    float apex = -kInfinity;
+    Vec2 end;
+};
+
+Flight Fly(const Ref<Object>& gun, Vec2 direction, float share) {
+    const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+    const Ref<ArcDrawer> arc = gun->GetComponent<ArcDrawer>();
+    aimer->UpdateAim(direction, share * aimer->Velocity(), false, false, true, Channel::Reliable);
+    Flight flight;
+    const auto watch = SampleCallback::Unowned(
+        [&](int, Vec2 position, bool, std::span<const CastHit>) { flight.apex = std::max(flight.apex, position.y); });
+    const auto shown =
+        arc->SimulateShot(arc->ArcLength()->IntValue(), Time::kFixedStep, watch, direction, aimer->Power());
+    flight.end = shown ? shown->EndPosition : Vec2{};
+    return flight;
+}
+
+/// The hand's spots, from the front of the zone around the ship to its back.
+std::vector<Vec2> ZoneSpots(const EntityHandManager& hand, const char* card, Vec2 ship) {
+    std::vector<Vec2> spots;
+    const float back = ship.x > 0 ? 1.0f : -1.0f;
+    for (float along = -40; along <= 40; along += 10) {
+        const std::optional<Vec2> spot = hand.NearestAcceptedSpot(card, ship + Vec2(back * along, 0));
+        if (spot && std::ranges::find(spots, *spot) == spots.end()) spots.push_back(*spot);
+    }
+    return spots;
+}
+
+/// The top of the view at the map's normal zoom, in a 16:9 window or a wider one, which keeps the height that 16:9
+/// shows; a narrower window shows more sky.
+float TopOfView() {
+    const Ref<MapData> map = Singletons::MainInstance().Get<MapData>();
+    return map->CameraYOffset() + map->NormalZoomLevel() / CameraZoom::kWidestAspect;
+}
+
+// A newcomer lobs at 45 degrees and pulls harder for the far ship. From every spot of the zone around the ship, on
+// each map of the first two leagues, the preview of a full pull of that lob ends, with the mark of where it comes down,
+// inside the view. A grenade that split at the top of its arc ended 8 to 16 units above the view, and its mark with it.
+class LobInViewTest : public ShootingTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LobInViewTest, AFullPullAt45DegreesFromEverySpotOfTheZoneEndsInView) {
+    Start(GetParam());
+    for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+    Wait(2);
+    const Ref<Object> own = PlayerOf(kRight)->GetComponent<PlayerShip>()->Ship();
+    ASSERT_TRUE(own);
+    const auto hand = PlayerOf(kRight)->GetComponent<EntityHandManager>();
+    for (const char* card : {kTurret, kMachineGun, kGrenade, kHeal, "gate-building"}) {
+        const std::vector<Vec2> spots = ZoneSpots(*hand, card, PlaceOf(own));
+        EXPECT_GE(spots.size(), 3u) << card;
+        for (const Vec2 spot : spots) {
+            const Ref<Object> gun = Build(kRight, card, spot);
+            Wait(1);
+            const Flight lob = Fly(gun, Vec2::FromAngle(135), 1);
+            EXPECT_LT(lob.end.y, TopOfView()) << card << " from (" << spot.x << ", " << spot.y << ")";
+            Destroy(gun, 0);
+            Step();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, LobInViewTest, testing::Values("Verdance", "Vale", "Cinder"));
+
+// Not a test but the tool behind the figures of the view in docs/towers.md: for each map a player meets in the first
+// two leagues and the campaign, each gun whose shot falls, and spots across the zone around the player's ship, where a
+// shot peaks and where its preview ends, for the aim at full power that comes down on the enemy ship (the widest run
+// of such aims, and the one that ends lowest), for the 45-degree lob onto it and for a full-power lob at 45 degrees;
+// and the pull, in pixels at 1280x720, that gives full power along that lob, against the room to the window's edge.
+struct FramedMap {
+    const char* map;
+    TeamID side;
+
+    friend void PrintTo(const FramedMap& framed, std::ostream* out) { *out << framed.map; }
+};
+
+class FrameTable : public ShootingTest, public testing::WithParamInterface<FramedMap> {
+protected:
+    static void Print(const char* label, const Flight& flight) {
+        std::cout << " " << label << " peaks at " << RoundToInt(flight.apex) << ", ends (" << RoundToInt(flight.end.x)
+                  << ", " << RoundToInt(flight.end.y) << ");";
+    }
+};
+
+TEST_P(FrameTable, DISABLED_Print) {
+    Start(GetParam().map);
+    for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+    Wait(2);
+    const TeamID mine = GetParam().side;
+    const TeamID theirs = mine == kLeft ? kRight : kLeft;
+    const Ref<Object> enemy = PlayerOf(theirs)->GetComponent<PlayerShip>()->Ship();
+    const Ref<Object> own = PlayerOf(mine)->GetComponent<PlayerShip>()->Ship();
+    ASSERT_TRUE(enemy && own);
+    std::cout << GetParam().map << ": enemy ship at " << PlaceOf(enemy).x << ", own at " << PlaceOf(own).x
+              << "; the view's top at " << TopOfView() << "\n";
+    const float back = PlaceOf(own).x > 0 ? 1.0f : -1.0f;
+    const auto hand = PlayerOf(mine)->GetComponent<EntityHandManager>();
+    for (const char* card : {kTurret, kMachineGun, kGrenade, kHeal, "gate-building", kFrost}) {
+        const bool splits = card == std::string(kGrenade);
+        std::cout << " " << card << ":\n";
+        std::vector<Vec2> spots = ZoneSpots(*hand, card, PlaceOf(own));
+        // A training's hand holds only its own cards: the ground of the player's half.
+        for (float x = 6; spots.empty() && x <= 54; x += 8) {
+            std::array<CastHit, 1> ground;
+            if (Physics::CircleCast({back * x, 40}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground) == 1)
+                spots.push_back(ground[0].point + Vec2(0, 2.5f));
+        }
+        for (const Vec2 spot : spots) {
+            const Ref<Object> gun = Build(mine, card, spot);
+            Wait(1);
+            const PullGeometry view;
+            const Ref<Aimer> aimer = gun->GetComponent<Aimer>();
+            const Vec2 grip = PlaceOf(gun);
+            const Vec2 lob = Vec2::FromAngle(back > 0 ? 135 : 45);
+            std::cout << "  (" << RoundToInt(grip.x) << ", " << RoundToInt(grip.y) << "), full pull "
+                      << RoundToInt(view.FullPowerPull(grip, lob) / view.unitsPerPixel) << " px of "
+                      << RoundToInt(std::min(view.ToEdge(grip, -lob), 1000.0f) / view.unitsPerPixel) << " to the edge:";
+            // The widest run of elevations that hit is looked for on the right side only.
+            if (const std::optional<Vec2> aim = back > 0 ? AimOnto(enemy, gun, 1, splits) : std::nullopt) {
+                const Vec2 direction = aim->Normalized();
+                std::cout << " widest hit at " << RoundToInt(180 - direction.Angle()) << " deg";
+                Print("", Fly(gun, direction, 1));
+            }
+            // Of the full-power aims that come down on the ship, the one whose preview ends lowest.
+            std::optional<float> lowest;
+            Flight lowestFlight;
+            for (float degrees = 91; degrees <= 179; degrees += 1) {
+                const Vec2 direction = Vec2::FromAngle(back > 0 ? degrees : 180 - degrees);
+                if (!Meets(enemy, gun, direction, aimer->Velocity(), splits)) continue;
+                const Flight flight = Fly(gun, direction, 1);
+                if (!lowest || flight.end.y < lowestFlight.end.y)
+                    std::tie(lowest, lowestFlight) = std::tie(degrees, flight);
+            }
+            if (lowest) {
+                std::cout << " lowest hit at " << RoundToInt(180 - *lowest) << " deg";
+                Print("", lowestFlight);
+            } else {
+                std::cout << " full power short;";
+            }
+            float low = 0, high = 1;
+            if (Meets(enemy, gun, lob, aimer->Velocity(), splits)) {
+                while (high - low > 0.005f) {
+                    const float mid = (low + high) / 2;
+                    (Meets(enemy, gun, lob, mid * aimer->Velocity(), splits) ? high : low) = mid;
+                }
+                std::cout << " 45 onto it at " << RoundToInt(high * 100) << " %";
+                Print("", Fly(gun, lob, high));
+            }
+            Print("45 full", Fly(gun, lob, 1));
+            std::cout << "\n";
+            Destroy(gun, 0);
+            Step();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, FrameTable,
+                         testing::Values(FramedMap{"Verdance", TeamID::TeamTwo}, FramedMap{"Vale", TeamID::TeamTwo},
+                                         FramedMap{"Cinder", TeamID::TeamTwo},
+                                         FramedMap{"TutorialPlacement", TeamID::TeamOne},
+                                         FramedMap{"TutorialShield", TeamID::TeamOne},
+                                         FramedMap{"TutorialAi", TeamID::TeamOne},
+                                         FramedMap{"CampaignFrost", TeamID::TeamTwo}),
+                         [](const testing::TestParamInfo<FramedMap>& info) { return std::string(info.param.map); });
 
 // The enemy's nearest towers stand at the front of their zone, some 21 units from the front of the own. A lob at 45
 // degrees is how a newcomer aims, and a gun whose shortest pull already throws it past them can't hit them so: with

@@ -22,6 +22,7 @@
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/aiming/arc_drawer.h"
 #include "battle/towers/building/build_timer.h"
+#include "battle/towers/missiles/flight_behaviours.h"
 #include "engine/animation/tween.h"
 #include "engine/animation/world_skeleton.h"
 #include "engine/canvas/canvas.h"
@@ -507,14 +508,22 @@ Vec2 AimAt(const Object& tower, Vec2 target) {
     if (!preview) return tries.front();
     const Ref<Aimer> aimer = tower.GetComponent<Aimer>();
     const float full = aimer->Velocity();
-    // A grenade's preview ends at the top of its arc, where its bomblets drop from: the two arcs whose top stands
-    // over the target.
+    // A grenade's preview ends where it splits, once it falls k down for each unit across (0 at the top of its arc),
+    // and its bomblets drop from there: the two arcs that split over the target. Across, the split comes at
+    // v² cos e (sin e + k cos e) / g = v² (sqrt(1 + k²) sin(2e + atan k) + k) / 2g.
     const float gravity = std::abs(tower.GetComponent<StatLoader>()->GetValue(Assets::Load<Stat>("ShotGravity")));
     const float way = target.x - tower.Position().x;
-    if (const float lift = 2 * gravity * std::abs(way) / (full * full); gravity >= kStraightShotGravity && lift <= 1) {
-        const float low = std::asin(lift) / 2;
-        for (const float elevation : {low, std::numbers::pi_v<float> / 2 - low}) {
-            tries.emplace_back(std::copysign(std::cos(elevation), way), std::sin(elevation));
+    float slope = 0;
+    const Ref<Object> copy = preview->Missile();
+    if (const Ref<DestroyOnYVelocityLess> split = copy ? copy->GetComponent<DestroyOnYVelocityLess>() : nullptr) {
+        const float least = std::clamp(split->NormalizedYVelocity(), -0.99f, 0.99f);
+        slope = -least / std::sqrt(1 - least * least);
+    }
+    const float lift = (2 * gravity * std::abs(way) / (full * full) - slope) / std::sqrt(1 + slope * slope);
+    if (gravity >= kStraightShotGravity && std::abs(lift) <= 1) {
+        for (const float turn : {std::asin(lift), std::numbers::pi_v<float> - std::asin(lift)}) {
+            const float elevation = (turn - std::atan(slope)) / 2;
+            if (elevation > 0) tries.emplace_back(std::copysign(std::cos(elevation), way), std::sin(elevation));
         }
     }
     // As a player reads the preview: how far beside the target it ends, and how far below it.

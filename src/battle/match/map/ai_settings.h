@@ -36,8 +36,7 @@ public:
     bool doAoeChecks = false;
     LayerMask buildingLayer;
     Ref<Stat> aoeRangeStat;
-    /// For a shot that splits at the top of its arc: the speed at which its middle piece drops straight down from
-    /// there.
+    /// For a shot that splits in the air: the speed at which its middle piece drops straight down from there.
     Ref<Stat> splitVelocityStat;
     /// For a tower without a shot: how far it reaches.
     Ref<Stat> reachStat;

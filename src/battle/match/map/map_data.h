@@ -22,6 +22,8 @@ public:
     /// Both are half the visible width.
     [[nodiscard]] float NormalZoomLevel() const { return cameraNormalZoom; }
     [[nodiscard]] float ZoomedOutZoomLevel() const { return cameraEntranceZoom; }
+    /// Where the camera stands above the middle of the field.
+    [[nodiscard]] float CameraYOffset() const { return cameraYOffset; }
     /// Throws for anything but the two teams.
     [[nodiscard]] Ref<PlacementLocations> GetPlacementLocations(TeamID team) const;
     /// Adds a picture of the kill zone, for a map that has none of its own.

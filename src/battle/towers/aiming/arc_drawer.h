@@ -46,6 +46,8 @@ public:
     void OnShowArc(bool show);
 
     [[nodiscard]] const StatValuePtr& ArcLength() const { return arcLength; }
+    /// The hidden copy that the preview flies, none until the tower's stats are loaded.
+    [[nodiscard]] const Ref<Object>& Missile() const { return missile; }
     /// The dots of the present prediction.
     [[nodiscard]] const std::vector<DotEntry>& PositionsCache() const { return positionsCache; }
 

@@ -122,6 +122,8 @@ public:
     static void Describe(Type<DestroyOnYVelocityLess>& type);
 
     void BeginFlight() override { curTime = 0; }
+    /// The upward part of the missile's unit direction below which it ends.
+    [[nodiscard]] float NormalizedYVelocity() const { return normalizedYVelocity; }
 
 private:
     void OnPhysicsStep(float dt) override;
