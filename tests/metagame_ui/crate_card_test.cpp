@@ -1,5 +1,6 @@
 #include "metagame_ui/crates/crate_card.h"
 #include "battle/entities/entity_db.h"
+#include "engine/canvas/ui_image.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_rules/model/player_records.h"
 #include "metagame_ui/crates/crate_card_tween.h"
@@ -41,6 +42,37 @@ TEST_F(CrateCardTest, ATurnedCardsNameAndRarityAreUpByTheTimeItsBarStands) {
     ASSERT_GE(ScaleOf("Bar"), 1);
     EXPECT_GT(ScaleOf("Title"), 0.9f);
     EXPECT_GT(ScaleOf("Description"), 0.5f);
+}
+
+// "Upgrade!" comes up as the bar's count reaches the copies that the next level needs, for a card that had fewer
+// before the crate and one that already had enough, never over a bar still short of them.
+TEST_F(CrateCardTest, UpgradeTagComesUpOnlyOnceTheBarIsFull) {
+    const std::string cannon = "basic-turret-building";
+    const EntityPtr entity = Singletons::MainInstance().Get<EntityDB>()->All().At(cannon);
+    const Ref<UiImage> fill = screen->FindChild("Card/Floating/Bar/Fill")->GetComponent<UiImage>();
+    const Ref<UpgradeBarLerper> lerper = screen->FindChild("Card")->GetComponent<UpgradeBarLerper>();
+    for (const int owned : {1, 3}) {
+        SCOPED_TRACE(owned);
+        player->Item(cannon).RemainingUses.Set(owned + 2);  // The crate gave one copy.
+        card->Tweener()->AnimateCardOut(0, 0, false);
+        card->ActivateTurretAttributes(entity, 1, 0);
+        RunFrames(36);
+        card->Tweener()->DoCardFlip();
+        RunFrames(36);
+        card->Tweener()->TweenTexts();
+        card->ShowUpgrade();
+        bool tagged = false;
+        for (int frame = 0; frame < 240 && !lerper->Finished(); ++frame) {
+            RunFrames();
+            if (ScaleOf("Upgrade") > 0) {
+                tagged = true;
+                ASSERT_GE(fill->FillAmount(), 1) << "at frame " << frame;
+            }
+        }
+        RunFrames(60);
+        EXPECT_TRUE(lerper->Finished());
+        EXPECT_TRUE(tagged || ScaleOf("Upgrade") > 0);
+    }
 }
 
 }  // namespace

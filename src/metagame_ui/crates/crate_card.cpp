@@ -137,7 +137,8 @@ void CrateCard::ShowUpgrade() {
 Sequence CrateCard::ShowUpgradeProgress() {
     const int prevOwned = curOwned - amountGained;
     co_await cardTweener->AnimateProgressBarOut();
-    if (curOwned >= nextCount) cardTweener->AnimateOutUpgradeMessage();
+    // The bar raises "Upgrade!" itself once its count reaches the copies needed, so the tag never stands over a bar
+    // that still counts short of them.
     barLerper->Begin(prevOwned, curOwned, nextCount);
 }
 
