@@ -7,6 +7,7 @@
 #include "battle/presentation/end_screen.h"
 #include "battle/presentation/local_side.h"
 #include "battle/presentation/match_entrance.h"
+#include "battle/presentation/message_pop_up.h"
 #include "battle/presentation/star_count_display.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/ui_text.h"
@@ -55,6 +56,8 @@ Sequence CinematicEnding::MatchEndCinema(TeamID winner) {
     if (NetClient::Active()) {
         AudioManager::PostEvent(RoundSound(winner, myTeam), GetObject());
         EntranceBottomBarSlideIn::Instance->HideBottomBar(false);
+        // A banner counts on the battle's slowed clock, and would stand through the outcome and the end screen.
+        if (const auto popUp = Singletons().TryGet<MessagePopUp>()) popUp->Clear();
         Activator::Request(this, SceneElements::Get(uiBlockerRef), true);
         // The aim that the end cuts short resets the zoom in this frame.
         co_await NextFrame();

@@ -44,6 +44,11 @@ void MessagePopUp::DropWaiting(const Ref<tarnex::ContentId>& content) {
     std::erase_if(messageQueue, [&](const MessageEntry& entry) { return entry.ContentId == content; });
 }
 
+void MessagePopUp::Clear() {
+    messageQueue.clear();
+    ForceHide();
+}
+
 void MessagePopUp::OnFrame() {
     if (messageRoutine.IsRunning() || messageQueue.empty()) return;
     MessageEntry entry = std::move(messageQueue.front());

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] bool Showing() const { return messageRoutine.IsRunning(); }
     /// Forgets the waiting messages of this content, so that one that no longer holds is never shown.
     void DropWaiting(const Ref<tarnex::ContentId>& content);
+    /// Ends the shown message and forgets those that wait, as at the end of the battle that they speak of.
+    void Clear();
 
 private:
     struct MessageEntry {

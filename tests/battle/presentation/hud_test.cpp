@@ -356,6 +356,22 @@ TEST_F(HudTest, TheEndingSlowsTheBattleAndTheEndScreenRunsAtFullSpeed) {
     EXPECT_EQ(Part("EndScreen/Screen/Outcome")->LocalScale().x, 1);
 }
 
+// The time left, said just before the end, goes with the battle instead of standing behind the outcome.
+TEST_F(HudTest, ABannerEndsWithTheBattle) {
+    Start();
+    Watch(kLeft);
+    Service<MessagePopUp>()->ShowMessage(Assets::Load<ContentId>("Match_ThirtySeconds"), 3, {}, 200, false);
+    Service<MessagePopUp>()->ShowMessage(Assets::Load<ContentId>("Chat_Oops"), 3, {}, 200, false);
+    Wait(0.5f);
+    ASSERT_GT(Part("Hud/Messages/Banner")->LocalScale().x, 0);
+    Service<GameLifeCycle>()->RaiseOnMatchEnd({.Winner = kRight, .EndReason = "burn-down"});
+    for (float waited = 0; waited < 12; waited += 0.5f) {
+        Wait(0.5f);
+        EXPECT_EQ(Part("Hud/Messages/Banner")->LocalScale().x, 0)
+            << TextOf("Hud/Messages/Banner/Text") << " after " << waited << " s";
+    }
+}
+
 class DrawEndScreenTest : public HudTest, public testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 // A draw says how it came: both ships burned out at once, or both held out to the end of overtime.
