@@ -8,6 +8,7 @@
 #include "engine/animation/tween.h"
 #include "engine/animation/ui_skeleton.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/event_system.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/input/input.h"
 #include "localization/binders.h"
@@ -103,6 +104,11 @@ void PlayerLevelPopUp::OnCreate() {
     Singletons().Register(this);
 }
 
+void PlayerLevelPopUp::OnDestroy() {
+    EventSystem::OnPressComing() -= {this, &PlayerLevelPopUp::GiveWayToAPress};
+    Singletons().Withdraw(this);
+}
+
 void PlayerLevelPopUp::OnStart() {
     auto& level = ClientPlayerLoader::Player()->Statistic("Level");
     levelLocalizer->SetLevel(std::to_string(level.Value()));
@@ -111,6 +117,7 @@ void PlayerLevelPopUp::OnStart() {
 
 void PlayerLevelPopUp::LevelUp(int newLevel) {
     StopAllSequences();
+    EventSystem::OnPressComing() -= {this, &PlayerLevelPopUp::GiveWayToAPress};
     for (const auto& part : {levelUpTextTweener, levelUpIconTweener, levelUpStatsTweener, lightShaftTweener})
         part->ZeroOut();
     backgroundImage->SetAlpha(0);
@@ -119,9 +126,18 @@ void PlayerLevelPopUp::LevelUp(int newLevel) {
 }
 
 Sequence PlayerLevelPopUp::Show(int newLevel) {
-    co_await Until([this] { return CanShow && !popUpManager->IsPopupVisible(); });
-    Tweens::Fade(backgroundImage, 1, 0.75f);
-    co_await screenFader->FadeInRoutine(0.5f);
+    constexpr float kQuietSeconds = 1;
+    for (;;) {
+        co_await Until([this] { return CanShow && !popUpManager->IsPopupVisible(); });
+        gaveWay = false;
+        EventSystem::OnPressComing() += {this, &PlayerLevelPopUp::GiveWayToAPress};
+        Tweens::Fade(backgroundImage, 1, 0.75f);
+        screenFader->FadeIn(0.5f);
+        co_await Until([this] { return gaveWay || !screenFader->IsFading(); });
+        EventSystem::OnPressComing() -= {this, &PlayerLevelPopUp::GiveWayToAPress};
+        if (!gaveWay) break;
+        co_await Seconds(kQuietSeconds);
+    }
     AudioManager::PostEvent(audioEvent, &GetObject());
     const int previous = std::max(newLevel - 1, 1);
     levelLocalizer->SetLevel(std::to_string(previous));
@@ -147,6 +163,16 @@ Sequence PlayerLevelPopUp::Show(int newLevel) {
     levelUpNumberTween->PunchUpAndDown(1.35f, 1, 0.15f, 0.1f, false);
     allowHiding = true;
     CanShow = false;
+}
+
+// The cover comes down over a menu that the player still sees, and a press then, as on a tab, is meant for that menu:
+// the cover lifts before the press hits anything, and the screen comes a moment later, over what the press opened.
+void PlayerLevelPopUp::GiveWayToAPress() {
+    if (std::exchange(gaveWay, true)) return;
+    EventSystem::OnPressComing() -= {this, &PlayerLevelPopUp::GiveWayToAPress};
+    Tweens::Kill(backgroundImage);
+    backgroundImage->SetAlpha(0);
+    screenFader->CallFadeOut(0.15f, 0);
 }
 
 void PlayerLevelPopUp::ShowHealth(int previousLevel) {

@@ -58,9 +58,10 @@ public:
 private:
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override { Singletons().Withdraw(this); }
+    void OnDestroy() override;
     void OnFrame() override;
     void LevelUp(int newLevel);
+    void GiveWayToAPress();
     Sequence Show(int newLevel);
     Sequence Hide();
     void ShowHealth(int previousLevel);
@@ -89,6 +90,7 @@ private:
     Ref<ScreenFader> screenFader;
 
     bool allowHiding = false;
+    bool gaveWay = false;
     TarnexMetagame::Lifetime lifetime;
 };
 

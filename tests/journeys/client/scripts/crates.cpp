@@ -22,6 +22,7 @@
 #include "platform/playfab_http.h"
 #include "startup/backend/playfab_www.h"
 #include "startup/game_restart_manager.h"
+#include "ui/overlays/screen_fader.h"
 #include "ui/popups/popup_manager.h"
 
 namespace tarnex::journey {
@@ -514,6 +515,27 @@ JOURNEY(LevelUpWaitsForTheFullBarAndForPopups) {
            "a tab under the leaving screen");
     co_await WaitUntilGone("LevelUp/Screen");
     Expect(TextAt("Experience/Label") == "2 / 30", "the bar of the new level");
+}
+
+// The player presses the Battle tab just as the level-up screen starts to come over the collection: the press takes
+// the player to the Battle tab, under the screen that comes a moment later, and not to a card's window at the next
+// press on BATTLE.
+JOURNEY(APressAsTheLevelUpComesReachesTheMenu) {
+    co_await Start();
+    co_await Press("RosterButton");
+    co_await WaitUntilGone("BattleButton/Face");
+    co_await Skip(0.5f);
+    const Vec2 tab = ScreenPointOf("BattleButton");
+    Me().Statistic("XP").Add(12);
+    RewardAnimationDispatcher::QueueSimpleReward(RewardType::Experience, 12);
+    const Ref<ScreenFader> fader = Service<ScreenFader>();
+    co_await WaitFor("the cover to start coming", [fader] { return fader->IsFading(); });
+    co_await Tap(tab);
+    co_await WaitUntilShown("BattleButton/Face");
+    co_await WaitFor("the new level", [] { return IsShown("LevelUp/Screen") && TextAt("LevelUp/Number") == "2"; });
+    co_await TapAnywhere();
+    co_await WaitUntilGone("LevelUp/Screen");
+    Expect(IsShown("Content/BattleButton") && !Find("CardWindow"), "the Battle tab, with no card's window");
 }
 
 }  // namespace
