@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/net/net_server.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "support/battle_test.h"
 
 namespace tarnex {
@@ -291,21 +293,32 @@ TEST_F(ShipLandingTest, AShipLandedByItselfStandsForwardOnItsOwnSide) {
     }
 }
 
-// The landing text sends players forward, and the raised step nearer the middle is where they let go: the ship comes
-// down on it, on either half, and not on the nearest spot of the ground behind.
-TEST_F(ShipLandingTest, AShipDroppedOnTheStepNearerTheMiddleLandsOnIt) {
-    struct Step {
+// The landing text sends players forward, and the flat nearer the middle is where they let go: on every layout the
+// ship comes down on it, on either half, and not on the nearest spot of the ground behind.
+TEST_F(ShipLandingTest, AShipDroppedOnTheFlatNearerTheMiddleLandsOnIt) {
+    struct Flat {
         const char* map;
-        /// The middle of its flat top, from the middle of the map.
+        /// The middle of its top, from the middle of the map.
         float x;
+        /// Below any roof over it.
+        float from = 40;
     };
-    for (const Step& step : {Step{"Verdance", 25}, Step{"Vale", 21}}) {
-        SCOPED_TRACE(step.map);
+    const Flat flats[] = {{"Verdance", 25},  {"Vale", 21},       {"Cinder", 27},
+                          {"Glacia", 18},    {"Dunara", 21},     {"Umbra", 25, 15},
+                          {"Umbra", 13, 15}, {"Metropolis", 25}, {"CampaignFrost", 18}};
+    const auto floor = [](float x, float from) {
+        std::array<CastHit, 1> ground;
+        const int count = Physics::CircleCast({x, from}, 0.01f, Vec2::Down(), 80, LayerMask::Of({"Terrain"}), ground);
+        return count == 1 ? ground[0].point : Vec2(x, kInfinity);
+    };
+    for (const Flat& flat : flats) {
+        SCOPED_TRACE(std::string(flat.map) + " at " + std::to_string(flat.x));
         BattleWorld world;
-        world.Start(step.map);
+        world.Start(flat.map);
         for (const TeamID team : {BattleWorld::kLeft, BattleWorld::kRight}) {
             SCOPED_TRACE(team == BattleWorld::kLeft ? "left" : "right");
-            const Vec2 ground = BattleWorld::OnGround(team == BattleWorld::kLeft ? -step.x : step.x, 0);
+            const Vec2 ground = floor(team == BattleWorld::kLeft ? -flat.x : flat.x, flat.from);
+            ASSERT_LT(ground.y, flat.from) << "no ground there";
             const Ref<EntityHandManager> hand = world.PlayerOf(team)->GetComponent<EntityHandManager>();
             // As the client checks the drop and sends the spot that it chose.
             Vec2 spot = ground;
@@ -315,7 +328,7 @@ TEST_F(ShipLandingTest, AShipDroppedOnTheStepNearerTheMiddleLandsOnIt) {
             world.Step();
             const Vec2 ship = world.PlayerOf(team)->GetComponent<PlayerShip>()->Ship()->Position().XY();
             EXPECT_NEAR(ship.x, ground.x, 1);
-            EXPECT_NEAR(BattleWorld::OnGround(ship.x, 0).y, ground.y, 0.1f) << ship.x << ": off the step";
+            EXPECT_NEAR(floor(ship.x, flat.from).y, ground.y, 0.1f) << ship.x << ": off the flat";
         }
     }
 }

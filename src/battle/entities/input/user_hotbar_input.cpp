@@ -81,6 +81,7 @@ void UserHotbarInput::PlaceItem() {
     if (result == DropperResult::CanPlace) {
         AudioManager::PostEvent("Play_trx_ui_card_select_release", GetObject());
         Send<&UserHotbarInput::CmdSpawnEntity>(selectedHotbarIndex, node, selectedHotbarId->Id());
+        sentTheShip = sentTheShip || selectedHotbarId == EntityDB::ShipId();
         currency->Reserve(currency->CostOf(*state->CurrentEntity));
     } else {
         handManager->UnsuccessfulPlacement(selectedHotbarIndex, result, pointer);
@@ -100,7 +101,10 @@ void UserHotbarInput::LetGoOfTheShip() {
         return PlaceItem();
     }
     const std::optional<Vec2> nearest = handManager->NearestAcceptedSpot(selectedHotbarId->Id(), pointer, {});
-    if (nearest) Send<&UserHotbarInput::CmdSpawnEntity>(selectedHotbarIndex, *nearest, selectedHotbarId->Id());
+    if (nearest) {
+        Send<&UserHotbarInput::CmdSpawnEntity>(selectedHotbarIndex, *nearest, selectedHotbarId->Id());
+        sentTheShip = true;
+    }
     EndPlacement(nearest.has_value());
 }
 

@@ -34,6 +34,8 @@ public:
     void LetGoOfTheShip();
     /// A card that will be placed stays out of the bar until the server answers.
     void EndPlacement(bool willPlace);
+    /// Whether this client has sent its ship's drop to the server.
+    [[nodiscard]] bool SentTheShip() const { return sentTheShip; }
 
     void CmdSpawnEntity(int index, Vec2 position, const std::string& id);
 
@@ -49,6 +51,7 @@ private:
     Ref<HotbarEntry> selectedHotbar;
     int selectedHotbarIndex = 0;
     Ref<EntityId> selectedHotbarId;
+    bool sentTheShip = false;
 };
 
 /// Watches the pointer for the start and the end of a card's drag.

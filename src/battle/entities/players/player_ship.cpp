@@ -1,5 +1,7 @@
 #include "battle/entities/players/player_ship.h"
 
+#include <algorithm>
+
 #include "battle/entities/entity_db.h"
 #include "battle/entities/entity_reference.h"
 #include "battle/entities/input/user_hotbar_input.h"
@@ -11,6 +13,7 @@
 #include "battle/match/map/map_selector.h"
 #include "battle/match/ship_placement_checker.h"
 #include "battle/presentation/message_pop_up.h"
+#include "battle/presentation/world_message_pop_up.h"
 #include "engine/canvas/ui_text.h"
 #include "localization/localization_ids.h"
 #include "services/audio/audio_manager.h"
@@ -21,7 +24,10 @@ namespace tarnex {
 TARNEX_REGISTER(PlayerShip);
 TARNEX_REGISTER(AutoPlaceShip);
 
-void PlayerShip::Describe(Type<PlayerShip>& type) { type.ComponentRef<&PlayerShip::spawner>("spawner"); }
+void PlayerShip::Describe(Type<PlayerShip>& type) {
+    type.ComponentRef<&PlayerShip::spawner>("spawner").Field<&PlayerShip::landedByItselfContent>(
+        "landedByItselfContent");
+}
 
 void PlayerShip::OnStart() { spawner->OnEntityDropped += {this, &PlayerShip::OnEntityDropped}; }
 
@@ -29,7 +35,18 @@ void PlayerShip::OnEntityDropped(const Ref<Object>& entity) {
     if (!EntityReference::IsKind(*entity, EntityDB::ShipId())) return;
     ship = entity;
     spawner->OnEntityDropped -= {this, &PlayerShip::OnEntityDropped};
-    if (NetServer::Active()) GetComponent<AutoPlaceShip>()->StopCountDown();
+    if (NetServer::Active()) return GetComponent<AutoPlaceShip>()->StopCountDown();
+    // A player who lets go only after the count has ended finds the ship standing on the map's own spot: say why,
+    // over the ship, once the battle's banner has gone and the view has moved on to the battle.
+    const auto sent = [](const Ref<UserHotbarInput>& input) { return input->SentTheShip(); };
+    if (!landedByItselfContent || !GetComponent<AutoPlaceShip>()->RanOut() ||
+        std::ranges::any_of(Scenes::FindAll<UserHotbarInput>(), sent))
+        return;
+    Singletons().Get<GameLifeCycle>()->OnMatchStart.Add(this, [this] {
+        constexpr float kAboveTheHull = 5;
+        const auto popUp = Singletons().TryGet<WorldMessagePopUp>();
+        if (popUp && ship) popUp->ShowMessage(landedByItselfContent, ship->Position().XY() + Vec2(0, kAboveTheHull));
+    });
 }
 
 void AutoPlaceShip::Describe(Type<AutoPlaceShip>& type) {
@@ -59,7 +76,16 @@ void AutoPlaceShip::StartCountDown() {
     Send<&AutoPlaceShip::RpcStartCountDown>();
 }
 
-void AutoPlaceShip::RpcStartCountDown() { timerRoutine = StartSequence(CountDown()); }
+void AutoPlaceShip::RpcStartCountDown() {
+    countedHere = true;
+    timerRoutine = StartSequence(CountDown());
+}
+
+bool AutoPlaceShip::RanOut() const {
+    // The owner's count runs behind the server's by the way of its start and by any frames the client was slow.
+    constexpr float kBehindTheServer = 2;
+    return countedHere && timeLeft <= kBehindTheServer;
+}
 
 Sequence AutoPlaceShip::CountDown() {
     timeLeft = timeToPlace;

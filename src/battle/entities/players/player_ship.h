@@ -27,6 +27,8 @@ private:
 
     Ref<Object> ship;
     Ref<EntitySpawner> spawner;
+    /// Said over the own ship when the count ran out before the player let go of it, and the server landed it.
+    Ref<ContentId> landedByItselfContent;
 };
 
 /// Counts down the time to place the ship, then drops it at the map's default point.
@@ -38,6 +40,8 @@ public:
     void StartCountDown();
     void StopCountDown();
     void PlaceShip();
+    /// On the owner's client: the count has run out, or comes to its last seconds, as a ship lands.
+    [[nodiscard]] bool RanOut() const;
 
 private:
     void OnStart() override;
@@ -52,6 +56,7 @@ private:
     SequenceHandle timerRoutine;
     Ref<MapData> mapData;
     bool countDownStarted = false;
+    bool countedHere = false;
     /// The text that says that the opponent is still choosing.
     Ref<SceneElementReference> castleMessageSceneElement;
 };

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/user_input_state.h"
 #include "battle/presentation/hotbar.h"
@@ -77,6 +80,21 @@ JOURNEY(AShipDroppedOnTheLedgeNearerTheMiddleLandsThere) {
     Expect(Distance(ghost, ship) < 0.5f,
            "the ship where its ghost stood, at " + ToString(ghost) + ", not at " + ToString(ship));
     co_await Screenshot("ship-landed-on-the-ledge", 1);
+}
+
+// A player too slow for the count, who takes the ship's card only once it has landed, learns why it stands on the
+// map's own spot and not where they meant it to go.
+JOURNEY(AShipLandedByItselfSaysThatTheCountRanOut) {
+    co_await StartInMenu({.map = "Vale"});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await EnterBattle();
+    co_await WaitFor("the ship, landed by itself", [] { return FindEntity(kShip) != nullptr; });
+    co_await WaitFor("the word why over it", [] {
+        return std::ranges::any_of(FieldTexts(), [](const FieldText& text) {
+            return text.text.find("your ship landed by itself") != std::string::npos;
+        });
+    });
+    co_await Screenshot("ship-landed-by-itself");
 }
 
 }  // namespace
