@@ -93,5 +93,30 @@ TEST_F(MenuTutorialTest, AListenerPointsOnlyDuringItsStageAndALateOneNotAfterIts
     EXPECT_TRUE(hand->IsPointing()) << "back at its stage, the late one points";
 }
 
+// A tab slides in as the menu's do, covering a share of its remaining way each frame and snapping into place at the
+// end, so its last steps are small ones short of where it stops.
+TEST_F(MenuTutorialTest, AListenerOnASlidingTabPointsWhereTheTabComesToRest) {
+    Spawn(R"({"components": {"Camera": {}}})");
+    Store(9);
+    Enter();
+    const auto tab = Spawn(R"({"components": {"UiRect": {}}, "children": {"Hint": {"components": {
+        "UiRect": {"size": 0, "position": [2, 0]}, "MetaGameTutorialStateListener": {
+            "tutorialId": "ClickBattleButton", "induceDelayBeforeShowing": true, "delayBeforeShowing": 0.4}}}}})");
+    const Ref<Object> pointer = tutorial->GetObject().FindChild("Hand/Pointer");
+    const Ref<Object> hint = tab->FindChild("Hint");
+    const auto hand = Singletons::MainInstance().Get<MetaGameHand>();
+    constexpr float kShareEachFrame = 0.2f;
+    constexpr float kSnap = 0.01f;
+    float x = 20;
+    for (int frame = 0; frame < 120 && !hand->IsPointing(); ++frame) {
+        x = std::abs(x) > kSnap ? x * (1 - kShareEachFrame) : 0;
+        tab->SetPosition({x, 0, 0});
+        RunFrames();
+    }
+    ASSERT_TRUE(hand->IsPointing());
+    EXPECT_NEAR(pointer->Position().x, hint->Position().x, 1e-4f);
+    EXPECT_NEAR(pointer->Position().y, hint->Position().y, 1e-4f);
+}
+
 }  // namespace
 }  // namespace tarnex

@@ -113,12 +113,14 @@ Sequence MetaGameTutorialStateListener::ShowAfterDelay(Ref<MetaGameTutorialState
     constexpr int kMostFramesToSettle = 120;
     co_await Seconds(listener->delayBeforeShowing);
     if (!listener || !listener->IsCurrent()) co_return;
-    // A tab or a window that is still sliding in on a slow frame: point where the listener comes to rest.
+    // A tab or a window that is still sliding in on a slow frame: point where the listener comes to rest, which only a
+    // frame in which it stays put tells. A tab covers a share of its remaining way each frame, so a step that looks
+    // small comes anywhere from a few to some thirty pixels short of its place, more the slower the frames.
     for (int frame = 0; listener->setAtRectPosition && frame < kMostFramesToSettle; ++frame) {
         const Vec3 before = listener->GetObject().Position();
         co_await NextFrame();
         if (!listener) co_return;
-        if ((listener->GetObject().Position() - before).LengthSquared() < 0.01f) break;
+        if (listener->GetObject().Position() == before) break;
     }
     if (!listener->IsCurrent()) co_return;
     if (listener->setAtRectPosition) listener->position = listener->GetObject().Position();
