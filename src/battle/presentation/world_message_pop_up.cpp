@@ -252,6 +252,7 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     });
     message->SetPosition(placed);
     message->SetActive(true);
+    LogInfo("Showing '%' for % at % in the view %.", content ? content->Name() : std::string(), position, placed, view);
     shown.push_back({message, from, content, position, swept, StartSequence(Play(message, from))});
 }
 

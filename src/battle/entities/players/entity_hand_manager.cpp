@@ -396,6 +396,7 @@ Ref<ContentId> EntityHandManager::MessageFor(DropperResult error) const {
 void EntityHandManager::UnsuccessfulPlacement(int index, DropperResult error, Vec2 position) {
     const Ref<ContentId> message = MessageFor(error);
     Assert(message, "errorContentId was null.");
+    LogInfo("Refused the card in slot % at %: %.", index, position, static_cast<int>(error));
     if (const auto popUp = Singletons().TryGet<WorldMessagePopUp>()) popUp->ShowMessageError(message, position);
     if (const auto hotbar = Hotbar(); hotbar && HasSlot(index)) hotbar->UnsuccessfulPlacement(index);
 }
