@@ -3,6 +3,7 @@
 #include "battle/match/game_life_cycle.h"
 #include "battle/match/game_mode.h"
 #include "battle/match/map/map_data.h"
+#include "battle/match/match_startup.h"
 #include "battle/match/round_timer.h"
 #include "battle/presentation/camera_manager.h"
 #include "battle/presentation/star_count_display.h"
@@ -15,6 +16,7 @@
 #include "engine/net/net_manager.h"
 #include "engine/net/networked.h"
 #include "startup/connection/matchmaking.h"
+#include "ui/overlays/loading_screen.h"
 #include "utilities/coroutine_utils.h"
 
 namespace tarnex {
@@ -27,8 +29,18 @@ constexpr float kSecondsBeforeWaitingMessage = 2;
 constexpr float kSecondsBeforeNormalZoom = 2;
 /// How long a client's camera takes to come to rest at the entrance zoom, from when the entrance sets it.
 constexpr float kCameraSettleSeconds = 1;
+/// The cover's words go while it still hides nearly all of the field.
+constexpr float kCoverWordsFadeSeconds = 0.15f;
+/// The longest that the cover waits for the search panel to go: on a slow machine its fade takes that many frames.
+constexpr float kSearchPanelWaitSeconds = 3;
 
 Ref<CameraZoom> Zoom() { return Singletons::MainInstance().Get<CameraManager>()->CameraZoom; }
+
+/// The menu's search panel, or the loading screen of a rejoin, still lies over the battle.
+bool SearchPanelShows() {
+    const Ref<LoadingScreen> screen = Singletons::MainInstance().TryGet<LoadingScreen>();
+    return screen && (screen->IsOpen() || screen->Shows());
+}
 
 }  // namespace
 
@@ -50,6 +62,13 @@ Tween MatchEntranceReference::FadeIn() {
     // A cover with a group takes what is written on it along.
     const Ref<CanvasGroup> group = fadeInImage->GetObject().GetComponent<CanvasGroup>();
     Tween fade = group ? Tweens::Fade(group, 0, kFadeSeconds) : Tweens::Fade(fadeInImage, 0, kFadeSeconds);
+    // What the cover says, such as "Searching for an opponent", is over once the battle shows: it must not hang over
+    // the field while the cover fades.
+    if (const Ref<GameLoadingMessage> message = GetComponent<GameLoadingMessage>(Reach::Children)) {
+        if (const Ref<CanvasGroup> words = message->GetComponent<CanvasGroup>()) {
+            Tweens::Fade(words, 0, kCoverWordsFadeSeconds);
+        }
+    }
     // Even a clear cover costs a pass over the whole screen.
     return fade.SetEase(Ease::InOutSine).OnComplete({this, [this] { fadeInImage->SetEnabled(false); }});
 }
@@ -136,6 +155,9 @@ Sequence MatchEntrance::DoEntranceAnimation(bool fast) {
     Assert(NetClient::Active(), "Wasn't a client but servers should have returned by now.");
     co_await Until([this] { return Singletons().IsRegistered<MapData>(); });
     Zoom()->SetToEntranceZoom();
+    // The search panel fades out over the cover, which says the same in the same place, so that the two read as one;
+    // lifted together, the panel would hang faded over the field.
+    co_await CoroutineTimeout(kSearchPanelWaitSeconds, [] { return !SearchPanelShows(); });
     co_await entrance->FadeIn();
     if (!fast) {
         const Ref<Animator> names = entrance->nameDisplay;

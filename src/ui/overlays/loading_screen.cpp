@@ -151,6 +151,8 @@ void LoadingScreen::OnFrame() {
     UiRect::Of(*leagueRoot)->SetAnchoredPosition(Vec2(std::sin(0.8f * now), std::cos(now)) * kEmblemDrift);
 }
 
+bool LoadingScreen::Shows() const { return group->Alpha() > 0; }
+
 void LoadingScreen::SetTakesInput(bool takesInput) {
     group->SetBlocksRaycasts(takesInput);
     group->SetInteractable(takesInput);

@@ -32,6 +32,8 @@ public:
     static void StartTimer(Ref<LoadingTaskId> task);
 
     [[nodiscard]] bool IsOpen() const { return isOpen; }
+    /// Still covers the game in part: it is open, or fading out.
+    [[nodiscard]] bool Shows() const;
     [[nodiscard]] bool IsRunning(const Ref<LoadingProcessData>& data) const { return isOpen && process == data; }
 
     Signal<Ref<LoadingProcessData>> OnProcessComplete;

@@ -14,6 +14,7 @@
 #include "battle/presentation/end_screen_spoils.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/imgui.h"
+#include "battle/presentation/match_entrance.h"
 #include "battle/presentation/message_pop_up.h"
 #include "battle/presentation/quick_chat.h"
 #include "battle/presentation/star_count_display.h"
@@ -125,6 +126,30 @@ TEST_F(HudTest, TheNamesOnTheEntranceStayClearOfVersusAllThroughTheirSlide) {
                     << " with VS " << vs.XMin() << " to " << vs.XMax() << " at frame " << frame;
             }
         }
+    }
+}
+
+// The cover says what the menu's search panel said, "Searching for an opponent", which is over once the battle shows:
+// as the cover lifts, its words go while it still hides nearly all of the field, instead of hanging faded over it.
+TEST_F(HudTest, TheCoversWordsGoBeforeTheFieldShowsThrough) {
+    Start();
+    BecomeClientWithView(kLeft, FrameNumber());
+    const auto alphaOf = [](const std::string& path) {
+        float alpha = 1;
+        Part(path)->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) { alpha *= group.Alpha(); },
+                                                  Reach::Parents);
+        return alpha;
+    };
+    const std::string cover = "Hud/Entrance/Cover";
+    const std::string words = cover + "/Message";
+    Part(cover)->GetComponent<CanvasGroup>()->SetAlpha(1);
+    Part(cover)->GetComponent<UiImage>()->SetEnabled(true);
+    if (const auto group = Part(words)->GetComponent<CanvasGroup>()) group->SetAlpha(1);
+    ASSERT_EQ(alphaOf(words), 1);
+    Service<MatchEntranceReference>()->FadeIn();
+    for (int frame = 0; frame < 90 && alphaOf(cover) > 0; ++frame) {
+        Step();
+        if (alphaOf(cover) < 0.9f) EXPECT_EQ(alphaOf(words), 0) << "with the cover at " << alphaOf(cover);
     }
 }
 
