@@ -68,6 +68,9 @@ void CrateSlot::Describe(Type<CrateSlot>& type) {
         .Field<&CrateSlot::timerCrateName>("timerCrateName")
         .Field<&CrateSlot::openNowText>("openNowText")
         .Field<&CrateSlot::lockedInTextObject>("lockedInTextObject")
+        .Field<&CrateSlot::lockedInText>("lockedInText")
+        .Field<&CrateSlot::unlockHintContent>("unlockHintContent")
+        .Field<&CrateSlot::waitingHintContent>("waitingHintContent")
         .Field<&CrateSlot::centeredCrateName>("centeredCrateName")
         .Field<&CrateSlot::normalBackingSprite>("normalBackingSprite")
         .Field<&CrateSlot::unlockBackingSprite>("unlockBackingSprite")
@@ -141,6 +144,7 @@ void CrateSlot::ShowState() {
 
 void CrateSlot::OnFrame() {
     frameTime = TarnexMetagame::TimeUtil::GetTime();
+    if (state == CrateSlotState::Idle) UpdateIdleHint();
     if (state != CrateSlotState::Running) return;
 
     const int seconds = std::max(0, Slot().UnlockTime.Value() - frameTime);
@@ -156,6 +160,14 @@ void CrateSlot::OnFrame() {
     expectedPremiumCost = 0;
     const auto tutorial = Singletons().Get<MetaGameTutorialController>();
     if (!tutorial->CompletedTutorials && tutorial->StartedCrateThisSession) tutorial->AdvanceTutorial();
+}
+
+// While another crate unlocks, a click on this one offers to open it for gems, not to start it: the slot says so before
+// the window does.
+void CrateSlot::UpdateIdleHint() {
+    const bool waits = SlotManager && SlotManager->GetCurrentRunning();
+    const Ref<ContentId>& hint = waits ? waitingHintContent : unlockHintContent;
+    if (hint && lockedInText->GetContentId() != hint) lockedInText->SetContentId(hint);
 }
 
 void CrateSlot::OnClicked() {

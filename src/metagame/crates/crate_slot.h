@@ -64,6 +64,7 @@ private:
     void UpdateSlot();
     void ShowState();
     void UpdateCaption();
+    void UpdateIdleHint();
 
     void OnStartButtonPressed();
     void OnGemButtonPressed();
@@ -98,6 +99,10 @@ private:
     Ref<Object> timerCrateName;
     Ref<Object> openNowText;
     Ref<Object> lockedInTextObject;
+    Ref<LocalizedTextSetter> lockedInText;
+    /// Under an idle crate: it can be started, or it waits while another crate unlocks.
+    Ref<ContentId> unlockHintContent;
+    Ref<ContentId> waitingHintContent;
     Ref<Object> centeredCrateName;
     Ref<Sprite> normalBackingSprite;
     Ref<Sprite> unlockBackingSprite;

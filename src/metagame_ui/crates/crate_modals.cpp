@@ -14,6 +14,7 @@
 #include "metagame_ui/crates/crate_contents.h"
 #include "metagame_ui/small_widgets.h"
 #include "ui/overlays/toaster.h"
+#include "ui/popups/popup_animator.h"
 #include "ui/popups/popup_registration.h"
 #include "ui/widgets/canvas_helpers.h"
 #include "ui/widgets/hms_timer.h"
@@ -44,6 +45,7 @@ void CrateUnlockModal::Describe(Type<CrateUnlockModal>& type) {
         .Field<&CrateUnlockModal::startUnlockContentId>("startUnlockContentId")
         .Field<&CrateUnlockModal::unlockEarlyId>("unlockEarlyId")
         .Field<&CrateUnlockModal::placementId>("placementId")
+        .Field<&CrateUnlockModal::confirmed>("confirmed")
         .ComponentRef<&CrateUnlockModal::registration>("registration");
 }
 
@@ -86,6 +88,10 @@ void CrateUnlockModal::OnFrame() {
 }
 
 void CrateUnlockModal::Confirm() {
+    // The button may open the crate for gems where, in the last window or on the slot, a free start stood: a press made
+    // while the window was still coming in was meant for that, and does nothing.
+    if (const Ref<PopupAnimator> animator = GetComponent<PopupAnimator>(); animator && !animator->InPlace()) return;
+    confirmed.Fire();
     std::exchange(onConfirm, {})();
     registration->HideMyself();
 }

@@ -56,6 +56,8 @@ private:
     Ref<ContentId> startUnlockContentId;
     Ref<ContentId> unlockEarlyId;
     std::string placementId = "rewardedVideo";
+    /// Runs before the slot's action, on a press that counts.
+    WiredEvent<> confirmed;
     Ref<PopupRegistration> registration;
 
     Ref<CrateSlot> crateSlot;

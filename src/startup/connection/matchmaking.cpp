@@ -44,9 +44,11 @@ void GiveUp() {
     ClientConnectionManager::CancelBattleLoadMetagame();
 }
 
+// The slot that a won crate would go to, as the rules choose it: an empty slot that the player's level or rank doesn't
+// open yet takes none, and the end screen would then say that the slots are full.
 bool HasFreeCrateSlot() {
-    const auto& slots = ClientPlayerLoader::Player()->UserReadOnlyData.CrateSlots.Value.Slots;
-    return slots.Find([](const auto& slot) { return slot.IsEmpty(); }) != nullptr;
+    auto& player = *ClientPlayerLoader::Player();
+    return player.UserReadOnlyData.CrateSlots.Value.GetAvailableSlot(player, true) != nullptr;
 }
 
 }  // namespace

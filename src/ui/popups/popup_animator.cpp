@@ -26,6 +26,7 @@ Ref<PopupAnimator> PopupAnimator::AddTo(Object& popup) {
 
 void PopupAnimator::Show(Callback<> onComplete) {
     StopAndLock();
+    shownAt = Time::Now();
     Group()->SetAlpha(0);
     GetObject().SetActive(true);
     SetLocalX(GetObject(), -kSlideDistance);
@@ -59,6 +60,8 @@ void PopupAnimator::Hide(Callback<> onComplete) {
 }
 
 bool PopupAnimator::TakesInput() const { return Group()->BlocksRaycasts(); }
+
+bool PopupAnimator::InPlace() const { return TakesInput() && Time::Now() - shownAt >= kSlideDuration; }
 
 Ref<CanvasGroup> PopupAnimator::Group() const { return GetComponent<CanvasGroup>(); }
 

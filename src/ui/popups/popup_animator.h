@@ -16,11 +16,16 @@ public:
     void Show(Callback<> onComplete = {});
     void Hide(Callback<> onComplete = {});
     [[nodiscard]] bool TakesInput() const;
+    /// The popup has slid in for the whole of the slide's length. A press that cuts the slide short finds it in place
+    /// but not yet in place for this long: it was aimed before the player could have seen the popup.
+    [[nodiscard]] bool InPlace() const;
 
 private:
     [[nodiscard]] Ref<CanvasGroup> Group() const;
     void StopAndLock();
     void ArriveBeforeAPress();
+
+    float shownAt = 0;
 };
 
 }  // namespace tarnex
