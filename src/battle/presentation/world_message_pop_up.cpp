@@ -37,6 +37,9 @@ constexpr float kUnderPointer = 1;
 /// A lift over its usual place longer than this puts a text further from its point than a place below the point:
 /// enough to pass the bar and name of a ship over the point.
 constexpr float kLongLift = 9;
+/// How far another text still up may move a newer one, some 30 pixels of a window 1280 wide: further, the newer one
+/// no longer reads as its point's.
+constexpr float kShortMove = 3;
 
 /// What a health bar draws, whatever of it shows now: the bar, its badge and, for a ship, its stars and name.
 std::optional<Rect> DrawnArea(const Object& bar) {
@@ -236,13 +239,14 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
         if (other.play.IsRunning()) kept.push_back(other.swept);
     }
     const Rise rise{riseFrom, riseTo};
-    // Where no place near is clear of them too, the newest text goes where it covers nothing else, and replaces the
-    // texts there.
+    // The others still up move the newest text only a short way from where it goes among the labels alone. Further,
+    // it goes there and replaces the texts it would cover: kept clear of a refusal over a cluster at any length, a
+    // tower's word came up some 16 units over its tower, and stood there alone once the refusal had gone.
     const std::span<const Rect> fixed(kept.data(), fixedCount);
+    const Vec2 amongLabels = Place(position, size, rise, fixed, over, view);
     const std::optional<Vec2> clear = PlaceClear(position, size, rise, kept, view);
-    const Vec2 placed = clear ? *clear : Place(position, size, rise, fixed, over, view);
+    const Vec2 placed = clear && Distance(*clear, amongLabels) <= kShortMove ? *clear : amongLabels;
     const Rect swept = Sweep(placed, size, rise);
-    // Where no place near is clear of them, the newest text replaces those it would cover.
     std::erase_if(shown, [&](const Shown& other) {
         if (!other.play.IsRunning()) return true;
         if (!other.swept.Overlaps(swept.Expanded(kClearance))) return false;

@@ -1146,6 +1146,62 @@ TEST_F(InputTest, ReloadingTowersOfAClusterSaySoOverNoLabelOfAnyTower) {
     EXPECT_GT(besideAnOffer, 0) << "offers came up while texts stood";
 }
 
+// A tower pressed while another text stands over its cluster, such as a drop refused there, says that it reloads over
+// itself and ends the other: kept clear of it, the word came up some 16 units over the tower, and stood there alone,
+// with no tower under it, once the other had gone.
+TEST_F(InputTest, AReloadingTowersWordComesUpOverItEvenWhileAnotherTextStandsThere) {
+    Tune(kTurret, "Cooldown", 8);
+    Start();
+    Build(kRight, "ship-building", OnGround(22, 3.5f));
+    std::vector<Ref<Object>> towers;
+    for (const float x : {-4.5f, 0.0f, 4.5f, 9.0f}) towers.push_back(Build(kRight, kTurret, x));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kRight)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    const Ref<Object>& pressed = towers[2];
+    Fire(pressed, {-6, 6});
+    const std::size_t fired = FrameNumber();
+    Wait(2.5f);
+    const std::size_t refused = FrameNumber();
+    ASSERT_FALSE(pressed->GetComponent<AbilityManager>()->TryActivate());
+    Wait(4);
+    const std::size_t end = FrameNumber();
+    const std::uint32_t id = IdOf(pressed);
+
+    BecomeClientWithView(kRight, fired);
+    while (FrameNumber() + 30 < refused) Step();
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
+    MoveTo(OnGround(3.5f, 3));
+    Release();
+    const auto texts = [](std::string_view wanted) {
+        std::vector<Ref<WorldText>> found;
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (text->GetObject().ActiveInHierarchy() && text->Text() == wanted) found.push_back(text);
+        }
+        return found;
+    };
+    ASSERT_EQ(texts("Too close to another tower!").size(), 1U);
+    const Vec2 tower = Find(id)->Position().XY();
+    int frames = 0;
+    while (FrameNumber() < end) {
+        Step();
+        for (const Ref<WorldText>& word : texts("Reloading")) {
+            ++frames;
+            const Vec2 at = word->GetObject().Position().XY();
+            // Its rise ends 7 over the tower, and a short lift may clear its own bar.
+            EXPECT_LE(at.y - tower.y, 9) << "at frame " << frames;
+            EXPECT_LT(std::abs(at.x - tower.x), 2.5f) << "at frame " << frames;
+            const Rect drawn = Rect::FromCenter(at, word->PreferredSize());
+            for (const Ref<WorldText>& other : texts("Too close to another tower!")) {
+                EXPECT_FALSE(
+                    drawn.Overlaps(Rect::FromCenter(other->GetObject().Position().XY(), other->PreferredSize())))
+                    << "the two texts over each other";
+            }
+        }
+    }
+    EXPECT_GT(frames, 60) << "the tower said that it reloads";
+}
+
 // Whatever refuses a drop, its reason comes up where the player reads it whole, all along its rise: inside the window
 // and under none of what is drawn over the field, the hand, the players' names, the clock and the guide's box, even
 // where the labels of a crowded cluster leave it no clear place near the pointer.
