@@ -113,10 +113,10 @@ std::vector<Rect> UnderTheNames(const Camera& view) {
     return under;
 }
 
-/// The offers to fire again and the queued labels over the player's towers: those that show, and the places where they
-/// stand once shown over every tower that may offer at any moment while a text is up. The tower at the point offers
-/// nothing while its own refusal is up.
-std::vector<Rect> TowerLabels(Vec2 point) {
+/// The offers to fire again and the queued labels over the player's towers: those that show and, `toCome`, the places
+/// where they stand once shown over every tower that may offer at any moment while a text is up. The tower at the point
+/// offers nothing while its own refusal is up.
+std::vector<Rect> TowerLabels(Vec2 point, bool toCome) {
     std::vector<Rect> labels;
     const auto add = [&](const Ref<CanvasGroup>& group, Object& drawn) {
         if (!group || group->Alpha() <= 0 || !drawn.ActiveInHierarchy()) return;
@@ -129,7 +129,7 @@ std::vector<Rect> TowerLabels(Vec2 point) {
         if (button->QueuedTextGroup) add(button->QueuedTextGroup, button->QueuedTextGroup->GetObject());
     }
     for (const Ref<QueueButtonTurret>& tower : Scenes::FindAll<QueueButtonTurret>()) {
-        if (Distance(tower->GetObject().Position().XY(), point) < kSamePlace) continue;
+        if (!toCome || Distance(tower->GetObject().Position().XY(), point) < kSamePlace) continue;
         if (const std::optional<Rect> slot = tower->Slot()) labels.push_back(*slot);
     }
     return labels;
@@ -150,9 +150,9 @@ std::vector<Rect> UnderTheClock(const Camera& view) {
 }
 
 /// What a text on the battlefield for a point keeps clear of, which it is drawn over: every health bar, the dials that
-/// count down, and the labels over the towers.
-std::vector<Rect> LabelsOnTheField(Vec2 point) {
-    std::vector<Rect> kept = TowerLabels(point);
+/// count down, and the labels over the towers, with those `toCome`.
+std::vector<Rect> LabelsOnTheField(Vec2 point, bool toCome = true) {
+    std::vector<Rect> kept = TowerLabels(point, toCome);
     for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
         const Ref<Object>& bar = health->HealthBar;
         if (!bar || !bar->ActiveInHierarchy()) continue;
@@ -216,8 +216,8 @@ void WorldMessagePopUp::OnStart() {
     Singletons().Register(this);
 }
 
-void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color,
-                                    const Ref<PoolId>& look) {
+void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position, Color color, const Ref<PoolId>& look,
+                                    float mostLift) {
     EndNear(content, position);
     const Ref<ObjectPoolQueue> from = look ? Singletons().Get<PoolManager>()->GetPool(look) : pool;
     const Ref<Object> message = from->DequeueGameObject();
@@ -239,12 +239,20 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
         if (other.play.IsRunning()) kept.push_back(other.swept);
     }
     const Rise rise{riseFrom, riseTo};
+    const std::span<const Rect> fixed(kept.data(), fixedCount);
+    // A text kept near its point, as a tower's word, that finds no place there clear of the labels that may come up
+    // meanwhile keeps clear of those that show.
+    std::optional<Vec2> near = PlaceClear(position, size, rise, fixed, view, mostLift);
+    if (!near && mostLift < kInfinity) {
+        std::vector<Rect> shownNow = LabelsOnTheField(position, false);
+        shownNow.insert(shownNow.end(), over.begin(), over.end());
+        near = PlaceClear(position, size, rise, shownNow, view, mostLift);
+    }
+    const Vec2 amongLabels = near ? *near : Place(position, size, rise, fixed, over, view, mostLift);
     // The others still up move the newest text only a short way from where it goes among the labels alone. Further,
     // it goes there and replaces the texts it would cover: kept clear of a refusal over a cluster at any length, a
     // tower's word came up some 16 units over its tower, and stood there alone once the refusal had gone.
-    const std::span<const Rect> fixed(kept.data(), fixedCount);
-    const Vec2 amongLabels = Place(position, size, rise, fixed, over, view);
-    const std::optional<Vec2> clear = PlaceClear(position, size, rise, kept, view);
+    const std::optional<Vec2> clear = PlaceClear(position, size, rise, kept, view, mostLift);
     const Vec2 placed = clear && Distance(*clear, amongLabels) <= kShortMove ? *clear : amongLabels;
     const Rect swept = Sweep(placed, size, rise);
     std::erase_if(shown, [&](const Shown& other) {
@@ -273,17 +281,17 @@ Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom,
 }
 
 Vec2 WorldMessagePopUp::Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept,
-                              std::span<const Rect> over, Rect view) {
-    if (const std::optional<Vec2> clear = PlaceClear(point, textSize, rise, kept, view)) return *clear;
+                              std::span<const Rect> over, Rect view, float mostLift) {
+    if (const std::optional<Vec2> clear = PlaceClear(point, textSize, rise, kept, view, mostLift)) return *clear;
     // Among crowded labels nothing near may be clear. Lifted past all of them, the text went up to the players' names
     // or the clock and, pushed back into the view, was hidden under them: it comes up over the labels instead, which
     // it is drawn over, still clear of what would hide it.
-    if (const std::optional<Vec2> readable = PlaceClear(point, textSize, rise, over, view)) return *readable;
+    if (const std::optional<Vec2> readable = PlaceClear(point, textSize, rise, over, view, mostLift)) return *readable;
     return InsideView(point, textSize, rise.from, rise.to, view);
 }
 
 std::optional<Vec2> WorldMessagePopUp::PlaceClear(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept,
-                                                  Rect view) {
+                                                  Rect view, float mostLift) {
     const auto clear = [&](Vec2 at) {
         const Rect sweep = Sweep(at, textSize, rise).Expanded(kClearance);
         return std::ranges::none_of(kept, [&](Rect part) { return part.Overlaps(sweep); });
@@ -306,9 +314,11 @@ std::optional<Vec2> WorldMessagePopUp::PlaceClear(Vec2 point, Vec2 textSize, Ris
         const Vec2 along{side * half, 0};
         const Vec2 up = shifted(point + along, true);
         const Vec2 down = shifted(below + along, false);
-        for (const auto& [start, cost] : {std::pair{up, up.y - point.y}, {down, kLongLift + below.y - down.y}}) {
+        const std::pair<Vec2, float> starts[] = {{up, up.y - point.y}, {down, kLongLift + below.y - down.y}};
+        for (const auto& [start, cost] : starts) {
+            if (std::abs(start.y - point.y) > mostLift) continue;
             const std::optional<Vec2> shown = inView(start);
-            if (!shown) continue;
+            if (!shown || std::abs(shown->y - point.y) > mostLift) continue;
             const float moved = cost + std::abs(shown->x - point.x) / 4 + std::abs(shown->y - start.y);
             if (moved < least) {
                 least = moved;

@@ -1078,6 +1078,46 @@ TEST_F(InputTest, AReloadingTowersTextLeavesTheOfferToFireBesideItInView) {
     EXPECT_GT(together, 0) << "the text and the offer stood together";
 }
 
+// A reloading tower's word stands over that tower wherever it stands, in a row of towers that offer to fire and beside
+// the ship: kept clear of the ship's bar and name, it came up some seven units higher than its neighbours' words, far
+// over the ship, where a player no longer took it for that tower's.
+TEST_F(InputTest, AReloadingTowersWordStandsOverItBesideTheShipAndInARow) {
+    Tune(kTurret, "Cooldown", 6);
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    std::vector<Ref<Object>> towers;
+    for (const float x : {-35.0f, -30.5f, -26.0f, -21.5f, -17.0f}) towers.push_back(Build(kLeft, kTurret, x));
+    for (const std::size_t offering : {1U, 3U}) Fire(towers[offering], {6, 6});
+    const std::size_t fired = FrameNumber();
+    Wait(3.5f);
+    for (const std::size_t refused : {0U, 2U, 4U}) {
+        Fire(towers[refused], {6, 6});
+        Wait(0.3f);
+        EXPECT_FALSE(towers[refused]->GetComponent<AbilityManager>()->TryActivate());
+    }
+    Wait(3);
+    std::vector<std::uint32_t> ids;
+    for (const Ref<Object>& tower : towers) ids.push_back(IdOf(tower));
+
+    BecomeClientWithView(kLeft, fired);
+    // The word's middle ends its rise 7 over the tower; among labels it may stand a little higher.
+    constexpr float kHighest = 11;
+    std::set<std::uint32_t> said;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        Step();
+        for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+            if (!text->GetObject().ActiveInHierarchy() || text->Text() != "Reloading") continue;
+            const Vec2 at = text->GetObject().Position().XY();
+            const auto over = std::ranges::find_if(
+                ids, [&](std::uint32_t id) { return std::abs(Find(id)->Position().x - at.x) < 2.25f; });
+            ASSERT_NE(over, ids.end()) << "a word at " << at.x << " over no tower";
+            said.insert(*over);
+            EXPECT_LE(at.y - Find(*over)->Position().y, kHighest) << "over the tower at " << Find(*over)->Position().x;
+        }
+    }
+    EXPECT_EQ(said.size(), 3U) << "each refused tower said so";
+}
+
 // Three towers of a cluster pressed while they reload say so at once, and each text keeps clear, all along its rise,
 // of every label that shows meanwhile, another tower's or its own: the offers to fire that come up beside it, the dials
 // that count down under the towers, and the bars with their level badges. Nine units wide, the word stood over both
@@ -1142,7 +1182,9 @@ TEST_F(InputTest, ReloadingTowersOfAClusterSaySoOverNoLabelOfAnyTower) {
             }
         }
     }
-    EXPECT_EQ(most, 3) << "the three said so at once";
+    // Large enough to read, three words side by side would cover one another: the newest replaces the one it would
+    // cover.
+    EXPECT_EQ(most, 2) << "two of the three said so at once";
     EXPECT_GT(besideAnOffer, 0) << "offers came up while texts stood";
 }
 

@@ -6,6 +6,7 @@
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/salvager.h"
+#include "battle/towers/displays/tower_buttons.h"
 #include "battle/towers/displays/tower_indicators.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/canvas.h"
@@ -71,10 +72,19 @@ void SalvageMenuItem::CmdSalvage(const Ref<Object>& target) {
 TARNEX_REGISTER(RefireMenuItem);
 
 void RefireMenuItem::Describe(Type<RefireMenuItem>& type) {
-    type.ComponentRef<&RefireMenuItem::abilityInput>("abilityInput");
+    type.ComponentRef<&RefireMenuItem::abilityInput>("abilityInput").Field<&RefireMenuItem::label>("label");
 }
 
-bool RefireMenuItem::Select(const Ref<Object>& target) { return target && target->GetComponent<AbilityManager>(); }
+bool RefireMenuItem::Select(const Ref<Object>& target) {
+    if (!target || !target->GetComponent<AbilityManager>()) return false;
+    if (label) {
+        if (!usualWord) usualWord = label->GetContentId();
+        const Ref<QueueButtonTurret> offer = target->GetComponent<QueueButtonTurret>();
+        const Ref<ContentId> word = offer && offer->ContentIdForText() ? offer->ContentIdForText() : usualWord;
+        if (label->GetContentId() != word) label->SetContentId(word);
+    }
+    return true;
+}
 
 void RefireMenuItem::Activate(const Ref<Object>& target) { abilityInput->Send<&UserAbilityInput::CmdActivate>(target); }
 

@@ -7,6 +7,7 @@
 namespace tarnex {
 
 class CanvasGroup;
+class ContentId;
 class LocalizedTextSetter;
 class PointerEvents;
 class SpriteRenderer;
@@ -53,11 +54,15 @@ class RefireMenuItem : public UserMenuItem {
 public:
     static void Describe(Type<RefireMenuItem>& type);
 
+    /// Its button says what the tower's own offer to fire again says, such as a repairing tower's word for its shot.
     bool Select(const Ref<Object>& target) override;
     void Activate(const Ref<Object>& target) override;
 
 private:
     Ref<UserAbilityInput> abilityInput;
+    Ref<LocalizedTextSetter> label;
+    /// The label's word for a tower that has no offer of its own.
+    Ref<ContentId> usualWord;
 };
 
 /// Opens a menu over one of the player's towers when it is tapped. Its items are components of the same object.

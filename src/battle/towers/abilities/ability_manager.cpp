@@ -17,6 +17,13 @@
 #include "services/pools.h"
 
 namespace tarnex {
+namespace {
+
+/// How far a tower's word may move from its usual place to keep clear of the labels around it. Beside the ship it was
+/// lifted past the ship's bar and name, some seven units, where a player no longer saw it as that tower's.
+constexpr float kNearItsTower = 3.5f;
+
+}  // namespace
 
 TARNEX_REGISTER(AbilityManager);
 TARNEX_REGISTER(ShotQueueing);
@@ -169,7 +176,7 @@ void AbilityManager::RpcAbilityError(AbilityError error) {
           "The argument \"error\" is out of range.");
     if (const auto messages = Singletons().TryGet<WorldMessagePopUp>()) {
         messages->ShowMessageError(error == AbilityError::OnCooldown ? cooldownMessage : aimMessage,
-                                   GetObject().Position().XY(), messagePoolId);
+                                   GetObject().Position().XY(), messagePoolId, kNearItsTower);
     }
 }
 

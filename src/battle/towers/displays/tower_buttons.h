@@ -65,6 +65,8 @@ public:
     /// Where the offer and the queued label stand once they show, for a tower that may show one of them at any moment
     /// from now on: one of the player's that has fired, in a match that has not ended and is no tutorial.
     [[nodiscard]] std::optional<Rect> Slot() const;
+    /// The word on the offer, which says what the tower's shot does.
+    [[nodiscard]] const Ref<ContentId>& ContentIdForText() const { return contentIdForText; }
 
 private:
     void OnStart() override;
