@@ -10,7 +10,6 @@
 #include "metagame_ui/crates/crate_contents.h"
 #include "metagame_ui/crates/crate_modals.h"
 #include "metagame_ui/crates/crate_stage.h"
-#include "platform/playfab_http.h"
 #include "startup/connection/matchmaking.h"
 #include "support/player_test.h"
 #include "ui/popups/information_modal.h"
@@ -59,20 +58,10 @@ TEST_F(CratesTest, ThePlanetCrateNeedsStarsAndRoomInThePeriod) {
 /// The menu's row of crate slots, for a new account.
 class CrateSlotsTest : public PlayerTest {
 protected:
-    class SilentTransport : public PlayFabTransport {
-        void MakeApiCall(std::shared_ptr<CallRequestContainer>) override {}
-    };
-
     CrateSlotsTest() {
-        PlayFabHttp::SetTransport(std::make_shared<SilentTransport>());
-        ClientPlayerLoader::Forget();
-        Spawn(R"({"components": {"StatRegistry": {}, "EntityDB": {}, "PlayerEntityDecks": {}}})");
-        ClientPlayerLoader::Publish(player);
-        Spawn(R"({"components": {"MetagameSystem": {}}})");
-        Spawn(R"({"components": {"PlayerLeague": {"leagueCollection": "Leagues/All", "playFabItems": "AllItems"}}})");
+        StartMetagame();
         Show(R"("Slots": {"extends": "Crates/Slots"})");
     }
-    ~CrateSlotsTest() override { PlayFabHttp::SetTransport(nullptr); }
 
     /// Unlocking for that many seconds more, or waiting when none are given.
     void Fill(int index, const std::string& type, std::optional<int> secondsLeft = {}) const {

@@ -10,7 +10,6 @@
 #include "metagame_ui/profile/player_profile.h"
 #include "metagame_ui/roster/entity_decks.h"
 #include "metagame_ui/roster/entity_drag.h"
-#include "platform/playfab_http.h"
 #include "support/player_test.h"
 #include "ui/popups/popup_manager.h"
 
@@ -22,23 +21,12 @@ using testing::HasSubstr;
 
 const std::string kCannon = "basic-turret-building";
 
-class SilentTransport : public PlayFabTransport {
-    void MakeApiCall(std::shared_ptr<CallRequestContainer>) override {}
-};
-
 class RosterTest : public PlayerTest {
 protected:
     RosterTest() {
-        PlayFabHttp::SetTransport(std::make_shared<SilentTransport>());
-        ClientPlayerLoader::Forget();
-        Spawn(R"({"components": {"StatRegistry": {}, "EntityDB": {}, "PlayerEntityDecks": {}}})");
-        ClientPlayerLoader::Publish(player);
-        Spawn(R"({"components": {"MetagameSystem": {}}})");
-        Spawn(R"({"components": {"PlayerLeague": {"leagueCollection": "Leagues/All", "playFabItems": "AllItems"}}})");
+        StartMetagame();
         screen = Spawn(R"({"components": {"Canvas": {}}})");
     }
-
-    ~RosterTest() override { PlayFabHttp::SetTransport(nullptr); }
 
     void OpenEditor() {
         editor = Instantiate(Templates::Load("Roster/Editor"), screen);
