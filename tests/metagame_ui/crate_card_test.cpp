@@ -60,17 +60,19 @@ TEST_F(CrateCardTest, UpgradeTagComesUpOnlyOnceTheBarIsFull) {
         card->Tweener()->DoCardFlip();
         RunFrames(36);
         card->Tweener()->TweenTexts();
-        card->ShowUpgrade();
+        // The reveal holds its button to collect on this, so it must not end before the count does.
+        const SequenceHandle upgrade = card->ShowUpgrade();
         bool tagged = false;
-        for (int frame = 0; frame < 240 && !lerper->Finished(); ++frame) {
+        for (int frame = 0; frame < 240 && upgrade.IsRunning(); ++frame) {
             RunFrames();
             if (ScaleOf("Upgrade") > 0) {
                 tagged = true;
                 ASSERT_GE(fill->FillAmount(), 1) << "at frame " << frame;
             }
         }
-        RunFrames(60);
+        EXPECT_FALSE(upgrade.IsRunning());
         EXPECT_TRUE(lerper->Finished());
+        RunFrames(60);
         EXPECT_TRUE(tagged || ScaleOf("Upgrade") > 0);
     }
 }

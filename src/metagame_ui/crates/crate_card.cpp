@@ -130,8 +130,8 @@ void CrateCard::ActivateSkinAttributes(const Ref<SkinDefinition>& skin, int idx)
 
 void CrateCard::PlayFlipSFx() { AudioManager::PostEvent(audioId, &GetObject()); }
 
-void CrateCard::ShowUpgrade() {
-    if (curOwned != 0) StartSequence(ShowUpgradeProgress());
+SequenceHandle CrateCard::ShowUpgrade() {
+    return curOwned != 0 ? StartSequence(ShowUpgradeProgress()) : SequenceHandle();
 }
 
 Sequence CrateCard::ShowUpgradeProgress() {
@@ -140,6 +140,7 @@ Sequence CrateCard::ShowUpgradeProgress() {
     // The bar raises "Upgrade!" itself once its count reaches the copies needed, so the tag never stands over a bar
     // that still counts short of them.
     barLerper->Begin(prevOwned, curOwned, nextCount);
+    co_await Until([this] { return !barLerper->Counting(); });
 }
 
 void CrateCard::OnSelectedForDoubling() { CrateRevealer->StartOnSelectedCardForDoubling(this); }

@@ -52,7 +52,8 @@ public:
     [[nodiscard]] int ID() const { return id; }
 
     void PlayFlipSFx();
-    void ShowUpgrade();
+    /// Grows the bar of a card that holds spare copies and counts them up; the handle ends once the count has.
+    SequenceHandle ShowUpgrade();
     void HideUI() { StopAllSequences(); }
     [[nodiscard]] const Ref<CrateCardTween>& Tweener() const { return cardTweener; }
 

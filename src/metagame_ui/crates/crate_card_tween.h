@@ -82,6 +82,8 @@ public:
     /// Shows a count at once.
     void Show(float count, int neededCount);
     [[nodiscard]] bool Finished() const { return finished; }
+    /// From Begin until the count has ended or was stopped.
+    [[nodiscard]] bool Counting() const { return ready; }
 
 private:
     void OnFrame() override;

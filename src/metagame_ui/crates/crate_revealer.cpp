@@ -204,17 +204,21 @@ Sequence CrateRevealer::ProcessCrate(TarnexMetagame::LootGrants loot) {
     co_await NextFrame();
 
     Deal(loot, impatient);
+    std::vector<SequenceHandle> turns;
     for (int i = 0; i < totalCards; ++i) {
         if (i > 0 || !impatient) {
             while (!DidTap()) co_await NextFrame();
         }
-        StartSequence(FlipCard(cardList[i]));
+        turns.push_back(StartSequence(FlipCard(cardList[i])));
         co_await NextFrame();
         if (const auto found = newCards.find(i); found != newCards.end()) co_await PresentNewCard(found->second);
     }
+    HideTapText(tapToContinueRect, tapToContinueText, false);
+    // A player collects as soon as the button comes, so it waits for every bar to end its count: the count last seen
+    // on a card is then the one that the collection shows, and not one that was still on its way up.
+    for (SequenceHandle& turn : turns) co_await turn;
     ShowContinueButton();
     if (loot.AdBonusEnabled) ShowAdButton();
-    HideTapText(tapToContinueRect, tapToContinueText, false);
 }
 
 void CrateRevealer::Deal(const TarnexMetagame::LootGrants& loot, bool goFast) {
@@ -283,7 +287,7 @@ Sequence CrateRevealer::FlipCard(Ref<CrateCard> card) {
     crateSpineController->AwardCard();
     co_await Seconds(0.5f);
     card->Tweener()->TweenTexts();
-    card->ShowUpgrade();
+    co_await card->ShowUpgrade();
 }
 
 Sequence CrateRevealer::PresentNewCard(EntityPtr entity) {

@@ -15,7 +15,6 @@
 #include "metagame_rules/host.h"
 #include "metagame_rules/model/player.h"
 #include "metagame_ui/crates/crate_card.h"
-#include "metagame_ui/crates/crate_card_tween.h"
 #include "metagame_ui/crates/crate_modals.h"
 #include "metagame_ui/crates/crate_revealer.h"
 #include "metagame_ui/rewards/reward_animation_dispatcher.h"
@@ -255,10 +254,20 @@ std::string Spaceless(std::string text) {
     return text;
 }
 
-// The bar of each card counts up to the spare copies that the collection then shows, the last card's too, though the
-// button to collect comes as soon as that card is turned.
+// Three cards of one crate, tapped through as fast as a player taps: a card already past its next level's need, one
+// that reaches it as its bar counts, and one that had no spare copy.
+void GiveCardsAndACrateOfThree(Json& account) {
+    SetUserData(account, "CrateSlots", R"({"Slots": [
+        {"ID": 0, "CrateType": "TutorialCrate", "CrateVariant": "2", "UnlockTime": -1},
+        {"ID": 1, "UnlockTime": -1}, {"ID": 2, "UnlockTime": -1}, {"ID": 3, "UnlockTime": -1}]})");
+    SetCopies(account, "machine-gun-building", 3);
+    SetCopies(account, "shield-building", 2);
+}
+
+// By the time the button to collect comes, the bar of every card stands at the spare copies that the collection then
+// shows, the last card's too: a player collects at once, and the count last seen on a card is the one that stays.
 JOURNEY(ACratesBarsEndOnTheCopiesTheCollectionShows) {
-    co_await Start({.editNewAccount = GiveQuickCrate});
+    co_await Start({.editNewAccount = GiveCardsAndACrateOfThree});
     co_await Press("Slot1");
     co_await Press("CrateUnlock/Confirm");
     co_await WaitUntilShown("Slot1/Done");
@@ -266,22 +275,22 @@ JOURNEY(ACratesBarsEndOnTheCopiesTheCollectionShows) {
     co_await WaitForHint("TapHint");
     while (!Find("Reveal/Continue")->GetComponent<UiButton>()->Interactable()) {
         co_await TapAnywhere();
-        co_await Skip(0.4f);
+        co_await Skip(0.15f);
     }
-    const std::map<std::string, std::string> cards{{"Card2", "frost-boomerang-building"},
-                                                   {"Card3", "basic-turret-building"}};
+    // A label is drawn at the end of the frame in which it changed.
+    co_await NextFrame();
+    const std::map<std::string, std::string> cards{
+        {"Card2", "machine-gun-building"}, {"Card3", "shield-building"}, {"Card4", "basic-turret-building"}};
     std::map<std::string, std::string> counted;
     for (const auto& [card, id] : cards) {
-        const std::string spare = std::to_string(Me().Item(id).RemainingUses.Value() - 1) + " / ";
-        // The count is drawn a frame after the bar has finished.
-        co_await WaitFor(card + " to count up to " + spare, [card, spare] {
-            return Find(card)->GetComponent<UpgradeBarLerper>()->Finished() &&
-                   TextAt(card + "/Bar/Label").starts_with(spare);
-        });
         counted[id] = TextAt(card + "/Bar/Label");
+        const std::string spare = std::to_string(Me().Item(id).RemainingUses.Value() - 1) + " / ";
+        Expect(counted[id].starts_with(spare),
+               card + " to stand at " + spare + "as the button comes, not " + counted[id]);
     }
-    Expect(TextAt("Card3/Title") == "Cannon" && counted["basic-turret-building"] == "1 / 2",
-           "the cannon that the player had to count its one copy from the crate");
+    Expect(counted["machine-gun-building"] == "4 / 2" && counted["shield-building"] == "2 / 2" &&
+               counted["basic-turret-building"] == "1 / 2",
+           "each card to count the crate's copies on top of the spare ones that the player had");
     co_await Screenshot("reveal-counted");
 
     co_await Collect();
