@@ -622,7 +622,8 @@ TEST_F(InputTest, APressOnACardFlyingInTakesItAndItsDropIsAnswered) {
     MoveTo(OnGround(-2.4f, 3));
     Release();
     EXPECT_TRUE(std::ranges::any_of(Scenes::FindAll<WorldText>(), [](const Ref<WorldText>& text) {
-        return text->GetObject().ActiveInHierarchy() && text->Text() == "Build inside one of your dashed circles!";
+        return text->GetObject().ActiveInHierarchy() &&
+               text->Text() == "Build inside your dashed circles, clear of the enemy's!";
     }));
 }
 
@@ -1298,7 +1299,8 @@ TEST_F(InputTest, ARefusedDropSaysWhyWhereNothingDrawnOverTheFieldHidesIt) {
         bool locked = false;
     } drops[] = {
         {"in the air just under the clock", "machine-gun-building",
-         [&] { return under(onScreen(*UiRect::Of(*clock)), 20); }, "Build inside one of your dashed circles!"},
+         [&] { return under(onScreen(*UiRect::Of(*clock)), 20); },
+         "Build inside your dashed circles, clear of the enemy's!"},
         {"between two towers of the cluster", "machine-gun-building", [&] { return OnGround(18.25f, 1); },
          "Too close to another tower!"},
         {"under the cluster's labels, beside the ship", "machine-gun-building", [&] { return OnGround(29, 1); },

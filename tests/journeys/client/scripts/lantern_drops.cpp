@@ -123,7 +123,7 @@ JOURNEY(ALanternDroppedAnywhereIsBuiltOrSaysWhyNot) {
         co_await Screenshot(std::string("lantern-refused-") + drop.shot, 0.2f);
     }
     co_await DropLikeAMouse({0, 12}, outcome);
-    Expect(outcome.told == "Build inside one of your dashed circles!",
+    Expect(outcome.told == "Build inside your dashed circles, clear of the enemy's!",
            "a lantern dropped over the hill, outside the zone, told so, not '" + outcome.told + "'");
 
     // As it burns out, and once it is gone, a lantern dropped on its spot is built or told why not.
