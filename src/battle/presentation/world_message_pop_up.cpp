@@ -280,6 +280,17 @@ Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom,
     return {fit(position.x, low.x, high.x), fit(position.y, low.y, high.y)};
 }
 
+Rect WorldMessagePopUp::ViewUnderTheTop(const Camera& camera) {
+    const Rect view = camera.VisibleRect();
+    float top = view.YMax();
+    std::vector<Rect> bars = UnderTheNames(camera);
+    std::ranges::copy(UnderTheClock(camera), std::back_inserter(bars));
+    for (const Rect& bar : bars) {
+        if (bar.YMax() > view.Center().y) top = std::min(top, bar.YMin());
+    }
+    return Rect::FromMinMax(view.Min(), {view.XMax(), std::max(top, view.YMin())});
+}
+
 Vec2 WorldMessagePopUp::Place(Vec2 point, Vec2 textSize, Rise rise, std::span<const Rect> kept,
                               std::span<const Rect> over, Rect view, float mostLift) {
     if (const std::optional<Vec2> clear = PlaceClear(point, textSize, rise, kept, view, mostLift)) return *clear;

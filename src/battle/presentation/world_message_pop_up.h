@@ -6,6 +6,7 @@
 
 namespace tarnex {
 
+class Camera;
 class ContentId;
 class ObjectPoolQueue;
 class PoolId;
@@ -48,6 +49,8 @@ public:
     /// The point, moved as little as it takes for a text of this size, all along its rise and as it pops up a little
     /// larger, to stay inside the view with a margin; a text wider or taller than the view is centred on it.
     static Vec2 InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view);
+    /// The part of the camera's view that the players' names and the clock along its top leave free.
+    static Rect ViewUnderTheTop(const Camera& camera);
 
 private:
     void OnStart() override;

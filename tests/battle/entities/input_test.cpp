@@ -15,6 +15,7 @@
 #include "battle/match/round_timer.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/star_count_display.h"
+#include "battle/presentation/world_message_pop_up.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
 #include "battle/towers/building/salvager.h"
@@ -455,6 +456,43 @@ TEST_F(InputTest, ADropIsSentOnlyNearANodeAndAwayFromTheBar) {
         EXPECT_EQ(Sent(Channel::Reliable), sent);
         EXPECT_EQ(card->Interactable(), sent == 0);
         Wait(0.5f);
+    }
+}
+
+// Near an edge of the view the dragged card's name was cut off ("Grenade Laun..."), and at the top it went under the
+// clock: it moves in as far as it takes, and stays over the ghost where it fits.
+TEST_F(InputTest, TheDraggedCardsLabelStaysWholeInsideTheView) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    Watch(kLeft);
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Object& info = *Service<EntityGhost>()->GetObject().FindChild("Info");
+    const std::map<std::string, Vec3> rest{{"Name", info.FindChild("Name")->LocalPosition()},
+                                           {"Level", info.FindChild("Level")->LocalPosition()}};
+    const Rect view = Camera::Main()->VisibleRect();
+    const Rect free = WorldMessagePopUp::ViewUnderTheTop(*Camera::Main());
+    ASSERT_LT(free.YMax(), view.YMax() - 2) << "the clock and the names are there";
+    const Vec2 middle = view.Center();
+    for (const auto& [at, fits] : {std::pair{Vec2{view.XMax() - 0.5f, middle.y}, false},
+                                   {Vec2{view.XMin() + 0.5f, middle.y}, false},
+                                   {Vec2{middle.x, view.YMax() - 0.5f}, false},
+                                   {middle, true}}) {
+        SCOPED_TRACE(testing::Message() << "dragged to " << at.x << ", " << at.y);
+        PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
+        MoveTo(at);
+        MoveTo(at);
+        ASSERT_TRUE(info.ActiveInHierarchy());
+        for (const auto& [part, local] : rest) {
+            const Object& text = *info.FindChild(part);
+            const Rect shown = Rect::FromCenter(text.Position().XY(), text.GetComponent<WorldText>()->PreferredSize());
+            EXPECT_GE(shown.XMin(), view.XMin()) << part;
+            EXPECT_LE(shown.XMax(), view.XMax()) << part;
+            EXPECT_LE(shown.YMax(), free.YMax()) << part;
+            if (fits) EXPECT_LT(Distance(text.LocalPosition(), local), 1e-3f) << part;
+        }
+        Release();
+        Wait(1.5f);
     }
 }
 

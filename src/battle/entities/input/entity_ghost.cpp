@@ -22,13 +22,16 @@
 #include "battle/match/stats/static_entity_stat_loader.h"
 #include "battle/presentation/battle_effects.h"
 #include "battle/presentation/skin_sync.h"
+#include "battle/presentation/world_message_pop_up.h"
 #include "battle/towers/ground/ground_checker.h"
 #include "battle/towers/spells/active_spell.h"
 #include "engine/animation/animation_loop.h"
 #include "engine/animation/skeleton_data.h"
 #include "engine/animation/world_skeleton.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/graphics/texture.h"
+#include "engine/text/world_text.h"
 #include "localization/localization_ids.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/skins/skin_manager.h"
@@ -104,6 +107,29 @@ void EntityGhostText::SetUp(const EntityPtr& entity) {
     // A tutorial may deal a card that the player doesn't own.
     if (labelled)
         levelText->SetValue(levelId, entity->PlayerData() ? entity->PlayerData()->CustomData.Level.Value() : 1);
+}
+
+void EntityGhostText::OnCreate() {
+    ZBBehaviour::OnCreate();
+    nameAt = nameText->GetObject().LocalPosition();
+    levelAt = levelText->GetObject().LocalPosition();
+}
+
+void EntityGhostText::OnLateFrame() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!infoRoot->ActiveInHierarchy() || !camera) return;
+    // Near an edge of the view the name was cut off ("Grenade Laun..."), and at the top it went under the clock: the
+    // texts move together, as little as it takes, to stand whole inside the view and under the bars along its top.
+    const auto area = [&](const LocalizedTextSetter& setter, Vec3 at) {
+        const Vec2 size = setter.GetComponent<WorldText>()->PreferredSize() * Abs(setter.GetObject().WorldScale().XY());
+        return Rect::FromCenter(infoRoot->TransformPoint(at).XY(), size);
+    };
+    const Rect label = area(*nameText, nameAt).Union(area(*levelText, levelAt));
+    const Vec2 shift =
+        WorldMessagePopUp::InsideView(label.Center(), label.Size(), 0, 0, WorldMessagePopUp::ViewUnderTheTop(*camera)) -
+        label.Center();
+    nameText->GetObject().SetPosition(infoRoot->TransformPoint(nameAt) + Vec3(shift, 0));
+    levelText->GetObject().SetPosition(infoRoot->TransformPoint(levelAt) + Vec3(shift, 0));
 }
 
 TARNEX_REGISTER(EntityGhostTowerVisual);

@@ -63,12 +63,18 @@ public:
     void SetUp(const EntityPtr& entity);
 
 private:
+    void OnCreate() override;
+    void OnLateFrame() override;
+
     Ref<Object> infoRoot;
     Ref<LocalizedTextSetter> nameText;
     Ref<LocalizedTextSetter> levelText;
     Ref<PlaceholderId> levelId;
     Ref<ContentId> levelContentId;
     std::vector<Ref<EntityId>> turretBlackList;
+    /// Where the texts stand in the label when it fits in the view.
+    Vec3 nameAt;
+    Vec3 levelAt;
 };
 
 /// A pale tower that glides to the node where the card would land.
