@@ -785,7 +785,7 @@ TEST_F(InputTest, ADropRefusedForRoomSaysWhoseAboveTheHealthBars) {
             const Vec2 bar = health->HealthBar->Position().XY();
             if (std::abs(bar.x - x) < 8) EXPECT_GT(lowest, bar.y + 0.5f) << health->GetObject().Name();
         }
-        Wait(3);  // past the text's 2.6 s
+        Wait(4.5f);  // past the text's 4 s
     }
 }
 
