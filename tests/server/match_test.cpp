@@ -248,6 +248,29 @@ TEST_F(CampaignTest, AWinBringsItsCrateAndTheNextLevelAndLeavesTheRatingsAlone) 
     EXPECT_EQ(player->FindItem("frost-boomerang-building"), nullptr);
 }
 
+/// A campaign battle whose map halves the round.
+class ShortRoundTest : public CampaignTest {
+protected:
+    ShortRoundTest() {
+        WriteContent("assets/Data/Maps/ShortRound.json", R"({"type": "MapID"})");
+        WriteContent("templates/Maps/ShortRound.json", R"({"extends": "Maps/Verdance", "components": {
+            "ApplyStatModifiers": {"gameMods": [{"Stat": "GameLength", "Change": -0.5}]}}})");
+        WriteContent("assets/TestBattle.json", R"({"type": "TutorialId", "Map": "Data/Maps/ShortRound",
+            "towers": ["frost-boomerang-building"], "crateName": "TutorialCrate", "crateVarient": "3",
+            "DoRoundTimer": true})");
+    }
+};
+
+TEST_F(ShortRoundTest, IsPlayedToItsOwnClock) {
+    ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
+    ASSERT_TRUE(Join(ada));
+    ASSERT_NO_FATAL_FAILURE(PlaceShips());
+    // Counted from the landing, three seconds before the start.
+    EXPECT_NEAR(Service<RoundTimer>()->TimeToShow(), 87, 1);
+    PassUntilTimerShows(0);
+    EXPECT_TRUE(Match()->OnMatchOvertime.Fired()) << "untouched ships go on into overtime after half a round";
+}
+
 TEST_F(CampaignTest, ABattleThatIsLeftEndsAtOnceAndIsFoughtAgainFromTheStart) {
     ASSERT_EQ(Announce(ada, "campaign"), Json(SeatAnswer::kAccepted));
     ASSERT_TRUE(Join(ada));

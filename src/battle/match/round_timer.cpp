@@ -134,13 +134,22 @@ void RoundTimer::OnDestroy() {
 }
 
 void RoundTimer::Arm() {
-    const int gameLength = stats->Get(gameLengthStat)->IntValue();
+    gameLength = stats->Get(gameLengthStat);
     overtimeLength = stats->Get(overTimeLengthStat);
-    timeLeftInMatch = gameLength + overtimeLength->IntValue();
-    // A client that rejoins finds the clock running. Until the count begins, the clock shows the whole round.
-    if (!NetServer::Active()) UpdateTimerText(CounterEffects ? timeToShow : gameLength);
+    SetWholeLength();
+    // A campaign battle's own stat changes may come after the stats have loaded: until the count begins, the round is
+    // as long as they make it.
+    gameLength->OnChange += {this, [this](float) {
+                                 if (!gameLifeCycle->OnShipsPlaced.Fired()) SetWholeLength();
+                             }};
     gameLifeCycle->OnShipsPlaced += {this, &RoundTimer::StartCounting};
     gameLifeCycle->OnMatchEnd += {this, &RoundTimer::OnMatchEnd};
+}
+
+void RoundTimer::SetWholeLength() {
+    timeLeftInMatch = gameLength->IntValue() + overtimeLength->IntValue();
+    // A client that rejoins finds the clock running. Until the count begins, the clock shows the whole round.
+    if (!NetServer::Active()) UpdateTimerText(CounterEffects ? timeToShow : gameLength->IntValue());
 }
 
 bool RoundTimer::ShouldDoRoundTimer() const {

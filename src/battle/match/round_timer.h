@@ -72,6 +72,8 @@ private:
     void OnDestroy() override;
 
     void Arm();
+    /// Sets the clock to the whole round and its overtime, as the two stats now stand.
+    void SetWholeLength();
     void StartCounting();
     void OnMatchEnd();
     void CountDown();
@@ -119,6 +121,7 @@ private:
     float timeSinceMatchStart = 0;
     std::string timeLeftInMatchString;
     /// None until the stats have loaded.
+    StatValuePtr gameLength;
     StatValuePtr overtimeLength;
     /// The part of a second that is counted but not yet taken off.
     float acc = 0;
