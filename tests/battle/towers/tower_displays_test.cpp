@@ -65,7 +65,7 @@ protected:
     void NoteNumbers() {
         for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
             const Ref<Object> popup = text->GetObject().Parent();
-            if (popup && popup->TemplatePath() == "Towers/Parts/HealthNumber" && !seen.contains(popup)) {
+            if (popup && popup->GetComponent<PopUpSpacing>() && !seen.contains(popup)) {
                 seen.insert(popup);
                 numbers.push_back(text->Text());
             }
@@ -355,6 +355,51 @@ TEST_F(TowerDisplayTest, NumbersOfHitsThatLandTogetherStandInAColumnOverTheirOwn
         EXPECT_EQ(number->Place(), 0) << "a later hit rises from the bottom again";
     }
 }
+
+// A gun offers to fire again over its bar, where the numbers of hits on other things rise: over a gun they rise from
+// above the offer, so that a hit while it shows leaves its word readable.
+class GunNumbersTest : public TowerDisplayTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GunNumbersTest, TheNumbersOfHitsOnAGunRiseClearOfItsOfferToFire) {
+    {
+        const char* gun = GetParam();
+        Tune(gun, "Cooldown", 4);
+        Start();
+        const Ref<Object> tower = Build(kLeft, gun, -25);
+        const std::uint32_t id = IdOf(tower);
+        const std::size_t built = FrameNumber();
+        Wait(1);
+        Fire(tower, {10, 10});
+        Wait(4);
+
+        BecomeClient(kLeft, built);
+        const Ref<QueueButton> button = Find(id)->GetComponent<QueueButton>(Reach::Children);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(WaitFor([&] { return button->Group->Alpha() == 1; }, 5)) << "the offer to fire";
+        const Rect offer = UiRect::Of(button->Group->GetObject())->WorldRect();
+        const auto display = Find(id)->GetComponent<HealthChangedPopupDisplay>(Reach::Children);
+        for (const float damage : {7.0f, 70.0f, 125.0f}) display->DoDamagePopup(damage);
+        int seen = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            Step();
+            for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
+                const Ref<WorldText> text = number->GetComponent<WorldText>(Reach::Children);
+                const Vec2 size = text->PreferredSize();
+                const Vec3 scale = text->GetObject().WorldScale();
+                const Rect box =
+                    Rect::FromCenter(text->GetObject().Position().XY(), Vec2(size.x * scale.x, size.y * scale.y));
+                ++seen;
+                EXPECT_FALSE(box.Overlaps(offer))
+                    << "\"" << text->Text() << "\" at frame " << frame << " over the offer";
+            }
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(button->Group->Alpha(), 1) << "the offer stood all along";
+    }
+}
+
+// The cannon, and the grenade launcher, whose body stands tallest under its bar.
+INSTANTIATE_TEST_SUITE_P(Guns, GunNumbersTest, testing::Values(kTurret, "grenade-launcher-building"));
 
 TEST_F(TowerDisplayTest, TheIceOnATowerFrozenBeforeTheOpponentSeesItFormsOnceItComesIntoView) {
     Start();
