@@ -386,8 +386,8 @@ TEST_P(GunNumbersTest, TheNumbersOfHitsOnAGunRiseClearOfItsOfferToFire) {
                 const Ref<WorldText> text = number->GetComponent<WorldText>(Reach::Children);
                 const Vec2 size = text->PreferredSize();
                 const Vec3 scale = text->GetObject().WorldScale();
-                const Rect box =
-                    Rect::FromCenter(text->GetObject().Position().XY(), Vec2(size.x * scale.x, size.y * scale.y));
+                const Rect box = Rect::FromCenter(text->GetObject().Position().XY(),
+                                                  Vec2(size.x * std::abs(scale.x), size.y * std::abs(scale.y)));
                 ++seen;
                 EXPECT_FALSE(box.Overlaps(offer))
                     << "\"" << text->Text() << "\" at frame " << frame << " over the offer";
@@ -396,6 +396,113 @@ TEST_P(GunNumbersTest, TheNumbersOfHitsOnAGunRiseClearOfItsOfferToFire) {
         EXPECT_GT(seen, 0);
         EXPECT_EQ(button->Group->Alpha(), 1) << "the offer stood all along";
     }
+}
+
+// Four guns side by side, as close as towers stand, firing out of step and hit meanwhile: at every frame of the owner's
+// view, no label of one lies over a label of another, no number over a word, and each stands over its own gun.
+TEST_F(TowerDisplayTest, FourGunsSideBySideKeepTheirLabelsApartAndOverThemselves) {
+    Tune(kTurret, "Cooldown", 3);
+    Start();
+    std::vector<std::uint32_t> ids;
+    for (const float x : {-29.5f, -25.0f, -20.5f, -16.0f}) ids.push_back(IdOf(Build(kLeft, kTurret, x)));
+    const std::size_t built = FrameNumber();
+    // Each fires at its own moment, and the second queues its next shot in the second half of its reload.
+    for (const std::uint32_t id : ids) {
+        Fire(Find(id), {10, 10});
+        Wait(0.7f);
+    }
+    const Ref<AbilityManager> second = Find(ids[1])->GetComponent<AbilityManager>();
+    ASSERT_TRUE(WaitFor([&] { return second->CanQueue(); }));
+    Wait(0.3f);
+    // The owner presses its offer then.
+    const std::size_t pressed = FrameNumber();
+    ASSERT_TRUE(second->TryActivate());
+    Wait(4);
+    const std::size_t end = FrameNumber();
+
+    BecomeClient(kLeft, built);
+    struct Label {
+        std::string what;
+        std::size_t gun;
+        Rect box;
+    };
+    const auto labels = [&] {
+        std::vector<Label> shown;
+        for (std::size_t gun = 0; gun < ids.size(); ++gun) {
+            const Ref<Object> tower = Find(ids[gun]);
+            std::optional<Rect> bar;
+            tower->GetComponent<Health>()->HealthBar->ForEachComponent<SpriteRenderer>(
+                [&](const SpriteRenderer& part) {
+                    if (part.GetColor().a > 0) bar = bar ? bar->Union(part.WorldRect()) : part.WorldRect();
+                },
+                Reach::ActiveChildren);
+            if (bar) shown.push_back({"bar", gun, *bar});
+            const Ref<QueueButton> button = tower->GetComponent<QueueButton>(Reach::Children);
+            // The offer's canvas is wider than the button drawn on it.
+            if (button->Group->Alpha() > 0)
+                shown.push_back({"offer", gun, UiRect::Of(button->Button->GetObject())->WorldRect()});
+            if (button->QueuedTextGroup->Alpha() > 0) {
+                shown.push_back({"queued", gun, UiRect::Of(button->QueuedTextGroup->GetObject())->WorldRect()});
+            }
+            if (DialShown(tower)) {
+                std::optional<Rect> dial;
+                Child(tower, "Towers/Parts/Timer")
+                    ->FindChild("Dial")
+                    ->ForEachComponent<SpriteRenderer>(
+                        [&](const SpriteRenderer& part) {
+                            dial = dial ? dial->Union(part.WorldRect()) : part.WorldRect();
+                        },
+                        Reach::ActiveChildren);
+                if (dial) shown.push_back({"dial", gun, *dial});
+            }
+        }
+        for (const Ref<PopUpSpacing>& number : Scenes::FindAll<PopUpSpacing>()) {
+            const Ref<WorldText> text = number->GetComponent<WorldText>(Reach::Children);
+            const Vec2 size = text->PreferredSize();
+            const Vec3 scale = text->GetObject().WorldScale();
+            const float x = number->GetObject().Position().x;
+            const auto gun = std::ranges::min_element(
+                ids, {}, [&](std::uint32_t id) { return std::abs(Find(id)->Position().x - x); });
+            shown.push_back({"number", static_cast<std::size_t>(gun - ids.begin()),
+                             Rect::FromCenter(text->GetObject().Position().XY(),
+                                              Vec2(size.x * std::abs(scale.x), size.y * std::abs(scale.y)))});
+        }
+        return shown;
+    };
+    std::set<std::string> seen;
+    int frame = 0;
+    while (FrameNumber() < end) {
+        if (FrameNumber() == pressed) Find(ids[1])->GetComponent<QueueButton>(Reach::Children)->Button->Click();
+        // Hits on every gun, in bursts, while their words come and go.
+        if (frame % 40 == 0) {
+            const std::uint32_t id = ids[(frame / 40) % ids.size()];
+            for (const float damage : {7.0f, 36.0f}) {
+                Find(id)->GetComponent<HealthChangedPopupDisplay>(Reach::Children)->DoDamagePopup(damage);
+            }
+        }
+        Step();
+        ++frame;
+        const std::vector<Label> shown = labels();
+        for (std::size_t one = 0; one < shown.size(); ++one) {
+            const Label& label = shown[one];
+            seen.insert(label.what);
+            const float gunX = Find(ids[label.gun])->Position().x;
+            ASSERT_LT(std::abs(label.box.Center().x - gunX), 0.5f)
+                << label.what << " of gun " << label.gun << " not over it, at frame " << frame;
+            for (std::size_t other = one + 1; other < shown.size(); ++other) {
+                const Label& another = shown[other];
+                // A gun's own labels are laid out together, but its numbers rise over them. How a gun's numbers
+                // stack is NumbersOfHitsThatLandTogether's.
+                const bool numbers = label.what == "number" && another.what == "number";
+                const bool laidOutTogether = label.what != "number" && another.what != "number";
+                if (label.gun == another.gun && (numbers || laidOutTogether)) continue;
+                ASSERT_FALSE(label.box.Overlaps(another.box))
+                    << label.what << " of gun " << label.gun << " over " << another.what << " of gun " << another.gun
+                    << " at frame " << frame;
+            }
+        }
+    }
+    EXPECT_THAT(seen, testing::IsSupersetOf({"bar", "offer", "queued", "dial", "number"}));
 }
 
 // The cannon, and the grenade launcher, whose body stands tallest under its bar.
