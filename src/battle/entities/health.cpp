@@ -5,6 +5,7 @@
 #include "battle/entities/visuals/damage_feedback.h"
 #include "battle/entities/visuals/spine_sequencer.h"
 #include "battle/match/app.h"
+#include "battle/match/game_life_cycle.h"
 #include "battle/match/stats/stat.h"
 #include "battle/match/stats/stat_loader.h"
 #include "battle/towers/displays/health_popups.h"
@@ -51,6 +52,21 @@ void Health::Bootstrap(Bootstrapper& boot) {
 void Health::OnStart() {
     statLoader->Depend(maxHealthStat, {this, &Health::BindMaxHealth});
     healFloat->ValueUpdate += {this, &Health::OnValueUpdate};
+    Singletons().Depend<GameLifeCycle>(this, [this](const Ref<GameLifeCycle>& match) {
+        match->OnMatchEnd += {this, [this](TeamID) { StandStill(); }};
+    });
+}
+
+bool Health::MatchHasEnded() const {
+    const auto match = Singletons().TryGet<GameLifeCycle>();
+    return match && match->OnMatchEnd.Fired();
+}
+
+// Burns and heals over time would go on behind the end screen: the server sends the last value with no rate, and each
+// peer stops advancing its own.
+void Health::StandStill() {
+    healFloat->PurgeEarners();
+    healFloat->SetEarning(false);
 }
 
 void Health::OnDestroy() {
@@ -89,6 +105,12 @@ void Health::SetHealth(float newHealth) {
 }
 
 void Health::TakeDamage(float damage, Vec2 direction, bool doDamageAnimation) {
+    if (!MatchHasEnded()) Deal(damage, direction, doDamageAnimation);
+}
+
+void Health::Burn(float damage) { Deal(damage, {0, 1}, false); }
+
+void Health::Deal(float damage, Vec2 direction, bool doDamageAnimation) {
     if (!NetServer::Active() || std::isnan(damage)) return;
     if (damage <= 0) return LogWarning("Damage was not a positive value! '%'", damage);
     if (dead || !maxHealth) return;
@@ -104,7 +126,7 @@ void Health::Kill() { TakeDamage(CurrentHealth(), {}, true); }
 
 void Health::Heal(float heal) {
     if (!(heal > 0)) return LogWarning("Heal was not a positive value! '%'", heal);
-    if (!maxHealth) return;
+    if (!maxHealth || MatchHasEnded()) return;
     SetHealth(CurrentHealth() + heal);
     OnHeal.Invoke(heal);
 }

@@ -34,8 +34,12 @@ public:
     /// Objects that this peer destroys at the death. Add to it.
     [[nodiscard]] std::vector<Ref<Object>>& DestroyOnDeath() { return destroyOnDeath; }
 
-    /// Server only. The object may die, and leave the network, before this returns.
+    /// Server only. The object may die, and leave the network, before this returns. Once the match has ended, hits,
+    /// heals and kills change nothing: the field stands as the result was decided.
     void TakeDamage(float damage, Vec2 direction, bool doDamageAnimation);
+    /// Server only. The overtime's burn, from below and without the damage animation. It decides how a match ends, so
+    /// the tick that ends it still lands after the end.
+    void Burn(float damage);
     void Kill();
     void Heal(float heal);
     void HealFully();
@@ -61,6 +65,9 @@ private:
     void OnStart() override;
     void OnDestroy() override;
     void BindMaxHealth(const std::shared_ptr<StatValue>& value);
+    [[nodiscard]] bool MatchHasEnded() const;
+    void StandStill();
+    void Deal(float damage, Vec2 direction, bool doDamageAnimation);
     void OnValueUpdate(float value);
     void SetHealth(float newHealth);
     void RpcClientDamage(float damage, Vec2 direction, bool doDamageAnimation);

@@ -38,7 +38,7 @@ struct BurningShip {
     [[nodiscard]] float Remaining() const { return health ? health->CurrentHealth() : 0; }
     [[nodiscard]] bool DiesNextTick() const { return Remaining() - damage <= 0; }
     void Take(float amount) const {
-        if (health) health->TakeDamage(amount, {0, 1}, false);
+        if (health) health->Burn(amount);
     }
 
     Ref<Health> health;

@@ -10,9 +10,11 @@
 #include "battle/entities/players/entity_spawner.h"
 #include "battle/entities/players/player_currency.h"
 #include "battle/entities/players/player_ship.h"
+#include "battle/match/game_life_cycle.h"
 #include "battle/match/map/map_data.h"
 #include "battle/match/sync_earners.h"
 #include "battle/match/terrain/carve_manager.h"
+#include "battle/match/win_condition_logic.h"
 #include "battle/presentation/camera_manager.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/abilities/portal.h"
@@ -100,6 +102,34 @@ TEST_F(ShootingTest, AShellDealsItsRoundedDamageOnceAndLeavesTheNetworkASecondLa
     Wait(0.2f);
     EXPECT_FALSE(shell);
     ExpectClientsToAgree();
+}
+
+// A result that came on time must not be undone behind the end screen by a shell that was still on its way, or by a
+// burn that was still going.
+TEST_F(ShootingTest, WhatIsInTheAirOrUnderWayWhenTheMatchEndsChangesNoHealthOnAnyPeer) {
+    Duel(kTurret);
+    const Ref<Object> shell = Fire(tower, Lob(tower, PlaceOf(target)));
+    target->GetComponent<SyncHealFloat>()->Register(-40);
+    Wait(0.3f);
+    ASSERT_TRUE(shell->ActiveSelf());
+    ASSERT_LT(HealthOf(target), kHealth);
+
+    Singletons::MainInstance().Get<WinConditionLogic>()->WinnerDetermined(kLeft, "stars", true);
+    const float decided = HealthOf(target);
+    const std::size_t end = FrameNumber();
+    Step();
+    EXPECT_FALSE(shell->ActiveSelf());
+    EXPECT_GT(Distance(PlaceOf(shell), PlaceOf(target)), 5) << "it ends where it was";
+    Wait(3);
+    EXPECT_EQ(HealthOf(target), decided);
+    EXPECT_EQ(LiveShots(), 0);
+
+    const std::uint32_t id = IdOf(target);
+    BecomeClient(kRight, end + 1);
+    EXPECT_TRUE(Singletons::MainInstance().Get<GameLifeCycle>()->OnMatchEnd.Fired());
+    EXPECT_EQ(LiveShots(), 0);
+    Wait(3);
+    EXPECT_NEAR(HealthOf(Find(id)), decided, 0.01f);
 }
 
 TEST_F(ShootingTest, AShellPassesFriendsAndLanternsAndCutsACraterWhereItLands) {

@@ -2,6 +2,7 @@
 
 #include "battle/entities/movement.h"
 #include "battle/match/app.h"
+#include "battle/match/game_life_cycle.h"
 #include "battle/presentation/imgui.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/missiles/missile_drawer.h"
@@ -73,6 +74,11 @@ void MissileCollision::Reset() {
 
 void MissileCollision::OnPhysicsStep(float) {
     if (!Enabled()) return;
+    // The result stands as it was decided: what is still in the air at the end hits nothing, on any peer.
+    if (MatchHasEnded()) {
+        const Ref<DestructionHandler> handler = GetComponent<DestructionHandler>();
+        if (handler && handler->Interrupt()) return;
+    }
     const Vec2 way = Position() - previousPosition;
     const float distance = way.Length();
     const LayerMask mask{layerMask->Value().bits | additionalLayers.bits};
@@ -98,6 +104,11 @@ void MissileCollision::Dispatch(const CastHit& hit) {
     for (const Ref<MissileReaction>& reactor : reactors) {
         reactor ? reactor->TryReact(hit, false) : ReportMissing("reactors");
     }
+}
+
+bool MissileCollision::MatchHasEnded() {
+    if (!match) match = Singletons().TryGet<GameLifeCycle>();
+    return match && match->OnMatchEnd.Fired();
 }
 
 bool MissileCollision::OnlyGrazes(const Object& target) const {
@@ -141,6 +152,12 @@ void DestructionHandler::MissileDestroy(const CastHit& hit, bool doReactions) {
     } else {
         Remove();
     }
+}
+
+bool DestructionHandler::Interrupt() {
+    if (drawer && drawer->Simulating) return false;
+    MissileDestroy(HitAt(GetObject()), false);
+    return true;
 }
 
 void DestructionHandler::RunReactions(const MissileReactions& reactions, const char* list, const CastHit& hit) {

@@ -11,6 +11,7 @@
 namespace tarnex {
 
 class AbilityManager;
+class GameLifeCycle;
 class ScriptableLayerMask;
 class TrailRenderer;
 
@@ -40,6 +41,7 @@ private:
     void OnPhysicsStep(float dt) override;
 
     [[nodiscard]] Vec2 Position() const { return GetObject().Position().XY(); }
+    [[nodiscard]] bool MatchHasEnded();
     [[nodiscard]] bool OnlyGrazes(const Object& target) const;
     void Dispatch(const CastHit& hit);
     void ReportMissing(const char* list) const;
@@ -62,6 +64,7 @@ private:
     Ref<TrailRenderer> trail;
     Ref<Object> parentTower;
     Ref<AbilityManager> parentAbilityManager;
+    Ref<GameLifeCycle> match;
 };
 
 /// Ends a missile's flight, once.
@@ -71,6 +74,9 @@ public:
 
     /// `doReactions` says that the missile ended by its own course; false that something else stopped it.
     void MissileDestroy(const CastHit& hit, bool doReactions);
+    /// Ends a real flight where the missile is, as if it had been shot down. False for a preview's flight, which goes
+    /// on.
+    bool Interrupt();
 
 private:
     void RunReactions(const MissileReactions& reactions, const char* list, const CastHit& hit);
