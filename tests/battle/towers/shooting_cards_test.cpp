@@ -1116,6 +1116,67 @@ TEST_P(NearReachTest, TheShortestPullOfALobComesDownShortOfTheNearestEnemyTower)
 
 INSTANTIATE_TEST_SUITE_P(Guns, NearReachTest, testing::ValuesIn(ZoneBacks({kMachineGun, kTurret})), NameOf);
 
+// The tower menu's button fires a tower along the aim that it holds, which for a Mender that the player never aimed is
+// the one it was built with. A heal flung at the enemy is wasted: from every spot of the zone around either ship, on
+// each match map, that seed comes back down to the Mender's height on its own half, close in front of it, where a
+// friend built beside it stands.
+class MenderStartTest : public ShootingTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(MenderStartTest, AnUnaimedMendersSeedComesDownCloseInFrontOfItOnItsOwnHalf) {
+    Start(GetParam());
+    for (const TeamID team : {kLeft, kRight}) PlayerOf(team)->GetComponent<AutoPlaceShip>()->PlaceShip();
+    Wait(2);
+    for (const TeamID team : {kLeft, kRight}) {
+        const Ref<Object> own = PlayerOf(team)->GetComponent<PlayerShip>()->Ship();
+        ASSERT_TRUE(own);
+        const float back = PlaceOf(own).x > 0 ? 1.0f : -1.0f;
+        const auto hand = PlayerOf(team)->GetComponent<EntityHandManager>();
+        const std::vector<Vec2> spots = ZoneSpots(*hand, kHeal, PlaceOf(own));
+        EXPECT_GE(spots.size(), 3u);
+        for (const Vec2 spot : spots) {
+            const Ref<Object> mender = Build(team, kHeal, spot);
+            Wait(1);
+            const Ref<Aimer> aimer = mender->GetComponent<Aimer>();
+            std::optional<float> down;
+            float previous = -kInfinity;
+            const auto watch = SampleCallback::Unowned([&](int, Vec2 position, bool, std::span<const CastHit>) {
+                if (!down && position.y < spot.y && previous >= spot.y) down = position.x;
+                previous = position.y;
+            });
+            const auto flight = mender->GetComponent<ArcDrawer>()->SimulateShot(3000, Time::kFixedStep, watch,
+                                                                                aimer->Direction(), aimer->Power());
+            ASSERT_TRUE(flight);
+            const float at = down.value_or(flight->EndPosition.x);
+            const float ahead = (spot.x - at) * back;
+            EXPECT_GT(at * back, 0) << "from " << spot.x << " down at " << at;
+            EXPECT_GE(ahead, 0) << "from " << spot.x << " down at " << at;
+            EXPECT_LT(ahead, 5) << "from " << spot.x << " down at " << at;
+            Destroy(mender, 0);
+            Step();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MenderStartTest,
+                         testing::Values("Verdance", "Vale", "Cinder", "Glacia", "Dunara", "Umbra", "Metropolis"));
+
+// Fired from its menu before it was ever aimed, on either side, a Mender heals the hurt friend that stands beside it,
+// towards the enemy.
+TEST_F(ShootingTest, AnUnaimedMenderHealsTheFriendBuiltInFrontOfIt) {
+    Start();
+    for (const float side : {-1.0f, 1.0f}) {
+        const TeamID team = side < 0 ? kLeft : kRight;
+        const Ref<Object> mender = Build(team, kHeal, side * 30);
+        const Ref<Object> friendly = Build(team, kTurret, side * 25.5f);
+        Hurt(friendly, 100);
+        const float hurt = HealthOf(friendly);
+        ASSERT_TRUE(WaitFor([&] { return mender->GetComponent<AbilityManager>()->Ready(); }));
+        mender->GetComponent<AbilityManager>()->TryActivate();
+        Wait(StatOf(mender, "HealDuration") + 4);
+        EXPECT_NEAR(HealthOf(friendly), hurt + StatOf(mender, "HealAmount"), 2) << "on the side " << side;
+    }
+}
+
 // On Cinder the pillar's head hangs over its stump: a straight shot from a ledge, level or a little raised, passes
 // between them to the other side, where a wall from the ledges' foot up to the head stopped every one (at x = 5.3 to
 // 5.7). A machine gun's round drops onto the floor beyond, which begins at x = -8; a beam flies on.
