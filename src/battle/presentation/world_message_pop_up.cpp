@@ -2,8 +2,8 @@
 
 #include "battle/entities/health.h"
 #include "battle/match/round_timer.h"
-#include "battle/presentation/hotbar.h"
 #include "battle/presentation/star_count_display.h"
+#include "battle/presentation/under_interface.h"
 #include "battle/towers/displays/timer_displays.h"
 #include "battle/towers/displays/tower_buttons.h"
 #include "engine/animation/animator.h"
@@ -51,29 +51,6 @@ std::optional<Rect> DrawnArea(const Object& bar) {
                                          Reach::ActiveChildren);
     bar.ForEachComponent<UiRect>([&](const UiRect& rect) { add(rect.WorldRect()); }, Reach::ActiveChildren);
     return area;
-}
-
-/// The world under an interface rect, at the current view.
-std::optional<Rect> UnderInterface(const UiRect& rect, const Camera& view) {
-    const Ref<Canvas> canvas = rect.GetComponent<Canvas>(Reach::Parents);
-    const Ref<Camera> camera = canvas ? canvas->GetCamera() : nullptr;
-    if (!camera) return std::nullopt;
-    const Rect drawn = rect.WorldRect();
-    const auto inTheWorld = [&](Vec2 corner) {
-        return view.ScreenToWorld(camera->WorldToScreen(Vec3(corner, 0))).XY();
-    };
-    const Vec2 a = inTheWorld(drawn.Min());
-    const Vec2 b = inTheWorld(drawn.Max());
-    return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
-}
-
-/// The world under the hand of cards, which covers the bottom of the field.
-std::optional<Rect> UnderTheHand(const Camera& view) {
-    for (const Ref<HotbarBacking>& backing : Scenes::FindAll<HotbarBacking>()) {
-        if (!backing->GetObject().ActiveInHierarchy()) continue;
-        if (const std::optional<Rect> under = UnderInterface(*backing->GetComponent<UiRect>(), view)) return under;
-    }
-    return std::nullopt;
 }
 
 /// The world under the guide while it speaks: the drone and its bubble, and the box of a scripted lesson with its panel

@@ -15,6 +15,7 @@
 #include "battle/match/round_timer.h"
 #include "battle/presentation/hotbar.h"
 #include "battle/presentation/star_count_display.h"
+#include "battle/presentation/under_interface.h"
 #include "battle/presentation/world_message_pop_up.h"
 #include "battle/towers/abilities/ability_manager.h"
 #include "battle/towers/aiming/aimer.h"
@@ -26,7 +27,10 @@
 #include "engine/canvas/controls.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_rect.h"
+#include "engine/graphics/draw_list.h"
+#include "engine/graphics/draw_order.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/vertex.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/templates.h"
 #include "engine/text/world_text.h"
@@ -141,6 +145,59 @@ TEST_F(InputTest, TheHandleFollowsThePullUpToFullPowerAndStopsThere) {
         if (pulled < full) EXPECT_NEAR(Distance(OnScreen(handle->Position().XY()), Input::PointerPosition()), 0, 1);
     }
     Release();
+}
+
+// A steep lob from low ground takes the pointer down over the hand of cards. The sling is drawn over the cards there,
+// where they covered the handle that the player held, and letting go over them fires.
+TEST_F(InputTest, AHandleHeldOverTheCardsIsDrawnOverThemAndLettingGoThereFires) {
+    // In the pit in front of the zone on Cinder, nearer the cards than a full-power pull.
+    Start("Cinder");
+    const std::uint32_t id = IdOf(Build(kLeft, kTurret, -12.0f));
+    Wait(6);
+    Watch(kLeft);
+    turret = Find(id);
+    pivot = turret->Position().XY();
+    const Ref<Aimer> aimer = turret->GetComponent<Aimer>();
+    const Ref<Object> handle = Service<LocalUser>()->GetObject().FindChild("Sling/Handle");
+    const std::optional<Rect> cards = UnderTheHand(*Camera::Main());
+    ASSERT_TRUE(cards);
+    const Vec2 onCards{pivot.x + 1, cards->YMax() - 1};
+    ASSERT_TRUE(cards->Contains(onCards));
+    ASSERT_LT(Distance(onCards, pivot), Local<UserAimInput>()->FullPowerPull(pivot, onCards - pivot));
+    PressAt(pivot);
+    MoveTo(onCards);
+    Wait(0.2f);
+    ASSERT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Aiming);
+    ASSERT_TRUE(cards->Contains(handle->Position().XY()));
+
+    // Of all that is drawn, back to front, the last triangle over the handle's middle is the handle's own.
+    DrawList drawn;
+    DrawOrder::Instance().Collect(*Camera::Main(), drawn);
+    const Vec2 middle = handle->Position().XY();
+    const Rect ring = handle->GetComponent<SpriteRenderer>()->WorldRect().Expanded(0.01f);
+    const auto vertices = drawn.Vertices();
+    const auto indices = drawn.Indices();
+    std::optional<std::array<Vec2, 3>> top;
+    for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+        const std::array<Vec2, 3> corner{vertices[indices[at]].position, vertices[indices[at + 1]].position,
+                                         vertices[indices[at + 2]].position};
+        const auto side = [&](int i) {
+            const Vec2 edge = corner[(i + 1) % 3] - corner[i];
+            const Vec2 to = middle - corner[i];
+            return edge.x * to.y - edge.y * to.x;
+        };
+        const bool over =
+            (side(0) >= 0 && side(1) >= 0 && side(2) >= 0) || (side(0) <= 0 && side(1) <= 0 && side(2) <= 0);
+        if (over) top = corner;
+    }
+    ASSERT_TRUE(top);
+    for (const Vec2 corner : *top)
+        EXPECT_TRUE(ring.Contains(corner)) << "drawn over the handle at " << corner.x << ", " << corner.y;
+
+    Release();
+    EXPECT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Idle);
+    EXPECT_NEAR(Dot(aimer->Direction(), (pivot - onCards).Normalized()), 1, 0.001f)
+        << "a cancel would have put it back";
 }
 
 // A view that moves under a held pointer changes the aim without the hand moving, so it holds still for a whole pull,
