@@ -241,7 +241,11 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     });
     message->SetPosition(placed);
     message->SetActive(true);
-    LogInfo("Showing '%' for % at % in the view %.", content ? content->Name() : std::string(), position, placed, view);
+    // Where the text is drawn, which rises over the object's place: a trace of a text that a player didn't see says
+    // where on the field to look for it.
+    LogInfo("Showing '%' for % at %, its text first over % and rising through %, in the view %.",
+            content ? content->Name() : std::string(), position, placed, Sweep(placed, size, {rise.from, rise.from}),
+            swept, view);
     shown.push_back({message, from, content, position, swept, StartSequence(Play(message, from))});
 }
 

@@ -99,6 +99,22 @@ protected:
         return static_cast<int>(std::ranges::count(TakeSent(), channel, &Mailbox::Packet::channel));
     }
 
+    /// What each shown health bar draws: the bar, its badge and, for a ship, its stars and name.
+    static std::vector<Rect> DrawnBars() {
+        std::vector<Rect> bars;
+        for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
+            if (!health->HealthBar || !health->HealthBar->ActiveInHierarchy()) continue;
+            std::optional<Rect> drawn;
+            const auto add = [&](Rect part) { drawn = drawn ? drawn->Union(part) : part; };
+            health->HealthBar->ForEachComponent<SpriteRenderer>(
+                [&](const SpriteRenderer& part) { add(part.WorldRect()); }, Reach::ActiveChildren);
+            health->HealthBar->ForEachComponent<UiRect>([&](const UiRect& part) { add(part.WorldRect()); },
+                                                        Reach::ActiveChildren);
+            if (drawn) bars.push_back(*drawn);
+        }
+        return bars;
+    }
+
     Ref<Object> turret;
     Vec2 pivot;
 };
@@ -860,18 +876,7 @@ TEST_F(InputTest, ADropRefusedInACrowdSaysSoNearThePointerAndOverNoBar) {
     Watch(kLeft);
     const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
     const Vec2 slot = UiRect::Of(*card->Container)->WorldRect().Center();
-    std::vector<Rect> bars;
-    for (const Ref<Health>& health : Scenes::FindAll<Health>()) {
-        if (!health->HealthBar || !health->HealthBar->ActiveInHierarchy()) continue;
-        std::optional<Rect> drawn;
-        const auto add = [&](Rect part) { drawn = drawn ? drawn->Union(part) : part; };
-        health->HealthBar->ForEachComponent<SpriteRenderer>([&](const SpriteRenderer& part) { add(part.WorldRect()); },
-                                                            Reach::ActiveChildren);
-        health->HealthBar->ForEachComponent<UiRect>([&](const UiRect& part) { add(part.WorldRect()); },
-                                                    Reach::ActiveChildren);
-        ASSERT_TRUE(drawn) << health->GetObject().Name();
-        bars.push_back(*drawn);
-    }
+    const std::vector<Rect> bars = DrawnBars();
     ASSERT_EQ(bars.size(), 6U);
     // About 30 px at 1280 by 720.
     constexpr float kNear = 3;
@@ -899,6 +904,67 @@ TEST_F(InputTest, ADropRefusedInACrowdSaysSoNearThePointerAndOverNoBar) {
             EXPECT_FALSE(bar.Overlaps(*swept)) << "a bar at " << bar.Center().x << ", " << bar.Center().y;
         }
     }
+}
+
+// A drop on the ground before the ship, under its bar and name, with a gun behind the ship and one further on: the
+// reason comes up at the drop all along its show, over no bar, and the log says where on the field it is drawn. The
+// place of the text's object, which the log gave alone, lies 4 to 7 under the text: a text that stood 1 to 4 under the
+// drop read in the log as 9 under it, in the ground.
+TEST_F(InputTest, ADropRefusedBeforeTheShipSaysWhyAtTheDropAndTheLogSaysWhereItIsDrawn) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    for (const float x : {-53.5f, -22.5f}) Build(kLeft, kTurret, x);
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    PlayerOf(kLeft)->GetComponent<PlayerCurrency>()->SetCurrency(10);
+    Watch(kLeft);
+    const std::vector<Rect> bars = DrawnBars();
+    ASSERT_EQ(bars.size(), 3U);
+    std::vector<std::string> logged;
+    const EngineLogListener listener([&](LogKind, std::string_view text) {
+        if (text.find("Showing 'DropTooNearShip'") != std::string_view::npos) logged.emplace_back(text);
+    });
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().back();
+    const Vec2 drop = OnGround(-40, 0.5f);
+    PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
+    MoveTo(drop);
+    (void)TakeSent();
+    Release();
+    EXPECT_EQ(Sent(Channel::Reliable), 0);
+    Ref<WorldText> shown;
+    for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
+        if (text->GetObject().ActiveInHierarchy() && text->Text() == "Too close to the ship!") shown = text;
+    }
+    ASSERT_TRUE(shown);
+    std::optional<Rect> first;
+    std::optional<Rect> swept;
+    while (shown->GetObject().ActiveInHierarchy()) {
+        const Rect now = Rect::FromCenter(shown->GetObject().Position().XY(), shown->PreferredSize());
+        if (!first) first = now;
+        swept = swept ? swept->Union(now) : now;
+        Step();
+    }
+    ASSERT_TRUE(first && swept);
+    // About 45 px at 1280 by 720, from the drop to the nearest edge of the text.
+    constexpr float kAtTheDrop = 4.5f;
+    EXPECT_LE(std::max({swept->YMin() - drop.y, drop.y - swept->YMax(), 0.0f}), kAtTheDrop);
+    EXPECT_TRUE(swept->XMin() < drop.x && drop.x < swept->XMax());
+    for (const Rect bar : bars)
+        EXPECT_FALSE(bar.Overlaps(*swept)) << "a bar at " << bar.Center().x << ", " << bar.Center().y;
+    ASSERT_EQ(logged.size(), 1U);
+    const std::size_t at = logged[0].find("its text first over (");
+    ASSERT_NE(at, std::string::npos) << logged[0];
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    ASSERT_EQ(std::sscanf(logged[0].c_str() + at, "its text first over (%f, %f, %f, %f)", &x, &y, &width, &height), 4)
+        << logged[0];
+    // Its first frame has it a little on its way up.
+    constexpr float kFirstStep = 0.1f;
+    EXPECT_NEAR(x, first->XMin(), kFirstStep) << logged[0];
+    EXPECT_NEAR(y, first->YMin(), kFirstStep) << logged[0];
+    EXPECT_NEAR(width, first->width, kFirstStep) << logged[0];
+    EXPECT_NEAR(height, first->height, kFirstStep) << logged[0];
 }
 
 // While the guide speaks it hangs over the top of the field: the drone with its bubble beside it, or a lesson's box. A

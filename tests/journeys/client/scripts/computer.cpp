@@ -112,6 +112,64 @@ JOURNEY(EachCardStandsWhereItsGhostWasLetGo) {
     co_await LeaveBattle();
 }
 
+// The ship at the front of the high ground, guns behind it and one down in the valley before it, and a card let go on
+// the slope between, too near the ship, under the ship's bar and name: the reason comes up at the drop from the first
+// moments on, over the ground where the ghost stood, and stays there while it rises.
+JOURNEY(ADropRefusedOnTheSlopeBeforeTheShipSaysWhyAtTheDrop) {
+    co_await StartInMenu({.backendOptions = {"ai_wait=3600", "server_options=clock_speed=2"}, .map = "Verdance"});
+    StartCompanion("StandBy");
+    SetSpeed(2);
+    co_await EnterBattle();
+    co_await LandShip(OnMySide(23, -3));
+    const auto aGun = [] {
+        for (const Ref<HotbarEntry>& entry : Service<HotbarManager>()->Entries()) {
+            const std::string& id = entry->Data()->ID();
+            if (id.ends_with("-building") && id != "lantern-building" && FindCard(id)) return id;
+        }
+        return std::string();
+    };
+    for (const Vec2 spot : {OnMySide(33.5f, -1), OnMySide(41, -1), OnMySide(48, -1), OnMySide(1.5f, -9)}) {
+        std::string gun;
+        co_await WaitFor("a gun in the hand", [&] { return !(gun = aGun()).empty(); });
+        co_await BuildTower(gun, spot);
+    }
+    std::string card;
+    co_await WaitFor("a card to drop", [&] { return !(card = aGun()).empty(); });
+    // The nearest spot to the ship's front, on the slope, where the ghost says no.
+    Vec2 drop = OnMySide(15, -6.6f);
+    co_await HoldCard(card, drop);
+    for (float x = 15; x < 22; x += 0.5f) {
+        drop = OnMySide(x, -6.6f);
+        co_await MovePointerTo(drop);
+        if (IsShown("Ghost/Refusal")) break;
+    }
+    Expect(IsShown("Ghost/Refusal"), "the refusal marker on the slope before the ship");
+    co_await Screenshot("slope-held", 0);
+    SetSpeed(1);
+    Input::FeedPointerUp(Input::PointerPosition());
+    co_await NextFrame();
+    const float released = Time::Now();
+    const auto texts = Singletons::MainInstance().Get<LocalizationManager>();
+    const std::string reason = texts->GetLocalizedTextString(texts->GetContentId("DropTooNearShip"));
+    // About 50 px at 1280 by 720, from the drop to the nearest edge of the text as drawn.
+    constexpr float kAtTheDrop = 5;
+    for (const float moment : {0.05f, 0.2f, 0.5f, 1.0f, 3.0f}) {
+        while (Time::Now() - released < moment) co_await NextFrame();
+        const std::string when = LogFormatter::Format("%", moment);
+        const std::vector<FieldText> up = FieldTexts();
+        const auto text = std::ranges::find_if(up, [&](const FieldText& each) { return each.text == reason; });
+        Expect(text != up.end(), "the reason up " + when + " s after the let-go");
+        const Rect drawn = Rect::FromCenter(text->at, text->object->GetComponent<WorldText>()->PreferredSize());
+        const float gap = std::max(
+            {drawn.XMin() - drop.x, drop.x - drawn.XMax(), drawn.YMin() - drop.y, drop.y - drawn.YMax(), 0.0f});
+        Expect(gap <= kAtTheDrop, "the reason at the drop " + when + " s after the let-go, not " +
+                                      LogFormatter::Format("%", gap) + " from it");
+        co_await Screenshot("slope-refused-" + when, 0);
+    }
+    co_await WaitForEndScreen(300);
+    co_await LeaveBattle();
+}
+
 // A gun at the back of the zone stands nearer the window's edge than a full-power pull; pulled out to the edge, as far
 // as a mouse goes in a full-screen window, it fires at full power.
 JOURNEY(AGunAtTheWindowsEdgeFiresAtFullPowerByAPullToTheEdge) {
