@@ -297,6 +297,18 @@ Sequence AnswerTheNamePrompt(Road& road) {
     }
 }
 
+/// Presses the battle button, and says yes when asked to battle although a win can bring no crate: the campaign's
+/// crates, left unopened, fill the slots that the first level opens.
+Sequence PressBattle() {
+    co_await Press("Content/BattleButton");
+    for (double calm = Time::RealNow() + 1; Time::RealNow() < calm; co_await NextFrame()) {
+        if (!IsShown("InformationModalUI (AreYouSure)/Footer/First")) continue;
+        co_await Newcomer::Get().Think();
+        co_await Press("InformationModalUI (AreYouSure)/Footer/First");
+        break;
+    }
+}
+
 // From a true first start, with no account yet, through the whole campaign and the menu tutorial into the first
 // ordinary match, and prints each step with the game's seconds it took.
 MEASUREMENT(ANewcomerGoesFromTheFirstStartToTheFirstMatch) {
@@ -321,12 +333,12 @@ MEASUREMENT(ANewcomerGoesFromTheFirstStartToTheFirstMatch) {
     for (int level = 2; level < 4; level += won ? 1 : 0) {
         co_await AnswerTheNamePrompt(road);
         co_await Newcomer::Get().Think();
-        co_await Press("Content/BattleButton");
+        co_await PressBattle();
         co_await RoadThroughABattle(road, level, won);
     }
     co_await AnswerTheNamePrompt(road);
     co_await Newcomer::Get().Think();
-    co_await Press("Content/BattleButton");
+    co_await PressBattle();
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; }, 300);
     road.Mark("the first ordinary match loaded");
 }
