@@ -7,7 +7,10 @@
 #include "battle/entities/players/ai_definitions.h"
 #include "battle/entities/players/entity_hand_manager.h"
 #include "battle/entities/players/player_ship.h"
+#include "battle/entities/team.h"
+#include "battle/match/game_life_cycle.h"
 #include "battle/match/play_fab_players.h"
+#include "utilities/scene_components.h"
 
 namespace tarnex {
 
@@ -17,11 +20,15 @@ void AITutorial::Describe(Type<AITutorial>& type) {
     type.Field<&AITutorial::playerShipPlacement>("playerShipPlacement")
         .Field<&AITutorial::playerLanternPlacement>("playerLanternPlacement")
         .Field<&AITutorial::shipBlockers>("shipBlockers")
-        .Field<&AITutorial::endScreenId>("endScreenId");
+        .Field<&AITutorial::endScreenId>("endScreenId")
+        .Field<&AITutorial::retryId>("retryId");
     Networked(type).Rpc<&AITutorial::RpcDisableShipBlockers>("RpcDisableShipBlockers", 1005217473u);
 }
 
-void AITutorial::BindContentIds() { RegisterContentId(endScreenId, false, DialogPosition::Top, pomrickVictory); }
+void AITutorial::BindContentIds() {
+    RegisterContentId(endScreenId, false, DialogPosition::Top, pomrickVictory);
+    RegisterContentId(retryId, false, DialogPosition::Top, pomrickNeutral);
+}
 
 void AITutorial::RpcDisableShipBlockers() {
     if (shipBlockers) shipBlockers->SetActive(false);
@@ -59,9 +66,24 @@ Sequence AITutorial::StartTutorial() {
 
     for (int slot = 1; slot < 5; ++slot) SetCardLock(player, slot, false);
     computer->DisabledAfterShipPlaced = false;
-    co_await WaitForDead(AIPlayer()->GetComponent<PlayerShip>()->Ship());
 
-    PushDialog(endScreenId);
+    // The closing line says how the battle went. The computer's ship also goes down in a draw, when both ships burn
+    // out at the same tick of the overtime, and only a win passes the training: a player told that they were ready
+    // met the same battle again.
+    const Ref<Object> theirs = AIPlayer()->GetComponent<PlayerShip>()->Ship();
+    auto gone = std::make_shared<bool>(!theirs);
+    if (theirs) OnDestroyEvent::QuickAdd(theirs, Callback<>(this, [gone] { *gone = true; }));
+    const Ref<GameLifeCycle> match = LifeCycle;
+    co_await Until([&] {
+        if (*gone || match->OnMatchEndDetailed.Fired()) return true;
+        const Ref<Health> health = theirs ? theirs->GetComponent<Health>() : nullptr;
+        return !health || !health->Alive();
+    });
+    // In the overtime a ship shot down is counted at the burn's next tick, which may find the player's burnt out too.
+    co_await Until([&] { return match->OnMatchEndDetailed.Fired() || !match->OnMatchOvertime.Fired(); });
+    const TeamID side = player->GetComponent<Team>()->TeamIdentifier();
+    const bool won = !match->OnMatchEndDetailed.Fired() || match->OnMatchEndDetailed.SavedValue().Winner == side;
+    PushDialog(won ? endScreenId : retryId);
     FlushDialogs();
 }
 
