@@ -298,7 +298,7 @@ Sequence AnswerTheNamePrompt(Road& road) {
 }
 
 /// Presses the battle button, and says yes when asked to battle although a win can bring no crate: the campaign's
-/// crates, left unopened, fill the slots that the first level opens.
+/// crates, left unopened, fill the slots that the first level opens, as a climb's won crates fill them later.
 Sequence PressBattle() {
     co_await Press("Content/BattleButton");
     for (double calm = Time::RealNow() + 1; Time::RealNow() < calm; co_await NextFrame()) {
@@ -381,7 +381,8 @@ MEASUREMENT(ANewcomerClimbsTheLadder) {
             co_await RealSeconds(1);
             calm = Clock::Monotonic() + 3;
         }
-        co_await EnterBattle();
+        co_await PressBattle();
+        co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; }, 300);
         co_await WaitFor("the map", [] { return Service<MapSelector>()->OnMapSpawned.Fired(); });
         co_await LandShip(ShipSpot());
         // With a screenshot_dir, the field as the match starts.
