@@ -315,14 +315,14 @@ TEST_F(DropTest, ACancelledCardIsSentBackAndAReturningPlayerGetsTheHand) {
     EXPECT_THAT(TakeMail(), HasSubstr(kLantern));
 }
 
-TEST_F(DropTest, AnIdlePlayersShipDropsAfterTenSeconds) {
+TEST_F(DropTest, AnIdlePlayersShipDropsAfterTwentySeconds) {
     Spawn(
         R"({"components": {"MapData": {"DefaultCastlePlacement": "Pad", "cameraNormalZoom": 60, "cameraEntranceZoom": 68,
                                         "gridSizeX": 100, "gridSizeY": 50, "killZoneY": -34}},
               "children": {"Pad": {"position": [-43, 2]}}})");
     Singletons::MainInstance().Get<GameLifeCycle>()->RaiseOnAllowPlacingShips();
     const auto ship = player->GetComponent<PlayerShip>();
-    RunFor(9.8);
+    RunFor(19.8);
     EXPECT_FALSE(ship->Ship());
     RunFor(0.5);
     ASSERT_TRUE(ship->Ship());

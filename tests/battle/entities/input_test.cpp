@@ -582,7 +582,7 @@ TEST_F(InputTest, AShipHeldWhereItCantLandAsTheCountEndsIsLetGoUnrefused) {
     ASSERT_EQ(Local<UserInputState>()->State(), UserInputState::Mode::Placing);
     (void)TakeSent();
     std::vector<std::string> refusals;
-    for (int frame = 0; frame < 12 * 60 && Local<UserInputState>()->State() == UserInputState::Mode::Placing; ++frame) {
+    for (int frame = 0; frame < 22 * 60 && Local<UserInputState>()->State() == UserInputState::Mode::Placing; ++frame) {
         Step();
         for (const Ref<WorldText>& text : Scenes::FindAll<WorldText>()) {
             if (text->GetObject().ActiveInHierarchy() && text->Text() == "Land your ship on open ground on your half!")
