@@ -246,7 +246,35 @@ void WorldMessagePopUp::ShowMessage(const Ref<ContentId>& content, Vec2 position
     LogInfo("Showing '%' for % at %, its text first over % and rising through %, in the view %.",
             content ? content->Name() : std::string(), position, placed, Sweep(placed, size, {rise.from, rise.from}),
             swept, view);
-    shown.push_back({message, from, content, position, swept, StartSequence(Play(message, from))});
+    shown.push_back({message, from, content, position, size, mostLift, swept, StartSequence(Play(message, from))});
+}
+
+// What covers the field can come up after a text: the guide starts to speak just as the ship lands by itself, and its
+// bubble hid the word why. A text under it moves to the nearest place that is read, as if it had come up then.
+void WorldMessagePopUp::OnLateFrame() {
+    if (std::ranges::none_of(shown, [](const Shown& each) { return each.play.IsRunning(); })) return;
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
+    const std::vector<Rect> over = InterfaceOverTheField(camera.Get());
+    const Rise rise{riseFrom, riseTo};
+    const Rect view = camera->VisibleRect();
+    for (Shown& text : shown) {
+        const Rect near = text.swept.Expanded(kClearance);
+        if (!text.play.IsRunning() || std::ranges::none_of(over, [&](Rect part) { return part.Overlaps(near); }))
+            continue;
+        std::vector<Rect> kept = LabelsOnTheField(text.point, false);
+        kept.insert(kept.end(), over.begin(), over.end());
+        for (const Shown& other : shown) {
+            if (&other != &text && other.play.IsRunning()) kept.push_back(other.swept);
+        }
+        const Vec2 placed = Place(text.point, text.size, rise, kept, over, view, text.mostLift);
+        // Where no place is clear of it either, the text stays put.
+        if (Distance(placed, text.message->Position().XY()) < kClearance) continue;
+        text.swept = Sweep(placed, text.size, rise);
+        text.message->SetPosition(placed);
+        LogInfo("Moving '%' for % clear of what came over it, to %, its text rising through %.",
+                text.content ? text.content->Name() : std::string(), text.point, placed, text.swept);
+    }
 }
 
 Vec2 WorldMessagePopUp::InsideView(Vec2 position, Vec2 textSize, float riseFrom, float riseTo, Rect view) {

@@ -54,6 +54,7 @@ public:
 
 private:
     void OnStart() override;
+    void OnLateFrame() override;
     void OnDestroy() override { Singletons().Withdraw(this); }
     Sequence Play(Ref<Object> message, Ref<ObjectPoolQueue> from);
 
@@ -62,6 +63,8 @@ private:
         Ref<ObjectPoolQueue> pool;
         Ref<ContentId> content;
         Vec2 point;
+        Vec2 size;
+        float mostLift = kInfinity;
         /// All that the text covers on its way up.
         Rect swept;
         SequenceHandle play;

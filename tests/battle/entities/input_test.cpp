@@ -1108,6 +1108,72 @@ TEST_F(InputTest, ADropRefusedUnderTheGuideSaysSoWhereTheGuideDoesNotHideIt) {
     }
 }
 
+// The guide can start to speak over a text that is already up: it spoke over the ship's "landed by itself" just as the
+// ship came down, and only the end of the line showed beside its bubble. The text moves where it is read.
+TEST_F(InputTest, ATextThatTheGuideComesUpOverMovesWhereTheGuideDoesNotHideIt) {
+    Start();
+    Build(kLeft, "ship-building", OnGround(-43, 3.5f));
+    Service<GameLifeCycle>()->RaiseOnMatchEntranceEnd();
+    Watch(kLeft);
+    const Ref<Object> drone = Instantiate(Templates::Parse(R"({"extends": "Battle/Guide"})"));
+    const Ref<TutorialCharacterManager> manager = drone->GetComponent<TutorialCharacterManager>();
+    const auto speak = [&] {
+        manager->SetFacing(ScreenSide::Left);
+        manager->SetToConfiguredLocation(TutorialCharacterPosition::TR);
+        manager->ShowDrone();
+        manager->SetTextOrientation(TooltipAlignment::LEFT);
+        manager->UpdateTextContentId(Assets::Load<ContentId>("Tut_Ai_Gun"));
+    };
+    const auto onScreen = [](Rect world) {
+        const Vec2 a = OnScreen(world.Min());
+        const Vec2 b = OnScreen(world.Max());
+        return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    };
+    const auto bubble = [&] {
+        const Ref<UiRect> body = UiRect::Of(*drone->FindChild("Bubble/Body"));
+        const Ref<Camera> camera = body->GetComponent<Canvas>(Reach::Parents)->GetCamera();
+        const Vec2 a = camera->WorldToScreen(Vec3(body->WorldRect().Min(), 0)).XY();
+        const Vec2 b = camera->WorldToScreen(Vec3(body->WorldRect().Max(), 0)).XY();
+        return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    };
+    // Where the bubble will be, measured once and then hidden again.
+    speak();
+    Wait(1);
+    const Rect where = bubble();
+    ASSERT_GT(where.Size().x, 10);
+    manager->HideDrone();
+    manager->HideText();
+    Wait(3);
+    // A refusal in the air under the bubble's middle, whose text rises into it.
+    const Vec2 drop = Camera::Main()->ScreenToWorld(Vec3(where.Center().x, where.Center().y, 0)).XY() - Vec2(0, 5.5f);
+    const Ref<HotbarEntry> card = Service<HotbarManager>()->Entries().front();
+    PressAt(UiRect::Of(*card->Container)->WorldRect().Center());
+    MoveTo(drop);
+    Release();
+    Ref<WorldText> text;
+    for (const Ref<WorldText>& each : Scenes::FindAll<WorldText>()) {
+        if (each->GetObject().ActiveInHierarchy() && each->GetObject().Name() == "Text") text = each;
+    }
+    ASSERT_TRUE(text);
+    const auto seen = [&] {
+        return onScreen(Rect::FromCenter(text->GetObject().Position().XY(), text->PreferredSize()));
+    };
+    ASSERT_TRUE(seen().Overlaps(where)) << "the text first where the bubble comes";
+    speak();
+    // From the frame in which the bubble comes up, all along the rest of the rise.
+    int frames = 0;
+    while (text->GetObject().ActiveInHierarchy()) {
+        Step();
+        if (!manager->BubbleShown() || !text->GetObject().ActiveInHierarchy()) continue;
+        const bool hidden = seen().Overlaps(bubble());
+        EXPECT_FALSE(hidden) << text->Text() << " at " << seen().Center().x << ", " << seen().Center().y << " after "
+                             << frames << " frames";
+        if (hidden) break;
+        ++frames;
+    }
+    EXPECT_GT(frames, 0);
+}
+
 // A press on a reloading tower says so once, however often it comes, and the text goes as soon as the tower has
 // reloaded.
 TEST_F(InputTest, AReloadingTowerSaysSoOnceAndNoLongerThanItReloads) {

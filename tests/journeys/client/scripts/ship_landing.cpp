@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/user_input_state.h"
@@ -80,6 +82,52 @@ JOURNEY(AShipDroppedOnTheLedgeNearerTheMiddleLandsThere) {
     Expect(Distance(ghost, ship) < 0.5f,
            "the ship where its ghost stood, at " + ToString(ghost) + ", not at " + ToString(ship));
     co_await Screenshot("ship-landed-on-the-ledge", 1);
+}
+
+/// On Verdance, the terrace of the right-hand half nearest the middle, where a playtester let go of the ship.
+constexpr Vec2 kTerrace{830, 395};
+
+/// A frame as long as on a machine so loaded that a mouse's press, jump and release come in one or two frames.
+Sequence SlowFrame() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    co_await NextFrame();
+}
+
+/// The ship's card pressed where its slot is and flung onto the terrace in one jump, as `xdotool` does it, with the
+/// press, the jump and the release `together` in one slow frame or a slow frame apart; then the ship must stand where
+/// it was let go.
+Sequence FlingTheShip(bool together) {
+    const Ref<HotbarEntry> card = FindCard(kShip)->GetComponent<HotbarEntry>();
+    const Vec2 ground = WindowPixel(kTerrace.x, kTerrace.y);
+    Input::FeedPointerDown(ScreenPointOf(*card->Container));
+    if (!together) co_await SlowFrame();
+    Input::FeedPointerMove(ground);
+    if (!together) co_await SlowFrame();
+    Input::FeedPointerUp(ground);
+    co_await SlowFrame();
+    const Vec2 dropped = PlayerInput::WorldPosition(ground);
+    co_await WaitFor("the ship", [] { return FindEntity(kShip) != nullptr; });
+    Expect(TimesLogged("Refused the card").empty(), "no refusal");
+    const Vec2 ship = FindEntity(kShip)->Position().XY();
+    Expect(std::abs(ship.x - dropped.x) < 2, "the ship on the terrace where it was let go, at x " +
+                                                 std::to_string(dropped.x) + ", not at x " + std::to_string(ship.x));
+    Expect(TimesLogged("ShipLandedByItself").empty(), "the ship landed by the player, not by itself");
+}
+
+JOURNEY(TheShipsCardFlungInTheCountsFirstSecondLandsTheShip) {
+    co_await StartInMenu({.map = "Verdance"});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await EnterBattle();
+    co_await WaitFor("the count's first second", [] { return ShowsText("Land your ship! 20"); });
+    co_await FlingTheShip(true);
+}
+
+JOURNEY(TheShipsCardFlungMidCountLandsTheShip) {
+    co_await StartInMenu({.map = "Verdance"});
+    if (!Draws()) Screen::Set(1280, 720);
+    co_await EnterBattle();
+    co_await WaitFor("the middle of the count", [] { return ShowsText("Land your ship! 9"); });
+    co_await FlingTheShip(false);
 }
 
 // A player too slow for the count, who takes the ship's card only once it has landed, learns why it stands on the
