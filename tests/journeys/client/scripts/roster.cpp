@@ -233,6 +233,34 @@ JOURNEY_PART(UpgradeWasKept) {
     Expect(Me().Item(kCannon).CustomData.Level.Value() == 2, "the backend has the upgrade");
 }
 
+// An upgrade in the Cards tab that passes the level's need: the bar fills with the particles, the level-up screen
+// comes over the collection a moment later and stays until a press, which only closes it.
+JOURNEY(ACardUpgradeThatLevelsUpStaysOnScreenUntilAPress) {
+    co_await StartInMenu({.editNewAccount = [](Json& account) {
+        SetCopies(account, kCannon, 3);
+        for (Json& statistic : account.At("PlayerStatistics").Items()) {
+            if (statistic.At("StatisticName").AsString() == "XP") statistic.Set("Value", 8);
+        }
+    }});
+    co_await OpenRoster();
+    co_await Press("Slots/" + kCannon);
+    co_await Press("CardWindow/Upgrade");
+    co_await Press("UpgradeInfo/Continue");
+    Expect(Me().Statistic("Level").Value() == 2 && TextAt("Experience/Label") == "8 / 10",
+           "the new level, and the bar still at the old one's experience");
+    co_await WaitUntilShown("LevelUp/Screen");
+    Expect(TextAt("Experience/Label") == "10 / 10", "a full bar under the screen");
+    co_await WaitFor("the new level", [] { return TextAt("LevelUp/Number") == "2"; });
+    co_await Skip(10);
+    co_await Screenshot("level-up-over-the-cards");
+    Expect(IsShown("LevelUp/Screen"), "the screen waits for the player");
+
+    co_await Drag("Owned/lantern-building", "Slots/" + kCannon);
+    co_await WaitUntilGone("LevelUp/Screen");
+    Expect(DeckCard(0, 0) == kCannon, "the press that closes the screen moves no card");
+    Expect(TextAt("Experience/Label") == "2 / 30", "the bar of the new level");
+}
+
 JOURNEY(AnUpgradeThatNeedsABiggerFlagshipIsRefusedAndSparesTheActionsAfterIt) {
     co_await StartInMenu({.editNewAccount = [](Json& account) {
         SetCopies(account, kCannon, 25);
