@@ -6,6 +6,7 @@
 #include "battle/entities/input/entity_ghost.h"
 #include "battle/entities/input/user_input_state.h"
 #include "battle/presentation/hotbar.h"
+#include "engine/animation/tween.h"
 #include "engine/graphics/camera.h"
 #include "engine/input/input.h"
 #include "journeys/client/battle_steps.h"
@@ -93,13 +94,12 @@ Sequence SlowFrame() {
     co_await NextFrame();
 }
 
-/// The ship's card pressed where its slot is and flung onto the terrace in one jump, as `xdotool` does it, with the
+/// The ship's card pressed where it is drawn and flung onto the terrace in one jump, as `xdotool` does it, with the
 /// press, the jump and the release `together` in one slow frame or a slow frame apart; then the ship must stand where
 /// it was let go.
 Sequence FlingTheShip(bool together) {
-    const Ref<HotbarEntry> card = FindCard(kShip)->GetComponent<HotbarEntry>();
     const Vec2 ground = WindowPixel(kTerrace.x, kTerrace.y);
-    Input::FeedPointerDown(ScreenPointOf(*card->Container));
+    Input::FeedPointerDown(ScreenPointOf(*FindCard(kShip)));
     if (!together) co_await SlowFrame();
     Input::FeedPointerMove(ground);
     if (!together) co_await SlowFrame();
@@ -114,14 +114,20 @@ Sequence FlingTheShip(bool together) {
     Expect(TimesLogged("ShipLandedByItself").empty(), "the ship landed by the player, not by itself");
 }
 
-JOURNEY(TheShipsCardFlungInTheCountsFirstSecondLandsTheShip) {
+// The bar slides up into the view as the battle begins, the ship's card with it: a press as soon as the card shows.
+JOURNEY(TheShipsCardFlungAsTheBarSlidesInLandsTheShip) {
     co_await StartInMenu({.map = "Verdance"});
     if (!Draws()) Screen::Set(1280, 720);
-    co_await EnterBattle();
-    co_await WaitFor("the count's first second", [] { return ShowsText("Land your ship! 20"); });
+    co_await Press("Content/BattleButton");
+    co_await WaitFor("the ship's card, half in the view", [] {
+        const Ref<Object> card = FindCard(kShip);
+        return card && ScreenPointOf(*card).y > 0;
+    });
+    Expect(Tweens::IsTweening(Service<HotbarManager>()->GetObject()), "the bar still sliding in");
     co_await FlingTheShip(true);
 }
 
+// As a playtester did it, in the middle of the count, each step a slow frame apart.
 JOURNEY(TheShipsCardFlungMidCountLandsTheShip) {
     co_await StartInMenu({.map = "Verdance"});
     if (!Draws()) Screen::Set(1280, 720);
