@@ -1,3 +1,7 @@
+#include "engine/canvas/ui_text.h"
+#include "engine/graphics/texture.h"
+#include "engine/text/font.h"
+#include "engine/text/rich_text.h"
 #include "localization/localization_ids.h"
 #include "localization/localized_text_setter.h"
 #include "metagame/campaign_progress.h"
@@ -39,6 +43,30 @@ TEST_F(CratesTest, ACrateThatAlwaysHoldsTheSameGoldSaysOneAmount) {
     };
     EXPECT_EQ(textOf("Gold"), Assets::Load<ContentId>("Crate_GoldExact"));
     EXPECT_EQ(textOf("Gems"), Assets::Load<ContentId>("Crate_GemRange"));
+}
+
+// Each line of a crate's cards shows the card icon of its own rarity. The rarities give theirs by place among the
+// inline sprites, so a sprite put in before them moves every one.
+TEST_F(CratesTest, EachRarityLineOfACrateShowsItsOwnCard) {
+    using enum TarnexMetagame::EntityRarityDefinition;
+    const Ref<Object> contents = Instantiate(Templates::Load("Crates/Contents"));
+    contents->GetComponent<CrateContentsTooltipContent>()->Initialize(
+        CrateDisplayMetadata{.MinCounts = {{Common, 18}, {Rare, 4}, {Epic, 1}, {Skin, 1}}});
+    RunFrames();
+    const Ref<SpriteSheet> sheet = SpriteSheet::Default();
+    for (const auto& [row, icon] : {std::pair{"Total", "icons/cards"},
+                                    {"Common", "icons/card_common"},
+                                    {"Rare", "icons/card_rare"},
+                                    {"Epic", "icons/card_epic"},
+                                    {"Skin", "icons/card_skin"}}) {
+        std::vector<RichCharacter> characters;
+        ParseRichText(contents->FindChild(row)->GetComponent<UiText>()->Text(), 32, characters);
+        const auto picture = std::ranges::find(characters, RichCharacter::kSprite, &RichCharacter::code);
+        ASSERT_NE(picture, characters.end()) << row;
+        const int index = sheet->Resolve(picture->spriteIndex, picture->spriteName);
+        ASSERT_GE(index, 0) << row;
+        EXPECT_EQ(sheet->sprites[index].sprite->Name(), icon) << row;
+    }
 }
 
 TEST_F(CratesTest, ThePlanetCrateNeedsStarsAndRoomInThePeriod) {
