@@ -49,7 +49,7 @@ TEST_F(AreaOfInfluenceTest, ATowerDiesBelowTheKillLineButNotOnIt) {
     Instantiate(Templates::Load("Maps/Glacia"));
     const Ref<Object> tower = BuildTower();
     tower->GetComponent<EntityComponents>()->DoRegister();
-    for (const auto [y, alive] : {std::pair(-34.0f, true), {-34.1f, false}}) {
+    for (const auto [y, alive] : {std::pair(-32.0f, true), {-32.1f, false}}) {
         tower->SetPosition({0, y, 0});
         RunFrames();
         EXPECT_EQ(tower->GetComponent<Health>()->Alive(), alive);
