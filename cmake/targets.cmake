@@ -28,8 +28,19 @@ file(GLOB SCENE_HEADER CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/scene/sc
 
 tarnex_pch(std HEADERS ${STD_HEADERS})
 tarnex_pch(std_fast FAST HEADERS ${STD_HEADERS})
-tarnex_pch(scene HEADERS ${STD_HEADERS} ${SCENE_HEADER})
+# The bases, logging, events and networking that most of the game's files include (7 in 8 include the first), and the
+# widgets, texts, entities and player records that a sixth to a third of them do.
+set(GAME_HEADERS foundation/zb_behaviour.h foundation/zb_scriptable_object.h foundation/zb_network_behaviour.h
+    base/ordered_map.h events/serializable_event.h localization/localized_text_setter.h
+    engine/canvas/ui_image.h engine/canvas/ui_text.h engine/graphics/renderer.h
+    battle/entities/entity.h battle/entities/team.h metagame_rules/model/player.h)
+list(TRANSFORM GAME_HEADERS PREPEND ${CMAKE_SOURCE_DIR}/src/)
+tarnex_pch(game HEADERS ${STD_HEADERS} ${SCENE_HEADER} ${GAME_HEADERS})
 tarnex_pch(scene_fast FAST HEADERS ${STD_HEADERS} ${SCENE_HEADER})
+# The player's records and the title's content, which most files of the rules and the backend include.
+set(RULES_HEADERS metagame_rules/model/player.h metagame_rules/host.h metagame_rules/event.h)
+list(TRANSFORM RULES_HEADERS PREPEND ${CMAKE_SOURCE_DIR}/src/)
+tarnex_pch(rules HEADERS ${STD_HEADERS} ${RULES_HEADERS})
 
 # Every source file in and under the given folders of `root`.
 function(tarnex_sources out root)

@@ -47,9 +47,9 @@ file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/journeys/*.cpp)
 # A journey is several processes that keep time with each other.
 tarnex_tests(journey-tests PCH test TIMEOUT 900 CORES 2 SOURCES ${sources} USES metagame_rules)
 tarnex_sources(sources tests journeys/client)
-tarnex_program(journey-client PCH scene SOURCES ${sources} USES game desktop test_support)
+tarnex_program(journey-client PCH game SOURCES ${sources} USES game desktop test_support)
 tarnex_sources(sources tests net_faults)
-tarnex_program(net-faults PCH scene SOURCES ${sources} USES game test_support)
+tarnex_program(net-faults PCH game SOURCES ${sources} USES game test_support)
 target_compile_definitions(net-faults PRIVATE TARNEX_FAULT_SAMPLES="${CMAKE_SOURCE_DIR}/tests/net_faults/server_mail.bin")
 foreach(program journey-client net-faults tarnex tarnex-server tarnex-backend)
     if(TARGET ${program})
@@ -61,5 +61,5 @@ tarnex_sources(sources tests http_load)
 tarnex_program(http-load PCH std SOURCES ${sources} USES base)
 
 tarnex_sources(sources . benchmarks)
-tarnex_program(tarnex-bench PCH scene SOURCES ${sources}
+tarnex_program(tarnex-bench PCH game SOURCES ${sources}
     USES server backend desktop PkgConfig::benchmark benchmark_main game_support scene_support test_support)

@@ -30,6 +30,10 @@ void Singletons::RegisterType(Referable& service, const std::type_info& key) {
     holder->onReady.Clear();
 }
 
+void Singletons::RemoveService(const std::type_info& key) { singletons.erase(key); }
+
+void Singletons::Clear() { singletons.clear(); }
+
 std::shared_ptr<Singletons::SingletonHolder> Singletons::HolderOf(const std::type_info& key) {
     std::shared_ptr<SingletonHolder>& holder = singletons[key];
     if (!holder) holder = std::make_shared<SingletonHolder>();

@@ -34,7 +34,7 @@ public:
     /// Also drops those who wait for it. Entries for its interfaces stay.
     template <class T>
     void Remove() {
-        singletons.erase(typeid(T));
+        RemoveService(typeid(T));
     }
     /// For a service's OnDestroy: removes it, unless the program is closing or another has taken its place.
     template <class T>
@@ -69,7 +69,7 @@ public:
     void Depend(const std::type_info& key, Waiter callback);
     [[nodiscard]] SingletonDependencies MultiDepend();
 
-    void Clear() { singletons.clear(); }
+    void Clear();
     void ClearDepends();
 
 private:
@@ -91,6 +91,7 @@ private:
     }
 
     void RegisterService(Referable* service, const std::type_info& key);
+    void RemoveService(const std::type_info& key);
     void RegisterType(Referable& service, const std::type_info& key);
     std::shared_ptr<SingletonHolder> HolderOf(const std::type_info& key);
     [[nodiscard]] Referable* Find(const std::type_info& key) const;

@@ -53,6 +53,8 @@ void ComponentRef::CheckComponentRefs(Component& component) {
                   [&](const FieldInfo&, const CastTarget& wanted) { RequireSibling(component, wanted); });
 }
 
+IZBComponent::~IZBComponent() = default;
+
 LogReceiver* IZBComponent::Logger() const {
     static DebugLogReceiver beforeAttachment;
     if (boundLogger) return boundLogger.get();

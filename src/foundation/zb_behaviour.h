@@ -14,7 +14,7 @@ public:
 /// What the game's component bases add to the engine's: the service registry, a logger and assertions.
 class IZBComponent {
 public:
-    virtual ~IZBComponent() = default;
+    virtual ~IZBComponent();
 
     void SetSingletons(tarnex::Singletons& registry) { boundSingletons = &registry; }
 

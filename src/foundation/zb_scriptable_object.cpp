@@ -4,6 +4,8 @@
 
 namespace tarnex {
 
+ZBScriptableObject::~ZBScriptableObject() = default;
+
 bool ZBScriptableObject::Equals(const ZBScriptableObject* other) const {
     if (!other || other == this) return other == this;
     const TypeInfo& mine = GetType();

@@ -13,6 +13,7 @@ public:
     /// Of the name as it was when first asked.
     [[nodiscard]] std::size_t GetHashCode() const;
     bool operator==(const ZBScriptableObject& other) const { return Equals(&other); }
+    ~ZBScriptableObject() override;
 
     /// Both null, or equal by name.
     [[nodiscard]] static bool AreEqual(const Ref<ZBScriptableObject>& left, const Ref<ZBScriptableObject>& right) {

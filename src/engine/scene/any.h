@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,22 +38,23 @@ concept DescribedEnum = requires(E value) { DescribeEnum(value); };
 template <class E>
 inline const EnumInfo* const kEnumInfo = &DescribeEnum(E{});
 
-template <class E>
-const EnumInfo& RegisterEnum(std::string_view name, std::string_view members, std::initializer_list<E> values) {
+// The values are template arguments, so that each file that names the enumeration holds them as constants and no
+// code to collect them.
+template <class E, E... kValues>
+const EnumInfo& RegisterEnum(std::string_view name, std::string_view members) {
     (void)kEnumInfo<E>;
-    std::vector<std::int64_t> numbers;
-    for (E value : values) numbers.push_back(static_cast<std::int64_t>(value));
-    return EnumInfo::Register(name, members, numbers);
+    static constexpr std::array<std::int64_t, sizeof...(kValues)> kNumbers{static_cast<std::int64_t>(kValues)...};
+    return EnumInfo::Register(name, members, kNumbers);
 }
 
 /// Names an enumeration's members for content, logs and wiring. Write it after the enumeration, at namespace scope:
 /// `TARNEX_ENUM(Turret::Mode, Idle, Firing);`
-#define TARNEX_ENUM(Enum, ...)                                                                                        \
-    [[maybe_unused]] inline const ::tarnex::EnumInfo& DescribeEnum(Enum) {                                            \
-        using enum Enum;                                                                                              \
-        static const ::tarnex::EnumInfo& enumInfo = ::tarnex::RegisterEnum<Enum>(#Enum, #__VA_ARGS__, {__VA_ARGS__}); \
-        return enumInfo;                                                                                              \
-    }                                                                                                                 \
+#define TARNEX_ENUM(Enum, ...)                                                                                      \
+    [[maybe_unused]] inline const ::tarnex::EnumInfo& DescribeEnum(Enum) {                                          \
+        using enum Enum;                                                                                            \
+        static const ::tarnex::EnumInfo& enumInfo = ::tarnex::RegisterEnum<Enum, __VA_ARGS__>(#Enum, #__VA_ARGS__); \
+        return enumInfo;                                                                                            \
+    }                                                                                                               \
     static_assert(true)
 
 template <DescribedEnum E>

@@ -107,8 +107,24 @@ std::int64_t LoadEnum(const Json& json, const EnumInfo& type) {
     Fail("\"" + json.AsString() + "\" is none of " + Join(names, ", "));
 }
 
-void* LoadReference(const Json& json, const LoadContext& context, const CastTarget& wanted) {
-    return json.IsNull() ? nullptr : context.Resolve(json.AsString(), wanted).CastTo(wanted);
+void LoadReference(RefBase& reference, const Json& json, const LoadContext& context, const CastTarget& wanted) {
+    if (json.IsNull()) {
+        reference = RefBase();
+        return;
+    }
+    Managed& target = context.Resolve(json.AsString(), wanted);
+    void* typed = target.CastTo(wanted);
+    reference = typed ? RefBase(&target, typed) : RefBase();
+}
+
+void CopyReference(RefBase& to, const RefBase& from, const CastTarget& wanted) {
+    Managed* copy = Remap::CopyOf(from);
+    if (!copy) {
+        to = from;
+        return;
+    }
+    void* typed = copy->CastTo(wanted);
+    to = typed ? RefBase(copy, typed) : RefBase();
 }
 
 void LoadFields(void* self, const TypeInfo& type, const Json& json, const LoadContext& context) {

@@ -95,7 +95,9 @@ void LoadPlain(Gradient& value, const Json& json);
 void LoadPlain(Json& value, const Json& json);
 [[nodiscard]] std::int64_t LoadInteger(const Json& json, std::int64_t min, std::uint64_t max);
 [[nodiscard]] std::int64_t LoadEnum(const Json& json, const EnumInfo& type);
-[[nodiscard]] void* LoadReference(const Json& json, const LoadContext& context, const CastTarget& wanted);
+/// These two fill a `Ref<T>`, where `wanted` is `T`; they do the work of every reference field once, here.
+void LoadReference(RefBase& reference, const Json& json, const LoadContext& context, const CastTarget& wanted);
+void CopyReference(RefBase& to, const RefBase& from, const CastTarget& wanted);
 void LoadFields(void* self, const TypeInfo& type, const Json& json, const LoadContext& context);
 void CopyFields(void* to, const void* from, const TypeInfo& type);
 [[nodiscard]] std::size_t ListSize(const Json& json);
@@ -115,8 +117,7 @@ void LoadValue(T& value, const Json& json, const LoadContext& context) {
     if constexpr (SelfLoading<T>) {
         value.LoadContent(json, context);
     } else if constexpr (kIsRef<T>) {
-        using Pointee = typename T::Pointee;
-        value = static_cast<Pointee*>(LoadReference(json, context, CastTargetOf<Pointee>()));
+        LoadReference(value, json, context, CastTargetOf<typename T::Pointee>());
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(DescribedEnum<T>, "Name the enumeration's members with TARNEX_ENUM.");
         value = static_cast<T>(LoadEnum(json, DescribeEnum(T{})));
@@ -144,9 +145,7 @@ void CopyValue(T& to, const T& from) {
     if constexpr (requires { to.CopyContent(from); }) {
         to.CopyContent(from);
     } else if constexpr (kIsRef<T>) {
-        using Pointee = typename T::Pointee;
-        Managed* copy = Remap::CopyOf(from);
-        to = copy ? T(static_cast<Pointee*>(copy->CastTo(CastTargetOf<Pointee>()))) : from;
+        CopyReference(to, from, CastTargetOf<typename T::Pointee>());
     } else if constexpr (kIsOptional<T>) {
         to.reset();
         if (from) CopyValue(to.emplace(), *from);

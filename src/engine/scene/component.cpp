@@ -12,6 +12,8 @@ void Component::Describe(Type<Component>& type) {
 
 const std::string& Component::ObjectName() const { return carrier->Name(); }
 
+Component::~Component() = default;
+
 std::string Component::ToString() const { return (carrier ? carrier->Name() : "") + " (" + GetType().name + ")"; }
 
 void Component::SetEnabled(bool enabled) {

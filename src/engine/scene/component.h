@@ -19,6 +19,7 @@ enum class Reach { Self, Parents, Children, ActiveChildren };
 class Component : public Managed {
 public:
     static void Describe(Type<Component>& type);
+    ~Component() override;
 
     /// The object that carries this. Valid as long as this component's memory is, even after destruction.
     [[nodiscard]] Object& GetObject() const { return *carrier; }

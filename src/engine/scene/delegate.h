@@ -185,22 +185,13 @@ class Signal {
 public:
     using Handler = Callback<Args...>;
 
-    void Add(Handler handler) {
-        if (handler.IsEmpty()) return;
-        List& list = Edit();
-        if (list.size() == list.capacity()) std::erase_if(list, [](const Handler& old) { return !old; });
-        list.push_back(std::move(handler));
-    }
+    void Add(Handler handler);
     template <class Owner, class F>
     void Add(const Owner& owner, F function) {
         Add(Handler(owner, std::move(function)));
     }
     /// Removes the first equal subscriber.
-    void Remove(const Handler& handler) {
-        if (!handlers) return;
-        List& list = Edit();
-        if (auto found = std::find(list.begin(), list.end(), handler); found != list.end()) list.erase(found);
-    }
+    void Remove(const Handler& handler);
     template <class Owner, class F>
     void Remove(const Owner& owner, F function) {
         Remove(Handler(owner, std::move(function)));
@@ -235,16 +226,37 @@ public:
 private:
     using List = std::vector<Handler>;
 
-    List& Edit() {
-        if (!handlers) {
-            handlers = std::make_shared<List>();
-        } else if (handlers.use_count() > 1) {
-            handlers = std::make_shared<List>(*handlers);
-        }
-        return *handlers;
-    }
+    List& Edit();
 
     std::shared_ptr<List> handlers;
 };
+
+// Defined outside the class, so that the most common signal, the one without arguments, is compiled once.
+template <class... Args>
+void Signal<Args...>::Add(Handler handler) {
+    if (handler.IsEmpty()) return;
+    List& list = Edit();
+    if (list.size() == list.capacity()) std::erase_if(list, [](const Handler& old) { return !old; });
+    list.push_back(std::move(handler));
+}
+
+template <class... Args>
+void Signal<Args...>::Remove(const Handler& handler) {
+    if (!handlers) return;
+    List& list = Edit();
+    if (auto found = std::find(list.begin(), list.end(), handler); found != list.end()) list.erase(found);
+}
+
+template <class... Args>
+auto Signal<Args...>::Edit() -> List& {
+    if (!handlers) {
+        handlers = std::make_shared<List>();
+    } else if (handlers.use_count() > 1) {
+        handlers = std::make_shared<List>(*handlers);
+    }
+    return *handlers;
+}
+
+extern template class Signal<>;
 
 }  // namespace tarnex

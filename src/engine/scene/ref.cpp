@@ -28,6 +28,8 @@ bool DelegateBase::SameAs(const DelegateBase& other) const {
     return owner == other.owner && key == other.key && (thunk == other.thunk || (self && other.self));
 }
 
+template class Signal<>;
+
 void LogCurrentException(std::string_view context) noexcept {
     std::string text;
     try {
