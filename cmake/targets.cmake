@@ -29,11 +29,13 @@ file(GLOB SCENE_HEADER CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/scene/sc
 tarnex_pch(std HEADERS ${STD_HEADERS})
 tarnex_pch(std_fast FAST HEADERS ${STD_HEADERS})
 # The bases, logging, events and networking that most of the game's files include (7 in 8 include the first), and the
-# widgets, texts, entities and player records that a sixth to a third of them do.
+# widgets, texts, entities, stats, physics and player records that a tenth to a third of them do.
 set(GAME_HEADERS foundation/zb_behaviour.h foundation/zb_scriptable_object.h foundation/zb_network_behaviour.h
     base/ordered_map.h events/serializable_event.h localization/localized_text_setter.h
-    engine/canvas/ui_image.h engine/canvas/ui_text.h engine/graphics/renderer.h
-    battle/entities/entity.h battle/entities/team.h metagame_rules/model/player.h)
+    localization/localization_manager.h engine/canvas/ui_image.h engine/canvas/ui_text.h engine/graphics/renderer.h
+    engine/physics/physics.h battle/entities/entity.h battle/entities/team.h battle/entities/health.h
+    battle/entities/bootstrapper.h battle/match/stats/stat_value.h metagame_rules/model/player.h
+    metagame_rules/protocol/backend_records.h)
 list(TRANSFORM GAME_HEADERS PREPEND ${CMAKE_SOURCE_DIR}/src/)
 tarnex_pch(game HEADERS ${STD_HEADERS} ${SCENE_HEADER} ${GAME_HEADERS})
 tarnex_pch(scene_fast FAST HEADERS ${STD_HEADERS} ${SCENE_HEADER})
