@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,14 @@ std::string FromHome(const std::string& path) {
     return path.starts_with(prefix) ? "~/" + path.substr(prefix.size()) : path;
 }
 
+/// SDL turns SIGINT and SIGTERM into a quit. A closed terminal ends the game as cleanly, so that it keeps what the
+/// player did, unless hang-ups are ignored, as under nohup.
+void QuitOnHangUp() {
+    struct sigaction current{};
+    if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+    std::signal(SIGHUP, [](int) { tarnex::Engine::Quit(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,6 +38,7 @@ int main(int argc, char** argv) {
     ProgramOptions options("tarnex", "The game. It needs a backend: ./play starts both.");
     ClientLaunch::AddOptions(options);
     return options.Run(argc, argv, [&] {
+        QuitOnHangUp();
         const std::optional<WindowSize> size = WindowSize::FromOption(options);
         const std::string log = ClientLaunch::Prepare(options);
         // The terminal shows little of the log, so it says where the rest is.

@@ -1,8 +1,10 @@
 #include "engine/scene/engine.h"
 
 #include <atomic>
+#include <limits>
 
 #include "base/clock.h"
+#include "base/preferences.h"
 #include "base/wake_up.h"
 #include "engine/scene/content.h"
 #include "engine/scene/idle_sleep.h"
@@ -20,6 +22,23 @@ bool isPaused = false;
 bool isFocused = true;
 int targetFrameRate = kDefaultFrameRate;
 double clockSpeed = 1;
+
+/// What the game keeps on the device reaches the disk within about this many seconds of a change, so that a game
+/// that is killed or crashes loses little. Saving writes only when something changed.
+constexpr double kPreferenceSaveInterval = 1;
+double lastPreferenceSave = -std::numeric_limits<double>::infinity();
+
+void SavePreferences() {
+    const double now = SceneState::Get().realNow;
+    if (now - lastPreferenceSave < kPreferenceSaveInterval) return;
+    lastPreferenceSave = now;
+    Preferences::Save();
+}
+
+const FrameTask kSavePreferences(Phase::Send, &SavePreferences);
+// The clocks start again from nought.
+const FrameTask kForgetPreferenceSave(Phase::Reset,
+                                      [] { lastPreferenceSave = -std::numeric_limits<double>::infinity(); });
 
 }  // namespace
 

@@ -1,3 +1,6 @@
+#include "base/files.h"
+#include "base/json.h"
+#include "base/preferences.h"
 #include "engine/scene/idle_sleep.h"
 #include "support/scene_test.h"
 
@@ -308,6 +311,31 @@ TEST_F(Sequences, AnIdleRunKeepsTheFrameRateWhileAnythingHappens) {
         RunFrames(1, 0);
         EXPECT_EQ(IdleSleep::Seconds(), 0);
     }
+}
+
+using PreferenceSaving = SceneTest;
+
+TEST_F(PreferenceSaving, AChangeReachesTheDiskWithinASecondAndNothingElseIsWritten) {
+    const TempDir folder;
+    const std::filesystem::path file = folder.Path() / "preferences.json";
+    const auto seenOnDisk = [&] {
+        const std::optional<Json> values = Json::TryParse(ReadFile(file).value_or(""));
+        return values && values->Get("seen").IsInt() ? values->Get("seen").AsInt() : 0;
+    };
+    Preferences::Open(file);
+    Preferences::SetInt("seen", 1);
+    EXPECT_TRUE(RunUntil([&] { return seenOnDisk() == 1; }, 1.1));
+    // A change soon after a write waits for the rest of the second.
+    Preferences::SetInt("seen", 2);
+    RunFrames(1, 0.6);
+    EXPECT_EQ(seenOnDisk(), 1);
+    RunFrames(1, 0.6);
+    EXPECT_EQ(seenOnDisk(), 2);
+
+    std::filesystem::remove(file);
+    RunFrames(3, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Preferences::Close();
 }
 
 TEST(Signals, FireFromASnapshotAndSurviveTheirOwnDestruction) {
