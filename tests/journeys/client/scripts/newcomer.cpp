@@ -1,5 +1,6 @@
 #include <iomanip>
 #include <iostream>
+#include <memory>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -182,8 +183,20 @@ MEASUREMENT(ANewcomerPlaysACampaignBattle) {
     co_await WaitFor("the ship's card", [] { return FindCard("ship-building") != nullptr; });
     // The first two battles are played by a script; the others by the computer.
     const double began = Clock::Monotonic();
+    // The game's clock, from the ships' landing, when the round's count starts, to the end.
+    const Ref<GameLifeCycle> match = Service<GameLifeCycle>();
+    auto landed = std::make_shared<float>(-1.0f);
+    match->OnShipsPlaced.Add(match.Get(), [landed] { *landed = Time::RealNow(); });
     co_await PlayTheCampaignBattle(level >= 2);
+    const float ended = Time::RealNow();
     std::cout << "Campaign battle " << level + 1 << ": " << Outcome() << std::endl;
+    const Ref<Object> theirs = FindEntity("ship-building", false);
+    const Ref<Health> theirHull = theirs ? theirs->GetComponent<Health>() : nullptr;
+    std::cout << "Campaign battle " << level + 1 << " ended by " << match->OnMatchEndDetailed.SavedValue().EndReason
+              << " at " << (*landed < 0 ? 0 : static_cast<int>(ended - *landed))
+              << " s of the game's clock, the enemy ship at "
+              << (theirHull ? static_cast<int>(std::lround(theirHull->CurrentHealth())) : 0) << " of "
+              << (theirHull ? static_cast<int>(std::lround(theirHull->MaxHealth())) : 0) << std::endl;
     const Ref<Object> ship = FindEntity("ship-building");
     const Ref<Health> hull = ship ? ship->GetComponent<Health>() : nullptr;
     std::cout << "Campaign battle " << level + 1 << " left the ship "
