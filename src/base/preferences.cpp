@@ -11,6 +11,8 @@ struct PreferenceStore {
     std::filesystem::path file;
     Json values = Json::Object();
     bool changed = false;
+    /// The last failure logged, so that a save retried every second does not log it again and again.
+    std::string failure;
 
     void Set(std::string_view key, Json value) {
         const Json& old = values.Get(key);
@@ -53,8 +55,11 @@ void Preferences::Save() {
     try {
         WriteFileAtomically(store.file, store.values.Dump(2) + "\n");
         store.changed = false;
+        if (!store.failure.empty()) EngineLog::Info("The preferences are saved again in " + store.file.string());
+        store.failure.clear();
     } catch (const Failure& failure) {
-        EngineLog::Error(failure.what());
+        if (store.failure != failure.what()) EngineLog::Error(failure.what());
+        store.failure = failure.what();
     }
 }
 

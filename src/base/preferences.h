@@ -14,7 +14,8 @@ public:
     static void Open(const std::filesystem::path& file);
     /// Saves, then forgets the file and all values.
     static void Close();
-    /// Writes the file if anything changed. A failure is logged and tried again by the next call.
+    /// Writes the file if anything changed. A failure is logged once, until a save succeeds, and tried again by the
+    /// next call.
     static void Save();
 
     static bool HasKey(std::string_view key);

@@ -185,5 +185,25 @@ TEST(Preferences, ADamagedFileIsSetAsideWithAWarning) {
     EXPECT_EQ(ReadFile(folder.Path() / "p.json.damaged"), "{\"cut");
 }
 
+TEST(Preferences, ASaveThatKeepsFailingIsLoggedOnceUntilOneSucceeds) {
+    const TempDir folder;
+    WriteFileAtomically(folder.Path() / "blocked", "");
+    const auto file = folder.Path() / "blocked/preferences.json";
+    std::vector<LogKind> kinds;
+    const EngineLogListener listener([&](LogKind kind, std::string_view) { kinds.push_back(kind); });
+    Preferences::Open(file);
+    for (int save = 0; save < 3; ++save) {
+        Preferences::SetInt("saves", save);
+        Preferences::Save();
+    }
+    EXPECT_THAT(kinds, ElementsAre(LogKind::Error));
+    std::filesystem::remove(folder.Path() / "blocked");
+    Preferences::Save();
+    EXPECT_THAT(kinds, ElementsAre(LogKind::Error, LogKind::Info));
+    Preferences::Close();
+    EXPECT_THAT(kinds, ElementsAre(LogKind::Error, LogKind::Info));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 }  // namespace
 }  // namespace tarnex
